@@ -1,0 +1,95 @@
+#include "KRTCanvas.h"
+
+#include <QPolygon>
+
+namespace {
+
+QString ToQString(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+Qt::PenStyle ToQtPenStyle(TKRTPenStyle s) {
+  switch (s) {
+    case TKRTPenStyle::Dash: return Qt::DashLine;
+    case TKRTPenStyle::Dot: return Qt::DotLine;
+    case TKRTPenStyle::Clear: return Qt::NoPen;
+    case TKRTPenStyle::Solid: break;
+  }
+  return Qt::SolidLine;
+}
+
+}  // namespace
+
+QSize TextExtentIn(const QFontMetrics& metrics, const std::string& text) {
+  return QSize(metrics.horizontalAdvance(ToQString(text)), metrics.height());
+}
+
+TKRTCanvas::TKRTCanvas(QPainter& painter)
+    : FPainter(painter), FQFont(FFont.ToQFont()), FMetrics(FQFont) {
+  FPainter.setRenderHint(QPainter::Antialiasing, false);
+  FPainter.setFont(FQFont);
+}
+
+void TKRTCanvas::SetFont(const TKRTFont& font) {
+  if (font == FFont) return;
+  const bool glyphsChange = font.Name != FFont.Name || font.Size != FFont.Size ||
+                            font.Bold != FFont.Bold || font.Italic != FFont.Italic ||
+                            font.StrikeOut != FFont.StrikeOut || font.Underline != FFont.Underline;
+  FFont = font;
+  if (glyphsChange) {
+    FQFont = FFont.ToQFont();
+    FMetrics = QFontMetrics(FQFont);
+    FPainter.setFont(FQFont);
+  }
+}
+
+void TKRTCanvas::ApplyPen() {
+  // Width 1 stays a cosmetic one-pixel pen so outlines cover exactly their points.
+  QPen pen(ColorToQColor(Pen.Color), Pen.Width <= 1 ? 0 : Pen.Width, ToQtPenStyle(Pen.Style));
+  pen.setJoinStyle(Qt::MiterJoin);
+  pen.setCapStyle(Qt::SquareCap);
+  FPainter.setPen(pen);
+}
+
+void TKRTCanvas::ApplyBrush() {
+  if (Brush.Style == TKRTBrushStyle::Clear) FPainter.setBrush(Qt::NoBrush);
+  else FPainter.setBrush(ColorToQColor(Brush.Color));
+}
+
+void TKRTCanvas::Polygon(const std::vector<QPoint>& points) {
+  if (points.empty()) return;
+  QPolygon poly(qsizetype(points.size()));
+  for (size_t i = 0; i < points.size(); ++i) poly[qsizetype(i)] = points[i] + FOrigin;
+  ApplyPen();
+  ApplyBrush();
+  FPainter.drawPolygon(poly);
+}
+
+void TKRTCanvas::Line(QPoint from, QPoint to) {
+  ApplyPen();
+  FPainter.drawLine(from + FOrigin, to + FOrigin);
+}
+
+void TKRTCanvas::TextOut(int x, int y, const std::string& text) {
+  const QPoint at = QPoint(x, y) + FOrigin;
+  if (Brush.Style != TKRTBrushStyle::Clear) {
+    FPainter.fillRect(QRect(at, TextExtent(text)), ColorToQColor(Brush.Color));
+  }
+  FPainter.setPen(ColorToQColor(FFont.Color));
+  FPainter.drawText(at.x(), at.y() + FMetrics.ascent(), ToQString(text));
+}
+
+void TKRTCanvas::TextRect(const QRect& rect, const std::string& text, int flags) {
+  int qtFlags = (flags & tfCenter) ? Qt::AlignHCenter : Qt::AlignLeft;
+  qtFlags |= (flags & tfVCenter) ? Qt::AlignVCenter : Qt::AlignTop;
+  if (flags & tfNoClip) qtFlags |= Qt::TextDontClip;
+  const QRect r = rect.translated(FOrigin);
+  if (Brush.Style != TKRTBrushStyle::Clear) FPainter.fillRect(r, ColorToQColor(Brush.Color));
+  FPainter.setPen(ColorToQColor(FFont.Color));
+  FPainter.save();
+  if (!(flags & tfNoClip)) FPainter.setClipRect(r, Qt::IntersectClip);
+  // Any of CR LF, CR and LF ends a line.
+  QString q = ToQString(text);
+  q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  q.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  FPainter.drawText(r, qtFlags, q);
+  FPainter.restore();
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The drawing surface the controls paint on: a QPainter with the pen, brush
+// and font as separate, assignable attributes. Text takes the font's colour,
+// lines and outlines the pen's, fills the brush's.
+
+#include <QFont>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <string>
+#include <vector>
+
+#include "KRTColor.h"
+#include "KRTFont.h"
+
+enum class TKRTPenStyle { Solid, Dash, Dot, Clear };
+
+struct TKRTPen {
+  TColor Color = clBlack;
+  int Width = 1;
+  TKRTPenStyle Style = TKRTPenStyle::Solid;
+  bool operator==(const TKRTPen& o) const {
+    return Color == o.Color && Width == o.Width && Style == o.Style;
+  }
+};
+
+enum class TKRTBrushStyle { Solid, Clear };
+
+struct TKRTBrush {
+  TColor Color = clWhite;
+  TKRTBrushStyle Style = TKRTBrushStyle::Solid;
+};
+
+// Layout flags of TextRect.
+enum TKRTTextFlag : int {
+  tfLeft = 0x0,
+  tfCenter = 0x1,
+  tfVCenter = 0x2,
+  tfNoClip = 0x4,
+};
+
+// Measures text in a font; what the box sizes and the diagram's marks use.
+QSize TextExtentIn(const QFontMetrics& metrics, const std::string& text);
+
+class TKRTCanvas {
+ public:
+  explicit TKRTCanvas(QPainter& painter);
+
+  TKRTPen Pen;
+  TKRTBrush Brush;
+
+  const TKRTFont& Font() const { return FFont; }
+  void SetFont(const TKRTFont& font);
+  const QFontMetrics& Metrics() const { return FMetrics; }
+
+  // Moves the origin of all later drawing (a child control paints in its own coordinates).
+  void SetOrigin(QPoint origin) { FOrigin = origin; }
+  QPoint Origin() const { return FOrigin; }
+
+  void Polygon(const std::vector<QPoint>& points);
+  void Line(QPoint from, QPoint to);
+  void TextOut(int x, int y, const std::string& text);
+  // Draws text into a rectangle with its line breaks honoured.
+  void TextRect(const QRect& rect, const std::string& text, int flags);
+  QSize TextExtent(const std::string& text) const { return TextExtentIn(FMetrics, text); }
+
+  QPainter& Painter() { return FPainter; }
+
+ private:
+  void ApplyPen();
+  void ApplyBrush();
+
+  QPainter& FPainter;
+  TKRTFont FFont;
+  QFont FQFont;
+  QFontMetrics FMetrics;
+  QPoint FOrigin;
+};

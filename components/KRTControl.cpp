@@ -1,0 +1,259 @@
+#include "KRTControl.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QWidget>
+#include <algorithm>
+
+// ---------------------------------------------------------------------------
+// TKRTGraphicControl
+
+TKRTGraphicControl::TKRTGraphicControl() = default;
+
+TKRTGraphicControl::~TKRTGraphicControl() { SetParent(nullptr); }
+
+void TKRTGraphicControl::SetParent(TKRTControlHost* parent) {
+  if (parent == FParent) return;
+  if (FParent) {
+    Invalidate();
+    FParent->Detach(this);
+  }
+  FParent = parent;
+  if (FParent) {
+    FParent->Attach(this);
+    Invalidate();
+  }
+}
+
+QPoint TKRTGraphicControl::ClientToScreen(QPoint p) const {
+  const QPoint inParent = ClientToParent(p);
+  return FParent ? FParent->HostWidget().mapToGlobal(inParent) : inParent;
+}
+
+int TKRTGraphicControl::ConstrainWidth(int w) const {
+  if (FConstraints.MaxWidth > 0) w = std::min(w, FConstraints.MaxWidth);
+  return std::max(w, FConstraints.MinWidth);
+}
+
+int TKRTGraphicControl::ConstrainHeight(int h) const {
+  if (FConstraints.MaxHeight > 0) h = std::min(h, FConstraints.MaxHeight);
+  return std::max(h, FConstraints.MinHeight);
+}
+
+void TKRTGraphicControl::SetBounds(int left, int top, int width, int height) {
+  const QRect r(left, top, ConstrainWidth(width), ConstrainHeight(height));
+  if (r == FBounds) return;
+  Invalidate();
+  FBounds = r;
+  Invalidate();
+}
+
+void TKRTGraphicControl::SetConstraints(const TKRTSizeConstraints& c) {
+  FConstraints = c;
+  SetBounds(Left(), Top(), Width(), Height());
+}
+
+void TKRTGraphicControl::SetFont(const TKRTFont& font) {
+  if (font == FFont) return;
+  FFont = font;
+  FontChanged();
+  Invalidate();
+}
+
+void TKRTGraphicControl::SetVisible(bool v) {
+  if (v == FVisible) return;
+  if (!v) Invalidate();
+  FVisible = v;
+  if (v) Invalidate();
+}
+
+void TKRTGraphicControl::Invalidate() const {
+  if (FParent && FVisible) FParent->InvalidateRect(FBounds);
+}
+
+// ---------------------------------------------------------------------------
+// TKRTControlHost
+
+TKRTControlHost::TKRTControlHost(QWidget& widget) : FWidget(widget) {}
+
+TKRTControlHost::~TKRTControlHost() {
+  // Controls outliving their host must not point back at it.
+  while (FFirst) FFirst->SetParent(nullptr);
+}
+
+void TKRTControlHost::Attach(TKRTGraphicControl* c) {
+  c->FPrev = FLast;
+  c->FNext = nullptr;
+  if (FLast) FLast->FNext = c;
+  else FFirst = c;
+  FLast = c;
+  ++FCount;
+}
+
+void TKRTControlHost::Detach(TKRTGraphicControl* c) {
+  if (c->FPrev) c->FPrev->FNext = c->FNext;
+  else FFirst = c->FNext;
+  if (c->FNext) c->FNext->FPrev = c->FPrev;
+  else FLast = c->FPrev;
+  c->FPrev = c->FNext = nullptr;
+  --FCount;
+  if (c == FPressed) {
+    if (FDragging) EndDrag();
+    FPressed = nullptr;
+  }
+  if (c == FDragTarget) {
+    FDragTarget = nullptr;
+    FDragAccept = false;
+  }
+}
+
+TKRTGraphicControl* TKRTControlHost::ControlAtPos(QPoint p) const {
+  for (TKRTGraphicControl* c = FLast; c; c = c->FPrev) {
+    if (c->FVisible && c->FBounds.contains(p)) return c;
+  }
+  return nullptr;
+}
+
+void TKRTControlHost::InvalidateRect(const QRect& r) {
+  if (r.isEmpty()) return;
+  FDirty = FDirty.united(r);
+  if (FFlushPosted) return;
+  FFlushPosted = true;
+  // The context object drops the call if the widget is gone by then.
+  QMetaObject::invokeMethod(&FWidget, [this] { FlushInvalidation(); }, Qt::QueuedConnection);
+}
+
+void TKRTControlHost::FlushInvalidation() {
+  FFlushPosted = false;
+  const QRect r = FDirty;
+  FDirty = QRect();
+  if (!r.isEmpty()) FWidget.update(r);
+}
+
+void TKRTControlHost::PaintControls(QPainter& painter, const QRect& exposed) {
+  TKRTCanvas canvas(painter);
+  for (TKRTGraphicControl* c = FFirst; c; c = c->FNext) {
+    if (!c->FVisible || !c->FBounds.intersects(exposed)) continue;
+    painter.save();
+    painter.setClipRect(c->FBounds & exposed);
+    // Every control starts from a fresh canvas: black pen, solid white brush, its own font.
+    canvas.Pen = TKRTPen();
+    canvas.Brush = TKRTBrush();
+    canvas.SetFont(c->FFont);
+    canvas.SetOrigin(c->FBounds.topLeft());
+    c->Paint(canvas);
+    painter.restore();
+  }
+  canvas.SetOrigin(QPoint());
+}
+
+void TKRTControlHost::HostMousePress(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  FPressPos = e->position().toPoint();
+  FPressed = ControlAtPos(FPressPos);
+  FPressedOnHost = FPressed == nullptr;
+  FDragging = false;
+}
+
+void TKRTControlHost::HostMouseMove(QMouseEvent* e) {
+  if (!(e->buttons() & Qt::LeftButton) || !FPressed) return;
+  const QPoint pos = e->position().toPoint();
+  if (!FDragging) {
+    if (FPressed->FDragMode != TKRTDragMode::Automatic) return;
+    if ((pos - FPressPos).manhattanLength() < QApplication::startDragDistance()) return;
+    FDragging = true;
+    FDragTarget = nullptr;
+    FDragAccept = false;
+  }
+  UpdateDragTarget(pos);
+}
+
+void TKRTControlHost::UpdateDragTarget(QPoint pos) {
+  TKRTGraphicControl* target = ControlAtPos(pos);
+  if (target != FDragTarget && FDragTarget && FDragTarget->OnDragOver) {
+    bool ignored = false;
+    const QPoint local = pos - FDragTarget->FBounds.topLeft();
+    FDragTarget->OnDragOver(FDragTarget, FPressed, local.x(), local.y(), TKRTDragState::Leave,
+                            ignored);
+  }
+  const TKRTDragState state =
+      target == FDragTarget ? TKRTDragState::Move : TKRTDragState::Enter;
+  FDragTarget = target;
+  // Only a control that answers drag-over can take a drop; the bare host takes none.
+  FDragAccept = target && static_cast<bool>(target->OnDragOver);
+  if (FDragAccept) {
+    const QPoint local = pos - target->FBounds.topLeft();
+    target->OnDragOver(target, FPressed, local.x(), local.y(), state, FDragAccept);
+  }
+  FWidget.setCursor(FDragAccept ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+}
+
+void TKRTControlHost::EndDrag() {
+  FDragging = false;
+  FDragTarget = nullptr;
+  FDragAccept = false;
+  FWidget.unsetCursor();
+}
+
+void TKRTControlHost::HostMouseRelease(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  const QPoint pos = e->position().toPoint();
+  TKRTGraphicControl* pressed = FPressed;
+  const bool pressedOnHost = FPressedOnHost;
+  FPressed = nullptr;
+  FPressedOnHost = false;
+  if (FDragging) {
+    UpdateDragTarget(pos);
+    TKRTGraphicControl* target = FDragTarget;
+    const bool accept = FDragAccept;
+    EndDrag();
+    if (accept && target && target->OnDragDrop) {
+      const QPoint local = pos - target->FBounds.topLeft();
+      target->OnDragDrop(target, pressed, local.x(), local.y());
+    }
+    return;
+  }
+  if (FSkipNextClick) {
+    FSkipNextClick = false;
+    return;
+  }
+  // A click needs press and release over the same control (or both over the bare host).
+  TKRTGraphicControl* under = ControlAtPos(pos);
+  if (pressed && under == pressed) {
+    if (pressed->OnClick) pressed->OnClick(pressed);
+  } else if (pressedOnHost && !under && FWidget.rect().contains(pos)) {
+    HostClick();
+  }
+}
+
+void TKRTControlHost::HostMouseDoubleClick(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  FSkipNextClick = true;
+  if (TKRTGraphicControl* c = ControlAtPos(e->position().toPoint())) {
+    if (c->OnDblClick) c->OnDblClick(c);
+  }
+}
+
+void TKRTControlHost::HostWheel(QWheelEvent* e) {
+  const QPoint pos = e->position().toPoint();
+  TKRTGraphicControl* c = ControlAtPos(pos);
+  if (c && c->OnMouseWheel) {
+    bool handled = false;
+    c->OnMouseWheel(c, e->modifiers(), e->angleDelta().y(), pos - c->FBounds.topLeft(), handled);
+    e->accept();
+    return;
+  }
+  HostMouseWheel(e);
+}
+
+void TKRTControlHost::HostMouseWheel(QWheelEvent* e) { e->ignore(); }
+
+bool TKRTControlHost::HostKeyPress(QKeyEvent* e) {
+  if (!FDragging || e->key() != Qt::Key_Escape) return false;
+  EndDrag();
+  FPressed = nullptr;
+  return true;
+}

@@ -1,0 +1,176 @@
+#pragma once
+// Windowless controls: light objects that paint on their host widget's
+// surface and get their mouse input routed by the host. A diagram holds tens
+// of thousands of them, so none has a QWidget of its own.
+
+#include <QCursor>
+#include <QPoint>
+#include <QRect>
+#include <functional>
+
+#include "KRTCanvas.h"
+#include "KRTFont.h"
+#include "KRTObject.h"
+
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+class QWidget;
+class TKRTControlHost;
+
+enum class TKRTDragMode { Manual, Automatic };
+enum class TKRTDragState { Enter, Leave, Move };
+
+// Limits on a control's size; 0 means no limit.
+struct TKRTSizeConstraints {
+  int MinWidth = 0;
+  int MinHeight = 0;
+  int MaxWidth = 0;
+  int MaxHeight = 0;
+};
+
+using TKRTMouseWheelEvent = std::function<void(TKRTObject* Sender, Qt::KeyboardModifiers Shift,
+                                               int WheelDelta, QPoint MousePos, bool& Handled)>;
+using TKRTDragOverEvent = std::function<void(TKRTObject* Sender, TKRTObject* Source, int X, int Y,
+                                             TKRTDragState State, bool& Accept)>;
+using TKRTDragDropEvent =
+    std::function<void(TKRTObject* Sender, TKRTObject* Source, int X, int Y)>;
+
+class TKRTGraphicControl : public TKRTObject {
+ public:
+  TKRTGraphicControl();
+  ~TKRTGraphicControl() override;
+  TKRTGraphicControl(const TKRTGraphicControl&) = delete;
+  TKRTGraphicControl& operator=(const TKRTGraphicControl&) = delete;
+
+  // The host it paints on; appended as the topmost control. nullptr detaches.
+  TKRTControlHost* Parent() const { return FParent; }
+  void SetParent(TKRTControlHost* parent);
+  TKRTGraphicControl* NextControl() const { return FNext; }
+
+  int Left() const { return FBounds.left(); }
+  int Top() const { return FBounds.top(); }
+  int Width() const { return FBounds.width(); }
+  int Height() const { return FBounds.height(); }
+  void SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
+  void SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
+  void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
+  void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
+  // Without a border the client area is the whole control.
+  void SetClientWidth(int v) { SetWidth(v); }
+  void SetClientHeight(int v) { SetHeight(v); }
+  // A size outside the constraints is brought to the nearest limit.
+  void SetBounds(int left, int top, int width, int height);
+  QRect BoundsRect() const { return FBounds; }
+  QRect ClientRect() const { return QRect(0, 0, Width(), Height()); }
+
+  const TKRTSizeConstraints& Constraints() const { return FConstraints; }
+  void SetConstraints(const TKRTSizeConstraints& c);
+
+  const TKRTFont& Font() const { return FFont; }
+  void SetFont(const TKRTFont& font);
+
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool v);
+
+  TKRTDragMode DragMode() const { return FDragMode; }
+  void SetDragMode(TKRTDragMode m) { FDragMode = m; }
+
+  // Coordinates of the host widget and of the screen.
+  QPoint ClientToParent(QPoint p) const { return p + FBounds.topLeft(); }
+  QPoint ClientToScreen(QPoint p) const;
+
+  // Asks the host to repaint this control's rectangle.
+  void Invalidate() const;
+
+  // Paints the control; the canvas's origin is the control's top left.
+  virtual void Paint(TKRTCanvas& canvas) = 0;
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TKRTMouseWheelEvent OnMouseWheel;
+  TKRTDragOverEvent OnDragOver;
+  TKRTDragDropEvent OnDragDrop;
+
+ protected:
+  virtual void FontChanged() {}
+
+ private:
+  friend class TKRTControlHost;
+  int ConstrainWidth(int w) const;
+  int ConstrainHeight(int h) const;
+
+  TKRTControlHost* FParent = nullptr;
+  TKRTGraphicControl* FPrev = nullptr;
+  TKRTGraphicControl* FNext = nullptr;
+  QRect FBounds;
+  TKRTSizeConstraints FConstraints;
+  TKRTFont FFont;
+  bool FVisible = true;
+  TKRTDragMode FDragMode = TKRTDragMode::Manual;
+};
+
+// A widget that carries windowless controls: paints them, routes the mouse
+// to them and runs the in-process drag between them. It does not own them.
+class TKRTControlHost {
+ public:
+  explicit TKRTControlHost(QWidget& widget);
+  virtual ~TKRTControlHost();
+  TKRTControlHost(const TKRTControlHost&) = delete;
+  TKRTControlHost& operator=(const TKRTControlHost&) = delete;
+
+  QWidget& HostWidget() const { return FWidget; }
+
+  // Controls in creation order, which is also their painting (z) order.
+  TKRTGraphicControl* FirstControl() const { return FFirst; }
+  int ControlCount() const { return FCount; }
+  // The topmost visible control under a point of the host, or nullptr.
+  TKRTGraphicControl* ControlAtPos(QPoint p) const;
+
+  // Coalesces repaint requests into one update of the host widget.
+  void InvalidateRect(const QRect& r);
+
+  // Paints every visible control that meets the exposed rectangle, each in
+  // its own coordinates, clipped to its bounds.
+  void PaintControls(QPainter& painter, const QRect& exposed);
+
+  // Event routing; the host widget calls these from its event handlers.
+  void HostMousePress(QMouseEvent* e);
+  void HostMouseMove(QMouseEvent* e);
+  void HostMouseRelease(QMouseEvent* e);
+  void HostMouseDoubleClick(QMouseEvent* e);
+  void HostWheel(QWheelEvent* e);
+  // Escape cancels a drag; answers whether the key was used.
+  bool HostKeyPress(QKeyEvent* e);
+
+  TKRTGraphicControl* DragSource() const { return FDragging ? FPressed : nullptr; }
+
+ protected:
+  // A click on the host outside every control.
+  virtual void HostClick() {}
+  // The wheel over the host outside every control (or over a control without a handler).
+  virtual void HostMouseWheel(QWheelEvent* e);
+
+ private:
+  friend class TKRTGraphicControl;
+  void Attach(TKRTGraphicControl* c);
+  void Detach(TKRTGraphicControl* c);
+  void FlushInvalidation();
+  void UpdateDragTarget(QPoint pos);
+  void EndDrag();
+
+  QWidget& FWidget;
+  TKRTGraphicControl* FFirst = nullptr;
+  TKRTGraphicControl* FLast = nullptr;
+  int FCount = 0;
+  QRect FDirty;
+  bool FFlushPosted = false;
+
+  TKRTGraphicControl* FPressed = nullptr;  // control under the left button
+  bool FPressedOnHost = false;
+  bool FSkipNextClick = false;             // the release that ends a double click
+  QPoint FPressPos;
+  bool FDragging = false;
+  TKRTGraphicControl* FDragTarget = nullptr;
+  bool FDragAccept = false;
+};

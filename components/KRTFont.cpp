@@ -1,0 +1,74 @@
+#include "KRTFont.h"
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QStringList>
+#include <mutex>
+
+bool TKRTFont::operator==(const TKRTFont& o) const {
+  return Name == o.Name && Size == o.Size && CharSet == o.CharSet && Color == o.Color &&
+         Bold == o.Bold && Italic == o.Italic && StrikeOut == o.StrikeOut &&
+         Underline == o.Underline;
+}
+
+void InstallJapaneseFontSubstitutions() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const QStringList gothic{"IPAGothic", "IPAPGothic", "Noto Sans CJK JP"};
+    const QStringList mincho{"IPAMincho", "IPAPMincho", "Noto Serif CJK JP", "IPAGothic",
+                             "Noto Sans CJK JP"};
+    for (const char* face : {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "MS Gothic", "MS PGothic",
+                             "MS UI Gothic", "メイリオ", "Meiryo", "Meiryo UI"})
+      QFont::insertSubstitutions(QString::fromUtf8(face), gothic);
+    for (const char* face : {"ＭＳ 明朝", "ＭＳ Ｐ明朝", "MS Mincho", "MS PMincho"})
+      QFont::insertSubstitutions(QString::fromUtf8(face), mincho);
+  });
+}
+
+namespace {
+
+struct FontKey {
+  std::string name;
+  int size;
+  int styles;
+  bool operator==(const FontKey& o) const {
+    return name == o.name && size == o.size && styles == o.styles;
+  }
+};
+
+size_t qHash(const FontKey& k, size_t seed = 0) {
+  return ::qHash(QByteArray::fromRawData(k.name.data(), qsizetype(k.name.size())), seed) ^
+         ::qHash(k.size * 16 + k.styles, seed);
+}
+
+QFont BuildQFont(const TKRTFont& f) {
+  QFont q = QGuiApplication::font();
+  if (!f.Name.empty()) {
+    q.setFamilies({QString::fromUtf8(f.Name.data(), qsizetype(f.Name.size()))});
+  }
+  if (f.Size > 0) q.setPointSize(f.Size);
+  else if (f.Size < 0) q.setPixelSize(-f.Size);
+  q.setBold(f.Bold);
+  q.setItalic(f.Italic);
+  q.setStrikeOut(f.StrikeOut);
+  q.setUnderline(f.Underline);
+  return q;
+}
+
+}  // namespace
+
+QFont TKRTFont::ToQFont() const {
+  InstallJapaneseFontSubstitutions();
+  // Boxes are many and their fonts few: share one QFont (and its metrics
+  // cache) between equal descriptions. Colour and character set do not
+  // change the glyphs.
+  static QHash<FontKey, QFont> cache;
+  const FontKey key{Name, Size, (Bold ? 1 : 0) | (Italic ? 2 : 0) | (StrikeOut ? 4 : 0) |
+                                    (Underline ? 8 : 0)};
+  auto it = cache.constFind(key);
+  if (it != cache.constEnd()) return *it;
+  QFont q = BuildQFont(*this);
+  cache.insert(key, q);
+  return q;
+}

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QTest>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KRTControl.h"
+
+namespace {
+
+class Block : public TKRTGraphicControl {
+ public:
+  TColor Fill = clBlack;
+  int Paints = 0;
+  void Paint(TKRTCanvas& canvas) override {
+    ++Paints;
+    canvas.Brush.Color = Fill;
+    canvas.Pen.Color = Fill;
+    canvas.Polygon({{0, 0}, {Width() - 1, 0}, {Width() - 1, Height() - 1}, {0, Height() - 1}});
+  }
+};
+
+class Host : public QWidget, public TKRTControlHost {
+ public:
+  Host() : TKRTControlHost(static_cast<QWidget&>(*this)) { resize(300, 200); }
+  int HostClicks = 0;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPainter p(this);
+    PaintControls(p, e->rect());
+  }
+  void mousePressEvent(QMouseEvent* e) override { HostMousePress(e); }
+  void mouseMoveEvent(QMouseEvent* e) override { HostMouseMove(e); }
+  void mouseReleaseEvent(QMouseEvent* e) override { HostMouseRelease(e); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { HostMouseDoubleClick(e); }
+  void HostClick() override { ++HostClicks; }
+};
+
+QImage Render(QWidget& w) {
+  QImage img(w.size(), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  w.render(&img);
+  return img;
+}
+
+}  // namespace
+
+TEST(Control, SizeBelowTheMinimumBecomesTheMinimum) {
+  Block b;
+  b.SetConstraints({100, 80, 0, 0});
+  EXPECT_EQ(b.Width(), 100);
+  EXPECT_EQ(b.Height(), 80);
+  b.SetBounds(5, 6, 36, 36);
+  EXPECT_EQ(b.BoundsRect(), QRect(5, 6, 100, 80));
+  b.SetClientWidth(150);
+  b.SetClientHeight(90);
+  EXPECT_EQ(b.Width(), 150);
+  EXPECT_EQ(b.Height(), 90);
+  b.SetConstraints({0, 0, 120, 0});
+  EXPECT_EQ(b.Width(), 120);
+}
+
+TEST(Control, HostPaintsVisibleControlsAtTheirPlaceInCreationOrder) {
+  Host host;
+  Block a, b, hidden;
+  a.SetBounds(10, 10, 50, 50);
+  a.Fill = RGBToColor(255, 0, 0);
+  b.SetBounds(40, 40, 50, 50);
+  b.Fill = RGBToColor(0, 0, 255);
+  hidden.SetBounds(200, 100, 50, 50);
+  hidden.Fill = RGBToColor(0, 255, 0);
+  hidden.SetVisible(false);
+  for (Block* c : {&a, &b, &hidden}) c->SetParent(&host);
+  EXPECT_EQ(host.ControlCount(), 3);
+
+  const QImage img = Render(host);
+  EXPECT_EQ(img.pixelColor(15, 15), QColor(255, 0, 0));
+  EXPECT_EQ(img.pixelColor(45, 45), QColor(0, 0, 255));  // the later control is on top
+  EXPECT_EQ(img.pixelColor(220, 120), QColor(Qt::white));
+  EXPECT_EQ(img.pixelColor(5, 5), QColor(Qt::white));
+  EXPECT_EQ(hidden.Paints, 0);
+}
+
+TEST(Control, DestroyedControlLeavesItsHost) {
+  Host host;
+  auto a = std::make_unique<Block>();
+  Block b;
+  a->SetParent(&host);
+  b.SetParent(&host);
+  a.reset();
+  EXPECT_EQ(host.ControlCount(), 1);
+  EXPECT_EQ(host.FirstControl(), &b);
+  EXPECT_EQ(b.NextControl(), nullptr);
+}
+
+TEST(Control, ClicksGoToTheControlUnderTheMouse) {
+  Host host;
+  Block a;
+  a.SetBounds(10, 10, 50, 50);
+  a.SetParent(&host);
+  std::vector<std::string> log;
+  a.OnClick = [&](TKRTObject* s) { log.push_back(s == &a ? "click" : "?"); };
+  a.OnDblClick = [&](TKRTObject* s) { log.push_back(s == &a ? "dbl" : "?"); };
+
+  QTest::mouseClick(&host, Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(log, (std::vector<std::string>{"click"}));
+  QTest::mouseClick(&host, Qt::LeftButton, {}, QPoint(150, 150));
+  EXPECT_EQ(host.HostClicks, 1);
+  QTest::mouseDClick(&host, Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(log.back(), "dbl");
+}
+
+TEST(Control, AutomaticDragDropsOnAnAcceptingControl) {
+  Host host;
+  host.show();
+  Block src, dst;
+  src.SetBounds(10, 10, 50, 50);
+  dst.SetBounds(150, 10, 50, 50);
+  src.SetParent(&host);
+  dst.SetParent(&host);
+  src.SetDragMode(TKRTDragMode::Automatic);
+  std::vector<std::string> log;
+  dst.OnDragOver = [&](TKRTObject*, TKRTObject* source, int, int, TKRTDragState, bool& accept) {
+    accept = source == &src;
+  };
+  dst.OnDragDrop = [&](TKRTObject* sender, TKRTObject* source, int x, int y) {
+    log.push_back(sender == &dst && source == &src ? "drop" : "?");
+    EXPECT_EQ(QPoint(x, y), QPoint(20, 20));
+  };
+  src.OnClick = [&](TKRTObject*) { log.push_back("click"); };
+
+  QTest::mousePress(&host, Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::mouseMove(&host, QPoint(100, 20));
+  EXPECT_EQ(host.DragSource(), &src);
+  QTest::mouseMove(&host, QPoint(170, 30));
+  QTest::mouseRelease(&host, Qt::LeftButton, {}, QPoint(170, 30));
+  EXPECT_EQ(log, (std::vector<std::string>{"drop"}));
+  EXPECT_EQ(host.DragSource(), nullptr);
+
+  // A release over the bare host drops nothing; a manual-mode control never drags.
+  log.clear();
+  QTest::mousePress(&host, Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::mouseMove(&host, QPoint(100, 150));
+  QTest::mouseRelease(&host, Qt::LeftButton, {}, QPoint(100, 150));
+  EXPECT_TRUE(log.empty());
+  src.SetDragMode(TKRTDragMode::Manual);
+  QTest::mousePress(&host, Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::mouseMove(&host, QPoint(170, 30));
+  EXPECT_EQ(host.DragSource(), nullptr);
+  QTest::mouseRelease(&host, Qt::LeftButton, {}, QPoint(170, 30));
+  EXPECT_TRUE(log.empty());
+}
+
+TEST(Control, EscapeCancelsADrag) {
+  Host host;
+  host.show();
+  Block src, dst;
+  src.SetBounds(10, 10, 50, 50);
+  dst.SetBounds(150, 10, 50, 50);
+  src.SetParent(&host);
+  dst.SetParent(&host);
+  src.SetDragMode(TKRTDragMode::Automatic);
+  int drops = 0;
+  dst.OnDragOver = [](TKRTObject*, TKRTObject*, int, int, TKRTDragState, bool& accept) {
+    accept = true;
+  };
+  dst.OnDragDrop = [&](TKRTObject*, TKRTObject*, int, int) { ++drops; };
+  QTest::mousePress(&host, Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::mouseMove(&host, QPoint(170, 30));
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_TRUE(host.HostKeyPress(&esc));
+  QTest::mouseRelease(&host, Qt::LeftButton, {}, QPoint(170, 30));
+  EXPECT_EQ(drops, 0);
+}
