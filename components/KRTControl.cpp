@@ -201,21 +201,23 @@ void TKRTControlHost::EndDrag() {
 void TKRTControlHost::HostMouseRelease(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   const QPoint pos = e->position().toPoint();
-  TKRTGraphicControl* pressed = FPressed;
-  const bool pressedOnHost = FPressedOnHost;
-  FPressed = nullptr;
-  FPressedOnHost = false;
   if (FDragging) {
     UpdateDragTarget(pos);
+    TKRTGraphicControl* pressed = FPressed;
     TKRTGraphicControl* target = FDragTarget;
     const bool accept = FDragAccept;
     EndDrag();
+    FPressed = nullptr;
     if (accept && target && target->OnDragDrop) {
       const QPoint local = pos - target->FBounds.topLeft();
       target->OnDragDrop(target, pressed, local.x(), local.y());
     }
     return;
   }
+  TKRTGraphicControl* pressed = FPressed;
+  const bool pressedOnHost = FPressedOnHost;
+  FPressed = nullptr;
+  FPressedOnHost = false;
   if (FSkipNextClick) {
     FSkipNextClick = false;
     return;

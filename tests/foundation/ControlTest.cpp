@@ -45,7 +45,7 @@ class Host : public QWidget, public TKRTControlHost {
 QImage Render(QWidget& w) {
   QImage img(w.size(), QImage::Format_RGB32);
   img.fill(Qt::white);
-  w.render(&img);
+  w.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
   return img;
 }
 
