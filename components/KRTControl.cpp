@@ -47,7 +47,9 @@ void TKRTGraphicControl::SetBounds(int left, int top, int width, int height) {
   const QRect r(left, top, ConstrainWidth(width), ConstrainHeight(height));
   if (r == FBounds) return;
   Invalidate();
+  const QRect old = FBounds;
   FBounds = r;
+  if (FParent) FParent->ControlBoundsChanged(old, r);
   Invalidate();
 }
 
@@ -91,6 +93,7 @@ void TKRTControlHost::Attach(TKRTGraphicControl* c) {
   else FFirst = c;
   FLast = c;
   ++FCount;
+  ControlAdded(c->FBounds);
 }
 
 void TKRTControlHost::Detach(TKRTGraphicControl* c) {
@@ -100,6 +103,7 @@ void TKRTControlHost::Detach(TKRTGraphicControl* c) {
   else FLast = c->FPrev;
   c->FPrev = c->FNext = nullptr;
   --FCount;
+  ControlGone(c->FBounds);
   if (c == FPressed) {
     if (FDragging) EndDrag();
     FPressed = nullptr;
@@ -115,6 +119,41 @@ TKRTGraphicControl* TKRTControlHost::ControlAtPos(QPoint p) const {
     if (c->FVisible && c->FBounds.contains(p)) return c;
   }
   return nullptr;
+}
+
+void TKRTControlHost::ControlBoundsChanged(const QRect& oldBounds, const QRect& newBounds) {
+  if (FExtentStale) return;
+  const QPoint oldEdge(oldBounds.x() + oldBounds.width(), oldBounds.y() + oldBounds.height());
+  const QPoint newEdge(newBounds.x() + newBounds.width(), newBounds.y() + newBounds.height());
+  // A control that grows past the maximum raises it; one that held the
+  // maximum and shrinks may lower it: count again lazily.
+  if (newEdge.x() >= FExtent.x()) FExtent.setX(newEdge.x());
+  else if (oldEdge.x() >= FExtent.x()) FExtentStale = true;
+  if (newEdge.y() >= FExtent.y()) FExtent.setY(newEdge.y());
+  else if (oldEdge.y() >= FExtent.y()) FExtentStale = true;
+}
+
+void TKRTControlHost::ControlAdded(const QRect& bounds) {
+  if (FExtentStale) return;
+  FExtent.setX(std::max(FExtent.x(), bounds.x() + bounds.width()));
+  FExtent.setY(std::max(FExtent.y(), bounds.y() + bounds.height()));
+}
+
+void TKRTControlHost::ControlGone(const QRect& bounds) {
+  if (bounds.x() + bounds.width() >= FExtent.x() || bounds.y() + bounds.height() >= FExtent.y())
+    FExtentStale = true;
+}
+
+QPoint TKRTControlHost::ControlsExtent() {
+  if (FExtentStale) {
+    FExtent = QPoint();
+    for (TKRTGraphicControl* c = FFirst; c; c = c->FNext) {
+      FExtent.setX(std::max(FExtent.x(), c->FBounds.x() + c->FBounds.width()));
+      FExtent.setY(std::max(FExtent.y(), c->FBounds.y() + c->FBounds.height()));
+    }
+    FExtentStale = false;
+  }
+  return FExtent;
 }
 
 void TKRTControlHost::InvalidateRect(const QRect& r) {

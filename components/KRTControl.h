@@ -127,6 +127,10 @@ class TKRTControlHost {
   // The topmost visible control under a point of the host, or nullptr.
   TKRTGraphicControl* ControlAtPos(QPoint p) const;
 
+  // The largest right and bottom edges of all controls (0 when there are
+  // none), kept up to date as controls move so that no edit walks them all.
+  QPoint ControlsExtent();
+
   // Coalesces repaint requests into one update of the host widget.
   void InvalidateRect(const QRect& r);
 
@@ -156,6 +160,9 @@ class TKRTControlHost {
   void Attach(TKRTGraphicControl* c);
   void Detach(TKRTGraphicControl* c);
   void FlushInvalidation();
+  void ControlBoundsChanged(const QRect& oldBounds, const QRect& newBounds);
+  void ControlAdded(const QRect& bounds);
+  void ControlGone(const QRect& bounds);
   void UpdateDragTarget(QPoint pos);
   void EndDrag();
 
@@ -164,6 +171,8 @@ class TKRTControlHost {
   TKRTGraphicControl* FLast = nullptr;
   int FCount = 0;
   QRect FDirty;
+  QPoint FExtent;
+  bool FExtentStale = false;
   bool FFlushPosted = false;
 
   TKRTGraphicControl* FPressed = nullptr;  // control under the left button

@@ -1,0 +1,266 @@
+// Ownership of the forest, editing, selection and the settings that reach the boxes.
+#include "KRTBoxFlowDiagram.h"
+
+#include <algorithm>
+
+#include "KRTText.h"
+
+TKRTBoxFlowDiagram::TKRTBoxFlowDiagram(QWidget* parent)
+    : QWidget(parent), TKRTControlHost(static_cast<QWidget&>(*this)) {
+  // The panel's background is the button face; the diagram fills nothing itself.
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Button);
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+TKRTBoxFlowDiagram::~TKRTBoxFlowDiagram() {
+  // Nodes first, while the lists their NodeDestroy consults still exist.
+  while (!FRoots.empty()) DestroyRoot(FRoots.back().get());
+}
+
+// ---------------------------------------------------------------------------
+// Nodes and shapes
+
+void TKRTBoxFlowDiagram::ApplyShapeSettings(TKRTShape* AShape) const {
+  AShape->SetLineType(FShapeLineType);
+  AShape->SetDragMode(FIsShapeDragDrop ? TKRTDragMode::Automatic : TKRTDragMode::Manual);
+}
+
+TKRTShape* TKRTBoxFlowDiagram::CreateShape() {
+  auto* shape = new TKRTShape();
+  shape->SetFont(FFont);
+  shape->SetConstraints({FBoxShapeWidth, FBoxShapeHeight, 0, 0});
+  shape->SetBoxType(sbtBox);
+  shape->SetAutoSize(true);
+  ApplyShapeSettings(shape);
+  shape->OnClick = [this](TKRTObject* s) { ShapeClick(s); };
+  shape->OnDblClick = [this](TKRTObject* s) { DoOnDblClickShape(s); };
+  shape->OnDragOver = [this](TKRTObject* s, TKRTObject* src, int x, int y, TKRTDragState st,
+                             bool& accept) { DoOnDragOverShape(s, src, x, y, st, accept); };
+  shape->OnDragDrop = [this](TKRTObject* s, TKRTObject* src, int x, int y) {
+    DoOnDragDropShape(s, src, x, y);
+  };
+  shape->OnCaptionChangeing = [](TKRTObject*, std::string&) {};
+  shape->OnCaptionChange = [this](TKRTObject* s) { ShapeCaptionChange(s); };
+  shape->OnPaintCaption = [this](TKRTObject* s, TKRTCanvas& c, std::string& a) {
+    ShapePaintCaption(s, c, a);
+  };
+  shape->SetParent(this);
+  if (OnCreateShape) OnCreateShape(shape);
+  return shape;
+}
+
+std::unique_ptr<TKRTBoxFlowDiagram::TNode> TKRTBoxFlowDiagram::CreateNode() {
+  auto node = std::make_unique<TNode>();
+  // Owned by the node from here on, so a throwing handler cannot leak it.
+  node->SetShape(std::unique_ptr<TKRTShape>(CreateShape()));
+  node->OnDestroy = [this](TKRTObject* s) { NodeDestroy(s); };
+  return node;
+}
+
+void TKRTBoxFlowDiagram::NodeDestroy(TKRTObject* Sender) {
+  auto* node = static_cast<TNode*>(Sender);
+  // A top-level node has already left Roots: only DestroyRoot destroys one.
+  FShapeMap.erase(node->Shape());
+  FSelection.erase(std::remove(FSelection.begin(), FSelection.end(), node), FSelection.end());
+}
+
+void TKRTBoxFlowDiagram::ShapeCaptionChange(TKRTObject* Sender) {
+  RelayoutFrom(NodeOfShape(static_cast<TKRTShape*>(Sender)));
+  ApplyAutoSize();
+}
+
+TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::NodeOfShape(const TKRTShape* AShape) const {
+  const auto it = FShapeMap.find(AShape);
+  return it == FShapeMap.end() ? nullptr : it->second;
+}
+
+int TKRTBoxFlowDiagram::RootIndex(const TNode* ANode) const {
+  for (size_t i = 0; i < FRoots.size(); ++i) {
+    if (FRoots[i].get() == ANode) return int(i);
+  }
+  return -1;
+}
+
+void TKRTBoxFlowDiagram::AdoptRoot(TNode* ANode, size_t AIndex) {
+  FRoots.insert(FRoots.begin() + std::ptrdiff_t(std::min(AIndex, FRoots.size())),
+                std::unique_ptr<TNode>(ANode));
+}
+
+std::unique_ptr<TKRTBoxFlowDiagram::TNode> TKRTBoxFlowDiagram::ReleaseRoot(TNode* ANode) {
+  const int i = RootIndex(ANode);
+  if (i < 0) return nullptr;
+  std::unique_ptr<TNode> node = std::move(FRoots[size_t(i)]);
+  FRoots.erase(FRoots.begin() + i);
+  return node;
+}
+
+void TKRTBoxFlowDiagram::DestroyRoot(TNode* ANode) { ReleaseRoot(ANode).reset(); }
+
+void TKRTBoxFlowDiagram::DoChange() {
+  if (OnChange) OnChange(this);
+}
+
+void TKRTBoxFlowDiagram::RepaintAll() { InvalidateRect(rect()); }
+
+// ---------------------------------------------------------------------------
+// Editing
+
+TKRTShape* TKRTBoxFlowDiagram::AddRoot() {
+  std::unique_ptr<TNode> owned = CreateNode();
+  TNode* node = owned.get();
+  TKRTShape* shape = node->Shape();
+  shape->SetBounds(FPaddingLeft, FPaddingTop, shape->Width(), shape->Height());
+  FShapeMap[shape] = node;
+  FRoots.push_back(std::move(owned));
+  SelectNode(node);
+  ApplyAutoSize();
+  DoChange();
+  return shape;
+}
+
+TKRTShape* TKRTBoxFlowDiagram::AddChild(TKRTShape* AParentShape) {
+  return AddChild(NodeOfShape(AParentShape))->Shape();
+}
+
+void TKRTBoxFlowDiagram::FitCaseBoxesUpFrom(TNode* ANode) {
+  for (TNode* a = ANode; a; a = a->Parent()) FitCaseBox(a);
+}
+
+TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::AddChild(TNode* AParent) {
+  std::unique_ptr<TNode> owned = CreateNode();
+  TNode* q = owned.release();  // the parent adopts it
+  q->SetParent(AParent);
+  FShapeMap[q->Shape()] = q;
+  RelayoutFrom(q);
+  FitCaseBoxesUpFrom(AParent);
+  SelectNode(q);
+  ApplyAutoSize();
+  DoChange();
+  RepaintAll();
+  return q;
+}
+
+TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::InsertParent(TNode* X) {
+  std::unique_ptr<TNode> owned = CreateNode();
+  TNode* n = owned.get();
+  int i;
+  if (TNode* p = X->Parent()) {
+    i = X->Index();
+    owned.release();  // the parent adopts it
+    n->SetParent(p);
+    X->SetParent(n);
+  } else {
+    i = RootIndex(X);
+    AdoptRoot(owned.release(), size_t(i));
+    ReleaseRoot(X).release();  // n adopts it
+    X->SetParent(n);
+  }
+  n->MoveTo(i);
+  FShapeMap[n->Shape()] = n;
+  RelayoutFrom(n);
+  SelectNode(n);
+  ApplyAutoSize();
+  DoChange();
+  RepaintAll();
+  return n;
+}
+
+TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::DeleteNode(TNode* X) {
+  if (TNode* p = X->Parent()) {
+    TNode* r = X->ChildCount() > 0 ? X->GetChild(0) : p;
+    while (X->ChildCount() > 0) X->GetChild(0)->SetParent(p);
+    p->DeleteChild(X);
+    FitCaseBox(p);
+    RelayoutFrom(p);
+    ApplyAutoSize();
+    DoChange();
+    RepaintAll();
+    return r;
+  }
+  if (X->ChildCount() == 0) return X;
+  TNode* f = X->GetChild(0);
+  f->SetParent(nullptr);
+  AdoptRoot(f, FRoots.size());
+  while (X->ChildCount() > 0) X->GetChild(0)->SetParent(f);
+  DestroyRoot(X);
+  RelayoutFrom(f);
+  ApplyAutoSize();
+  DoChange();
+  RepaintAll();
+  return f;
+}
+
+void TKRTBoxFlowDiagram::Clear() {
+  DoHideInplaceEditor();
+  while (!FRoots.empty()) DestroyRoot(FRoots.back().get());
+  ApplyAutoSize();
+  DoChange();
+  RepaintAll();
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+
+void TKRTBoxFlowDiagram::SelectNode(TNode* ANode) {
+  if (!ANode) return;
+  for (TNode* n : FSelection) n->Shape()->Invalidate();
+  FSelection.clear();
+  AddToSelection(ANode);
+  if (OnSelectShape) OnSelectShape(ANode->Shape());
+}
+
+void TKRTBoxFlowDiagram::AddToSelection(TNode* ANode) {
+  if (std::find(FSelection.begin(), FSelection.end(), ANode) != FSelection.end()) return;
+  FSelection.push_back(ANode);
+  ANode->Shape()->Invalidate();
+}
+
+void TKRTBoxFlowDiagram::SelectShape(TKRTShape* AShape) { SelectNode(NodeOfShape(AShape)); }
+
+void TKRTBoxFlowDiagram::SelectNodeShape(TNode* ANode) {
+  if (ANode) SelectShape(ANode->Shape());
+}
+
+TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::SelectedNode() const {
+  return FSelection.empty() ? nullptr : FSelection.front();
+}
+
+bool TKRTBoxFlowDiagram::SelectedIsCase() const { return IsCaseNode(SelectedNode()); }
+
+bool TKRTBoxFlowDiagram::IsCaseNode(const TNode* ANode) const {
+  return ANode && FDiagramType == bfdtPAD && ANode->Caption().find("case") != std::string::npos;
+}
+
+int TKRTBoxFlowDiagram::CaseCount(const TNode* ANode) const {
+  if (!ANode) return 0;
+  const std::string t = Trim(ANode->Caption());
+  int count = 0;
+  for (size_t at = t.find("case"); at != std::string::npos; at = t.find("case", at + 4)) ++count;
+  return count;
+}
+
+bool TKRTBoxFlowDiagram::IsSelectedShape(const TKRTShape* AShape) const {
+  for (const TNode* n : FSelection) {
+    if (n->Shape() == AShape) return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Settings that reach the boxes
+
+void TKRTBoxFlowDiagram::SetShapeLineType(TKRTShapeLineType t) {
+  FShapeLineType = t;
+  for (auto* c = FirstControl(); c; c = c->NextControl()) {
+    ApplyShapeSettings(static_cast<TKRTShape*>(c));
+  }
+}
+
+void TKRTBoxFlowDiagram::SetIsShapeDragDrop(bool v) {
+  if (v == FIsShapeDragDrop) return;
+  FIsShapeDragDrop = v;
+  for (auto* c = FirstControl(); c; c = c->NextControl()) {
+    ApplyShapeSettings(static_cast<TKRTShape*>(c));
+  }
+}

@@ -1,0 +1,196 @@
+#pragma once
+// The diagram control: owns a forest of nodes whose boxes it lays out by
+// itself, paints their connectors and marks, keeps the selection, answers
+// the mouse and hosts the in-place caption editor.
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "KRTControl.h"
+#include "KRTFont.h"
+#include "KRTObject.h"
+#include "KRTScreenTransition.h"
+#include "KRTShape.h"
+
+enum TKRTBoxFlowDiagramType { bfdtTransitionDiagram = 0, bfdtPAD = 1 };
+
+class TKRTBoxFlowDiagram : public QWidget,
+                           public TKRTControlHost,
+                           public IKRTShapeHost,
+                           public TKRTObject {
+  Q_OBJECT
+
+ public:
+  using TNode = TKRTScreenTransition;
+
+  explicit TKRTBoxFlowDiagram(QWidget* parent = nullptr);
+  ~TKRTBoxFlowDiagram() override;
+
+  // --- layout settings (the setters only store; the next operation uses them)
+  TKRTBoxFlowDiagramType DiagramType() const { return FDiagramType; }
+  void SetDiagramType(TKRTBoxFlowDiagramType AType);
+  int BoxShapeWidth() const { return FBoxShapeWidth; }
+  void SetBoxShapeWidth(int v) { FBoxShapeWidth = v; }
+  int BoxShapeHeight() const { return FBoxShapeHeight; }
+  void SetBoxShapeHeight(int v) { FBoxShapeHeight = v; }
+  int Gap() const { return FGap; }
+  void SetGap(int v) { FGap = v; }
+  int PaddingLeft() const { return FPaddingLeft; }
+  void SetPaddingLeft(int v) { FPaddingLeft = v; }
+  int PaddingTop() const { return FPaddingTop; }
+  void SetPaddingTop(int v) { FPaddingTop = v; }
+  int PaddingRight() const { return FPaddingRight; }
+  void SetPaddingRight(int v) { FPaddingRight = v; }
+  int PaddingBottom() const { return FPaddingBottom; }
+  void SetPaddingBottom(int v) { FPaddingBottom = v; }
+  int LineWidth() const { return FLineWidth; }
+  void SetLineWidth(int v) { FLineWidth = v; }
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool v);
+
+  // --- painting settings
+  bool ShapeFocused() const { return FShapeFocused; }
+  void SetShapeFocused(bool v) { FShapeFocused = v; }
+  TColor ShapeFocuseColor() const { return FShapeFocuseColor; }
+  void SetShapeFocuseColor(TColor c) { FShapeFocuseColor = c; }
+  TKRTShapeLineType ShapeLineType() const { return FShapeLineType; }
+  void SetShapeLineType(TKRTShapeLineType t);
+
+  // --- editor and drag settings
+  bool Edited() const { return FEdited; }
+  void SetEdited(bool v) { FEdited = v; }
+  bool IsShapeDragDrop() const { return FIsShapeDragDrop; }
+  void SetIsShapeDragDrop(bool v);
+  QWidget* InplaceEditor() const { return FInplaceEditor; }
+  void SetInplaceEditor(QWidget* AEditor);
+
+  // The font new boxes get; existing boxes keep theirs.
+  const TKRTFont& Font() const { return FFont; }
+  void SetFont(const TKRTFont& f) { FFont = f; }
+
+  // --- the forest
+  const std::vector<std::unique_ptr<TNode>>& Roots() const { return FRoots; }
+  const std::vector<TNode*>& Selection() const { return FSelection; }
+  TNode* NodeOfShape(const TKRTShape* AShape) const;
+  int ShapeCount() const { return static_cast<int>(FShapeMap.size()); }
+
+  // --- editing
+  TKRTShape* AddRoot();
+  TKRTShape* AddChild(TKRTShape* AParentShape);
+  TNode* AddChild(TNode* AParent);
+  TNode* InsertParent(TNode* X);
+  // Deletes the box but keeps its children; answers the node to select next.
+  TNode* DeleteNode(TNode* X);
+  void Clear();
+
+  // --- selection
+  void SelectNode(TNode* ANode);
+  void AddToSelection(TNode* ANode);
+  void SelectShape(TKRTShape* AShape);
+  void SelectNodeShape(TNode* ANode);
+  TNode* SelectedNode() const;
+  bool SelectedIsCase() const;
+  bool IsCaseNode(const TNode* ANode) const;
+  int CaseCount(const TNode* ANode) const;
+
+  // --- layout
+  void PlaceNode(TNode* X);
+  void FitCaseBox(TNode* X);
+  void LayOutSubtree(TNode* Y);
+  void RelayoutFrom(TNode* X);
+  void ApplyAutoSize();
+  static bool IsLoopCaption(const std::string& ACaption);
+
+  // --- painting
+  void PaintNodes(TKRTCanvas& ACanvas, const QRect& AExposed);
+  // Paints the whole diagram, without focus frames or background, into an image.
+  void PaintToBitmap(QImage* AImage);
+  static std::string ExtractLabel(const std::string& ACaption);
+  static std::string ExtractJumpTarget(const std::string& ACaption);
+  void ShapePaintCaption(TKRTObject* Sender, TKRTCanvas& ACanvas, std::string& ACaption);
+
+  // IKRTShapeHost
+  bool GetShapeFocused() const override { return FShapeFocused; }
+  TColor GetShapeFocuseColor() const override { return FShapeFocuseColor; }
+  bool IsSelectedShape(const TKRTShape* AShape) const override;
+
+  // --- editor hooks
+  void ShowInplaceEditor(TKRTShape* AShape);
+  void EditNode(TNode* ANode);
+  void SetInplaceEditorVisible(bool AVisible);
+  bool IsInplaceEditing() const;
+  void DoHideInplaceEditor();
+
+  // --- mouse and drag handlers installed on every box
+  void ShapeClick(TKRTObject* Sender);
+  void DoOnDblClickShape(TKRTObject* Sender);
+  void DoOnDragOverShape(TKRTObject* Sender, TKRTObject* Source, int X, int Y,
+                         TKRTDragState State, bool& Accept);
+  void DoOnDragDropShape(TKRTObject* Sender, TKRTObject* Source, int X, int Y);
+
+  // --- events
+  TNotifyEvent OnCreateShape;
+  TNotifyEvent OnSelectShape;
+  TNotifyEvent OnChange;
+  TNotifyEvent OnShowInplaceEditor;
+  TNotifyEvent OnHideInplaceEditor;
+  TNotifyEvent OnClick;
+  TKRTMouseWheelEvent OnMouseWheel;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void HostClick() override;
+  void HostMouseWheel(QWheelEvent* e) override;
+
+ private:
+  TKRTShape* CreateShape();
+  std::unique_ptr<TNode> CreateNode();
+  void NodeDestroy(TKRTObject* Sender);
+  void ShapeCaptionChange(TKRTObject* Sender);
+  void DoChange();
+  void RepaintAll();
+  void ApplyShapeSettings(TKRTShape* AShape) const;
+  void FitCaseBoxesUpFrom(TNode* ANode);
+  void DestroyRoot(TNode* ANode);
+  // Roots own the parentless nodes: these move ownership in and out of the list.
+  void AdoptRoot(TNode* ANode, size_t AIndex);
+  std::unique_ptr<TNode> ReleaseRoot(TNode* ANode);
+  int RootIndex(const TNode* ANode) const;
+
+  void PaintNode(TKRTCanvas& ACanvas, TNode* N, const QRect& AExposed);
+  void DrawBranchLabel(TKRTCanvas& ACanvas, QPoint P, const std::string& B);
+  void PaintJumpLine(TKRTCanvas& ACanvas, TKRTShape* S);
+
+  TKRTBoxFlowDiagramType FDiagramType = bfdtTransitionDiagram;
+  int FBoxShapeWidth = 100;
+  int FBoxShapeHeight = 100;
+  int FGap = 40;
+  int FPaddingLeft = 0;
+  int FPaddingTop = 0;
+  int FPaddingRight = 0;
+  int FPaddingBottom = 0;
+  int FLineWidth = 1;
+  bool FAutoSize = false;
+  bool FShapeFocused = false;
+  TColor FShapeFocuseColor = 0xE16941;
+  TKRTShapeLineType FShapeLineType = sltNormal;
+  bool FEdited = false;
+  bool FIsShapeDragDrop = false;
+  QPointer<QWidget> FInplaceEditor;
+  TKRTFont FFont;
+
+  std::vector<std::unique_ptr<TNode>> FRoots;
+  std::unordered_map<const TKRTShape*, TNode*> FShapeMap;
+  std::vector<TNode*> FSelection;
+};

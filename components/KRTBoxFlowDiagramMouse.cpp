@@ -1,0 +1,154 @@
+// Clicks, drag and drop of boxes, and the hooks of the in-place caption editor.
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "KRTBoxFlowDiagram.h"
+
+// ---------------------------------------------------------------------------
+// Editor hooks
+
+void TKRTBoxFlowDiagram::SetInplaceEditor(QWidget* AEditor) {
+  if (FInplaceEditor && FInplaceEditor != AEditor && FInplaceEditor->parent() == this) {
+    delete FInplaceEditor.data();
+  }
+  FInplaceEditor = AEditor;
+  if (FInplaceEditor) FInplaceEditor->hide();
+}
+
+void TKRTBoxFlowDiagram::ShowInplaceEditor(TKRTShape* AShape) {
+  if (!FEdited || !FInplaceEditor || !AShape) return;
+  QWidget* editor = FInplaceEditor;
+  // The editor may live in another widget (the scrolling view): bring the
+  // box's rectangle into the editor's parent so it covers the box even when
+  // the view is scrolled.
+  QPoint topLeft = AShape->BoundsRect().topLeft();
+  if (QWidget* host = editor->parentWidget(); host && host != this) {
+    topLeft = host->mapFromGlobal(mapToGlobal(topLeft));
+  }
+  editor->setGeometry(topLeft.x(), topLeft.y(), AShape->Width(), AShape->Height());
+  editor->show();
+  editor->raise();
+  editor->setFocus();
+  if (OnShowInplaceEditor) OnShowInplaceEditor(this);
+}
+
+void TKRTBoxFlowDiagram::EditNode(TNode* ANode) {
+  if (ANode) ShowInplaceEditor(ANode->Shape());
+}
+
+void TKRTBoxFlowDiagram::SetInplaceEditorVisible(bool AVisible) {
+  if (FInplaceEditor && FInplaceEditor->isVisible() != AVisible) FInplaceEditor->setVisible(AVisible);
+}
+
+bool TKRTBoxFlowDiagram::IsInplaceEditing() const {
+  return FEdited && FInplaceEditor && FInplaceEditor->isVisible();
+}
+
+void TKRTBoxFlowDiagram::DoHideInplaceEditor() {
+  if (OnHideInplaceEditor) OnHideInplaceEditor(this);
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+void TKRTBoxFlowDiagram::mousePressEvent(QMouseEvent* e) { HostMousePress(e); }
+void TKRTBoxFlowDiagram::mouseMoveEvent(QMouseEvent* e) { HostMouseMove(e); }
+void TKRTBoxFlowDiagram::mouseReleaseEvent(QMouseEvent* e) { HostMouseRelease(e); }
+void TKRTBoxFlowDiagram::mouseDoubleClickEvent(QMouseEvent* e) { HostMouseDoubleClick(e); }
+void TKRTBoxFlowDiagram::wheelEvent(QWheelEvent* e) { HostWheel(e); }
+
+void TKRTBoxFlowDiagram::keyPressEvent(QKeyEvent* e) {
+  if (!HostKeyPress(e)) QWidget::keyPressEvent(e);
+}
+
+void TKRTBoxFlowDiagram::HostClick() {
+  if (OnClick) OnClick(this);
+  DoHideInplaceEditor();
+}
+
+void TKRTBoxFlowDiagram::HostMouseWheel(QWheelEvent* e) {
+  if (!OnMouseWheel) {
+    e->ignore();
+    return;
+  }
+  bool handled = false;
+  OnMouseWheel(this, e->modifiers(), e->angleDelta().y(), e->position().toPoint(), handled);
+  e->accept();
+}
+
+void TKRTBoxFlowDiagram::ShapeClick(TKRTObject* Sender) {
+  DoHideInplaceEditor();
+  SelectShape(static_cast<TKRTShape*>(Sender));
+}
+
+void TKRTBoxFlowDiagram::DoOnDblClickShape(TKRTObject* Sender) {
+  auto* shape = static_cast<TKRTShape*>(Sender);
+  DoHideInplaceEditor();
+  SelectShape(shape);
+  ShowInplaceEditor(shape);
+}
+
+// ---------------------------------------------------------------------------
+// Drag and drop
+
+void TKRTBoxFlowDiagram::DoOnDragOverShape(TKRTObject* Sender, TKRTObject* Source, int, int,
+                                           TKRTDragState, bool& Accept) {
+  Accept = dynamic_cast<TKRTShape*>(Sender) && dynamic_cast<TKRTShape*>(Source);
+}
+
+void TKRTBoxFlowDiagram::DoOnDragDropShape(TKRTObject* Sender, TKRTObject* Source, int, int) {
+  auto* target = dynamic_cast<TKRTShape*>(Sender);
+  auto* dragged = dynamic_cast<TKRTShape*>(Source);
+  if (!target || !dragged || target == dragged) return;
+  TNode* dn = NodeOfShape(dragged);
+  TNode* tn = NodeOfShape(target);
+  if (!dn || !tn) return;
+  SetInplaceEditorVisible(false);
+  DoHideInplaceEditor();
+
+  TNode* r = nullptr;
+  TNode* s = nullptr;
+  if (tn->IsInSubtreeOf(dn)) {
+    if (dn->HasChild(tn)) {
+      // The two swap levels.
+      r = dn->Parent();
+      if (TNode* p = dn->Parent()) {
+        tn->SetParent(p);
+      } else {
+        tn->SetParent(nullptr);
+        AdoptRoot(tn, size_t(RootIndex(dn)));
+        r = tn;
+        ReleaseRoot(dn).release();  // tn adopts it below
+      }
+      dn->SetParent(tn);
+    } else {
+      // The target lies deeper: the dragged box's children move up out of its way.
+      r = dn->Parent();
+      if (TNode* p = dn->Parent()) {
+        while (dn->ChildCount() > 0) dn->GetChild(0)->SetParent(p);
+      } else {
+        ReleaseRoot(dn).release();  // tn adopts it below
+        r = dn->GetChild(0);
+        while (dn->ChildCount() > 0) {
+          TNode* c = dn->GetChild(0);
+          c->SetParent(nullptr);
+          AdoptRoot(c, FRoots.size());
+        }
+      }
+      dn->SetParent(tn);
+    }
+  } else {
+    r = tn->Parent() ? tn->Parent() : tn;
+    s = dn->Parent();
+    if (!dn->Parent()) ReleaseRoot(dn).release();  // tn adopts it below
+    dn->SetParent(tn);
+  }
+  FitCaseBox(r);
+  RelayoutFrom(r);
+  FitCaseBox(s);
+  RelayoutFrom(s);
+  ApplyAutoSize();
+  DoChange();
+  RepaintAll();
+}

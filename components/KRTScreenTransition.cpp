@@ -1,0 +1,124 @@
+#include "KRTScreenTransition.h"
+
+#include <algorithm>
+
+#include "KRTShape.h"
+
+TKRTScreenTransition::TKRTScreenTransition() = default;
+
+TKRTScreenTransition::~TKRTScreenTransition() {
+  DestroyContents();
+  // Descendants are dismantled one by one instead of recursively: pending
+  // holds subtrees whose turn has not come yet, the last child on top.
+  std::vector<std::unique_ptr<TKRTScreenTransition>> pending;
+  for (auto& c : FChildren) pending.push_back(std::move(c));
+  FChildren.clear();
+  while (!pending.empty()) {
+    std::unique_ptr<TKRTScreenTransition> node = std::move(pending.back());
+    pending.pop_back();
+    node->DestroyContents();
+    for (auto& c : node->FChildren) pending.push_back(std::move(c));
+    node->FChildren.clear();
+  }
+}
+
+void TKRTScreenTransition::DestroyContents() {
+  // The node is still complete when its listener hears of it.
+  if (OnDestroy) {
+    const TNotifyEvent handler = std::move(OnDestroy);
+    OnDestroy = nullptr;
+    handler(this);
+  }
+  FShape.reset();
+}
+
+void TKRTScreenTransition::SetShape(std::unique_ptr<TKRTShape> shape) { FShape = std::move(shape); }
+
+const std::string& TKRTScreenTransition::Caption() const { return FShape->Caption(); }
+
+void TKRTScreenTransition::SetCaption(const std::string& caption) { FShape->SetCaption(caption); }
+
+TKRTScreenTransition* TKRTScreenTransition::GetChild(int AIndex) const {
+  if (AIndex < 0 || AIndex >= ChildCount()) return nullptr;
+  return FChildren[size_t(AIndex)].get();
+}
+
+TKRTScreenTransition* TKRTScreenTransition::GetSibling(int AOffset) const {
+  if (!FParent) return nullptr;
+  return FParent->GetChild(FIndex + AOffset);
+}
+
+void TKRTScreenTransition::Renumber(int from) {
+  for (int i = from; i < ChildCount(); ++i) FChildren[size_t(i)]->FIndex = i;
+}
+
+std::unique_ptr<TKRTScreenTransition> TKRTScreenTransition::Release(int index) {
+  std::unique_ptr<TKRTScreenTransition> node = std::move(FChildren[size_t(index)]);
+  FChildren.erase(FChildren.begin() + index);
+  Renumber(index);
+  node->FIndex = -1;
+  return node;
+}
+
+void TKRTScreenTransition::SetParent(TKRTScreenTransition* AParent) {
+  if (AParent == FParent) return;
+  if (FParent) {
+    // Ownership passes to the new parent below, or to the caller.
+    FParent->Release(FIndex).release();
+  }
+  FParent = AParent;
+  if (AParent) AParent->AppendChild(this);
+}
+
+void TKRTScreenTransition::AppendChild(TKRTScreenTransition* AChild) {
+  if (HasChild(AChild)) return;
+  AChild->FIndex = ChildCount();
+  FChildren.emplace_back(AChild);
+}
+
+void TKRTScreenTransition::DeleteChild(TKRTScreenTransition* AChild) {
+  Release(AChild->FIndex).reset();
+}
+
+void TKRTScreenTransition::MoveTo(int AIndex) {
+  if (!FParent || AIndex == FIndex || AIndex < 0 || AIndex >= FParent->ChildCount()) return;
+  auto& list = FParent->FChildren;
+  const int from = FIndex;
+  if (from < AIndex) {
+    std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + AIndex + 1);
+  } else {
+    std::rotate(list.begin() + AIndex, list.begin() + from, list.begin() + from + 1);
+  }
+  FParent->Renumber(std::min(from, AIndex));
+}
+
+bool TKRTScreenTransition::IsInSubtreeOf(const TKRTScreenTransition* ANode) const {
+  for (const TKRTScreenTransition* n = this; n; n = n->FParent) {
+    if (n == ANode) return true;
+  }
+  return false;
+}
+
+bool TKRTScreenTransition::HasChild(const TKRTScreenTransition* ANode) const {
+  return ANode && ANode->FParent == this && ANode->FIndex >= 0 && ANode->FIndex < ChildCount() &&
+         FChildren[size_t(ANode->FIndex)].get() == ANode;
+}
+
+int TKRTScreenTransition::MaxBottom() const {
+  // Layout asks this for every placement below a sibling: an explicit stack
+  // reused between calls keeps it allocation-free and safe at any depth.
+  thread_local std::vector<const TKRTScreenTransition*> stack;
+  stack.clear();
+  stack.push_back(this);
+  int bottom = 0;
+  bool first = true;
+  while (!stack.empty()) {
+    const TKRTScreenTransition* n = stack.back();
+    stack.pop_back();
+    const int b = n->FShape->Top() + n->FShape->Height();
+    if (first || b > bottom) bottom = b;
+    first = false;
+    for (const auto& c : n->FChildren) stack.push_back(c.get());
+  }
+  return bottom;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// One box of a diagram as a node of a forest: an ordered list of owned
+// children, a parent link and the owned shape that draws the box.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KRTObject.h"
+
+class TKRTShape;
+
+class TKRTScreenTransition : public TKRTObject {
+ public:
+  TKRTScreenTransition();
+  // Raises OnDestroy, destroys the shape, then the children from the last to
+  // the first, each in the same way. Never recursive, so any depth is safe.
+  ~TKRTScreenTransition() override;
+  TKRTScreenTransition(const TKRTScreenTransition&) = delete;
+  TKRTScreenTransition& operator=(const TKRTScreenTransition&) = delete;
+
+  TNotifyEvent OnDestroy;
+
+  TKRTScreenTransition* Parent() const { return FParent; }
+  TKRTShape* Shape() const { return FShape.get(); }
+  void SetShape(std::unique_ptr<TKRTShape> shape);
+
+  // The caption lives in the shape.
+  const std::string& Caption() const;
+  void SetCaption(const std::string& caption);
+
+  int ChildCount() const { return static_cast<int>(FChildren.size()); }
+  // The child at the index, or nullptr when out of range.
+  TKRTScreenTransition* GetChild(int AIndex) const;
+  // Position among the parent's children; -1 for a top-level node.
+  int Index() const { return FIndex; }
+  TKRTScreenTransition* GetSibling(int AOffset) const;
+  TKRTScreenTransition* NextSibling() const { return GetSibling(1); }
+  TKRTScreenTransition* PriorSibling() const { return GetSibling(-1); }
+
+  // Appends the node as the last child of AParent; nothing when AParent is
+  // the current parent. With nullptr the node is detached and nobody owns
+  // it: the caller adopts it (the diagram lists it as a top-level node).
+  // A parentless node given a parent is adopted by that parent.
+  void SetParent(TKRTScreenTransition* AParent);
+  // Adopts AChild as the last child unless it is a child already. The parent
+  // link is SetParent's business.
+  void AppendChild(TKRTScreenTransition* AChild);
+  // Takes AChild (which must be a child) out of the list and destroys it.
+  void DeleteChild(TKRTScreenTransition* AChild);
+  // Moves the node among its siblings; out-of-range indexes do nothing.
+  void MoveTo(int AIndex);
+
+  bool IsInSubtreeOf(const TKRTScreenTransition* ANode) const;
+  bool HasChild(const TKRTScreenTransition* ANode) const;
+  // The lowest Top + Height of the shapes of this subtree.
+  int MaxBottom() const;
+
+ private:
+  std::unique_ptr<TKRTScreenTransition> Release(int index);
+  void Renumber(int from);
+  void DestroyContents();
+
+  TKRTScreenTransition* FParent = nullptr;
+  int FIndex = -1;
+  std::unique_ptr<TKRTShape> FShape;
+  std::vector<std::unique_ptr<TKRTScreenTransition>> FChildren;
+};

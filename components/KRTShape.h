@@ -1,0 +1,105 @@
+#pragma once
+// The box of one diagram node: its outline (a rectangle or a PAD selection
+// outline with case points), the focus frame when selected, and its caption.
+
+#include <QPoint>
+#include <QSize>
+#include <QFontMetrics>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "KRTCanvas.h"
+#include "KRTColor.h"
+#include "KRTControl.h"
+
+enum TKRTShapeLineType { sltNormal = 0, sltHandwriting = 1 };
+
+enum TKRTShapeBoxType : int { sbtBox = 0, sbtCase = 1 };
+
+class TKRTShape;
+
+// What a box asks the control it is placed on when it draws its focus frame.
+class IKRTShapeHost {
+ public:
+  virtual bool GetShapeFocused() const = 0;
+  virtual TColor GetShapeFocuseColor() const = 0;
+  virtual bool IsSelectedShape(const TKRTShape* AShape) const = 0;
+
+ protected:
+  ~IKRTShapeHost() = default;
+};
+
+using TKRTShapeCaptionChangeingEvent = std::function<void(TKRTObject* Sender, std::string& ACaption)>;
+using TKRTShapePaintCaptionEvent =
+    std::function<void(TKRTObject* Sender, TKRTCanvas& ACanvas, std::string& ACaption)>;
+
+// The size of a text whose lines end at CR LF, CR or LF: the widest line by
+// the sum of the line heights. An empty line counts the height of "Wg".
+QSize MultiLineTextExtent(const QFontMetrics& AMetrics, const std::string& AText);
+inline QSize MultiLineTextExtent(const TKRTCanvas& ACanvas, const std::string& AText) {
+  return MultiLineTextExtent(ACanvas.Metrics(), AText);
+}
+
+class TKRTShape : public TKRTGraphicControl {
+ public:
+  TKRTShape();
+
+  TKRTShapeLineType LineType() const { return FLineType; }
+  void SetLineType(TKRTShapeLineType t) { FLineType = t; }
+  // Callers change the pen's attributes; the outline follows at the next SetBoxType.
+  TKRTPen& LinePen() { return FLinePen; }
+  const TKRTPen& LinePen() const { return FLinePen; }
+
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& ACaption);
+
+  int BoxCasePointCount() const { return FBoxCasePointCount; }
+  int BoxType() const { return FBoxType; }
+  int FocusLineWidth() const { return FFocusLineWidth; }
+  const std::vector<QPoint>& OutlinePoints() const { return FOutlinePoints; }
+
+  bool IsShowCaption() const { return FIsShowCaption; }
+  void SetIsShowCaption(bool v);
+  bool AutoSize() const { return FAutoSize; }
+  // Takes effect at the next caption change or SetBoxType.
+  void SetAutoSize(bool v) { FAutoSize = v; }
+
+  void SetBoxType(int ABoxType);
+  void SetBoxType(int ABoxType, int ACasePointCount);
+
+  QPoint GetCenterPoint() const;
+  // Case point AIndex of a selection outline, in the parent's coordinates.
+  QPoint GetCasePoint(int AIndex) const;
+
+  void AdjustSizeToCaption();
+
+  void Paint(TKRTCanvas& canvas) override { DrawShape(canvas); }
+  void DrawShape(TKRTCanvas& ACanvas);
+
+  TKRTShapeCaptionChangeingEvent OnCaptionChangeing;
+  TNotifyEvent OnCaptionChange;
+  TKRTShapePaintCaptionEvent OnPaintCaption;
+
+ protected:
+  void FontChanged() override { FCaptionExtent.reset(); }
+
+ private:
+  void DrawFocusFrame(TKRTCanvas& ACanvas);
+  void DrawCaption(TKRTCanvas& ACanvas);
+  IKRTShapeHost* ShapeHost() const;
+  // The caption measured in the shape's font, kept until caption or font change.
+  QSize CaptionExtent();
+
+  TKRTShapeLineType FLineType = sltNormal;
+  TKRTPen FLinePen;
+  std::string FCaption;
+  std::vector<QPoint> FOutlinePoints;
+  std::optional<QSize> FCaptionExtent;
+  int FFocusLineWidth = 2;
+  int FBoxCasePointCount = 0;
+  int FBoxType = sbtBox;
+  bool FIsShowCaption = true;
+  bool FAutoSize = false;
+};
