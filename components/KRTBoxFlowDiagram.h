@@ -13,6 +13,7 @@
 
 #include "KRTControl.h"
 #include "KRTFont.h"
+#include "KRTJson.h"
 #include "KRTObject.h"
 #include "KRTScreenTransition.h"
 #include "KRTShape.h"
@@ -105,6 +106,15 @@ class TKRTBoxFlowDiagram : public QWidget,
   void RelayoutFrom(TNode* X);
   void ApplyAutoSize();
   static bool IsLoopCaption(const std::string& ACaption);
+
+  // --- the diagram object of the note files
+  TKRTJsonValue SaveToJSON() const;
+  std::string JSONText() const;
+  // Replaces the content; what was loaded before a failure stays.
+  void LoadFromJSON(const TKRTJsonValue& AObject);
+  // Fails before anything changes when the text is not a JSON object.
+  void LoadFromJSONText(const std::string& AText);
+  void LoadNode(TKRTShape* AShape, const TKRTJsonValue& AObject);
 
   // --- painting
   void PaintNodes(TKRTCanvas& ACanvas, const QRect& AExposed);

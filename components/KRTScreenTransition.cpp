@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "KRTFontJson.h"
 #include "KRTShape.h"
 
 TKRTScreenTransition::TKRTScreenTransition() = default;
@@ -121,4 +122,31 @@ int TKRTScreenTransition::MaxBottom() const {
     for (const auto& c : n->FChildren) stack.push_back(c.get());
   }
   return bottom;
+}
+
+TKRTJsonValue TKRTScreenTransition::ToJSON() const {
+  // Children are finished before their parent's object is made: each frame
+  // collects the objects of its node's children in order.
+  struct Frame {
+    const TKRTScreenTransition* node;
+    size_t next;
+    TKRTJsonValue shapes;
+  };
+  std::vector<Frame> stack;
+  stack.push_back({this, 0, TKRTJsonValue::NewArray()});
+  for (;;) {
+    Frame& f = stack.back();
+    if (f.next < f.node->FChildren.size()) {
+      const TKRTScreenTransition* child = f.node->FChildren[f.next++].get();
+      stack.push_back({child, 0, TKRTJsonValue::NewArray()});
+      continue;
+    }
+    TKRTJsonValue object = TKRTJsonValue::NewObject();
+    object.Add("caption", f.node->Caption())
+        .Add("font", FontToJSON(f.node->FShape->Font()))
+        .Add("shapes", std::move(f.shapes));
+    stack.pop_back();
+    if (stack.empty()) return object;
+    stack.back().shapes.Append(std::move(object));
+  }
 }

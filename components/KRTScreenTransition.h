@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "KRTJson.h"
 #include "KRTObject.h"
 
 class TKRTShape;
@@ -55,6 +56,9 @@ class TKRTScreenTransition : public TKRTObject {
   bool HasChild(const TKRTScreenTransition* ANode) const;
   // The lowest Top + Height of the shapes of this subtree.
   int MaxBottom() const;
+
+  // { "caption", "font", "shapes": [children...] }, built without recursion.
+  TKRTJsonValue ToJSON() const;
 
  private:
   std::unique_ptr<TKRTScreenTransition> Release(int index);

@@ -1,0 +1,100 @@
+// Loading, editing next to a leaf, painting an exposed area, and memory per box.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QImage>
+#include <QPainter>
+#include <map>
+#include <memory>
+
+#include "Forest.h"
+
+namespace {
+
+const std::string& CachedForest(int boxes, TKRTBoxFlowDiagramType type) {
+  static std::map<std::pair<int, int>, std::string> cache;
+  auto& text = cache[{boxes, int(type)}];
+  if (text.empty()) text = ForestJSON(boxes, type);
+  return text;
+}
+
+void BM_LoadFromJSONText(benchmark::State& state) {
+  const auto type = static_cast<TKRTBoxFlowDiagramType>(state.range(1));
+  const std::string& text = CachedForest(int(state.range(0)), type);
+  TKRTBoxFlowDiagram d;
+  PrepareDiagram(d);
+  for (auto _ : state) d.LoadFromJSONText(text);
+  state.counters["boxes"] = d.ShapeCount();
+}
+BENCHMARK(BM_LoadFromJSONText)
+    ->ArgsProduct({{10000, 100000}, {bfdtTransitionDiagram, bfdtPAD}})
+    ->ArgNames({"boxes", "pad"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// One loaded 100,000-box diagram shared by the editing and painting benchmarks.
+TKRTBoxFlowDiagram& LargeDiagram(TKRTBoxFlowDiagramType type) {
+  static std::map<int, std::unique_ptr<TKRTBoxFlowDiagram>> diagrams;
+  auto& d = diagrams[int(type)];
+  if (!d) {
+    d = std::make_unique<TKRTBoxFlowDiagram>();
+    PrepareDiagram(*d);
+    d->LoadFromJSONText(CachedForest(100000, type));
+  }
+  return *d;
+}
+
+void BM_AddChildAtLeaf(benchmark::State& state) {
+  TKRTBoxFlowDiagram& d = LargeDiagram(static_cast<TKRTBoxFlowDiagramType>(state.range(0)));
+  TKRTScreenTransition* leaf = LastLeaf(d);
+  for (auto _ : state) {
+    TKRTScreenTransition* added = d.AddChild(leaf);
+    state.PauseTiming();
+    d.DeleteNode(added);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_AddChildAtLeaf)->Arg(bfdtTransitionDiagram)->Arg(bfdtPAD)->ArgName("pad")
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_DeleteNodeAtLeaf(benchmark::State& state) {
+  TKRTBoxFlowDiagram& d = LargeDiagram(static_cast<TKRTBoxFlowDiagramType>(state.range(0)));
+  TKRTScreenTransition* leaf = LastLeaf(d);
+  for (auto _ : state) {
+    state.PauseTiming();
+    TKRTScreenTransition* added = d.AddChild(leaf);
+    state.ResumeTiming();
+    d.DeleteNode(added);
+  }
+}
+BENCHMARK(BM_DeleteNodeAtLeaf)->Arg(bfdtTransitionDiagram)->Arg(bfdtPAD)->ArgName("pad")
+    ->Unit(benchmark::kMicrosecond);
+
+// Paints a 1280 by 800 window onto the middle of the diagram, as a scrolled view exposes it.
+void BM_PaintExposedArea(benchmark::State& state) {
+  TKRTBoxFlowDiagram& d = LargeDiagram(static_cast<TKRTBoxFlowDiagramType>(state.range(0)));
+  QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+  const QRect exposed(std::max(0, d.width() / 2 - 640), std::max(0, d.height() / 2 - 400), 1280, 800);
+  for (auto _ : state) {
+    d.render(&image, QPoint(), QRegion(exposed));
+  }
+  state.counters["diagram_w"] = d.width();
+  state.counters["diagram_h"] = d.height();
+}
+BENCHMARK(BM_PaintExposedArea)->Arg(bfdtTransitionDiagram)->Arg(bfdtPAD)->ArgName("pad")
+    ->Unit(benchmark::kMillisecond);
+
+void BM_MemoryPerBox(benchmark::State& state) {
+  const std::string& text = CachedForest(100000, bfdtTransitionDiagram);
+  for (auto _ : state) {
+    const size_t before = mallinfo2().uordblks;
+    auto d = std::make_unique<TKRTBoxFlowDiagram>();
+    PrepareDiagram(*d);
+    d->LoadFromJSONText(text);
+    const size_t after = mallinfo2().uordblks;
+    state.counters["bytes_per_box"] = double(after - before) / d->ShapeCount();
+  }
+}
+BENCHMARK(BM_MemoryPerBox)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
