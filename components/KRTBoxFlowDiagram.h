@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -177,6 +178,15 @@ class TKRTBoxFlowDiagram : public QWidget,
   void AdoptRoot(TNode* ANode, size_t AIndex);
   std::unique_ptr<TNode> ReleaseRoot(TNode* ANode);
   int RootIndex(const TNode* ANode) const;
+
+  // Layout walks that already know the MaxBottom of the prior sibling (it
+  // was laid out in the same walk) pass it on instead of measuring again.
+  void PlaceNodeBelow(TNode* X, std::optional<int> APriorBottom);
+  int LayOutSubtreeBelow(TNode* Y, std::optional<int> APriorBottom);
+  // Lays out every child's subtree in order; answers their largest MaxBottom.
+  int LayOutChildren(TNode* AParent);
+  // Lays out every sibling after ANode, the first below ANode's subtree.
+  void LayOutFollowers(TNode* ANode, int ANodeBottom);
 
   void PaintNode(TKRTCanvas& ACanvas, TNode* N, const QRect& AExposed);
   void DrawBranchLabel(TKRTCanvas& ACanvas, QPoint P, const std::string& B);

@@ -1,6 +1,7 @@
 // Automatic layout. Incremental by design: each operation re-places only the
 // region it can affect, so positions depend on the history of edits.
-#include <utility>
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "KRTBoxFlowDiagram.h"
@@ -11,7 +12,9 @@ bool TKRTBoxFlowDiagram::IsLoopCaption(const std::string& ACaption) {
   return !t.empty() && t[0] == '|';
 }
 
-void TKRTBoxFlowDiagram::PlaceNode(TNode* X) {
+void TKRTBoxFlowDiagram::PlaceNode(TNode* X) { PlaceNodeBelow(X, std::nullopt); }
+
+void TKRTBoxFlowDiagram::PlaceNodeBelow(TNode* X, std::optional<int> APriorBottom) {
   TKRTShape* s = X->Shape();
   s->SetHeight(FBoxShapeHeight);
   s->SetBoxType(s->BoxType());
@@ -19,7 +22,7 @@ void TKRTBoxFlowDiagram::PlaceNode(TNode* X) {
   const bool xIsCase = s->BoxType() == sbtCase;
   int left, top;
   if (TNode* p = X->PriorSibling()) {
-    top = p->MaxBottom() + FGap;
+    top = (APriorBottom ? *APriorBottom : p->MaxBottom()) + FGap;
     left = p->Shape()->Left();
   } else if (TNode* q = X->Parent()) {
     const TKRTShape* qs = q->Shape();
@@ -52,37 +55,70 @@ void TKRTBoxFlowDiagram::FitCaseBox(TNode* X) {
   s->SetBoxType(sbtCase, n);
 }
 
-void TKRTBoxFlowDiagram::LayOutSubtree(TNode* Y) {
+namespace {
+
+int Bottom(const TKRTShape* s) { return s->Top() + s->Height(); }
+
+}  // namespace
+
+void TKRTBoxFlowDiagram::LayOutSubtree(TNode* Y) { LayOutSubtreeBelow(Y, std::nullopt); }
+
+int TKRTBoxFlowDiagram::LayOutSubtreeBelow(TNode* Y, std::optional<int> APriorBottom) {
   // Depth first with an explicit stack: a node is placed before its children
-  // and fitted after them, at any depth.
-  PlaceNode(Y);
-  std::vector<std::pair<TNode*, int>> stack{{Y, 0}};
-  while (!stack.empty()) {
-    auto& [node, next] = stack.back();
-    if (next < node->ChildCount()) {
-      TNode* child = node->GetChild(next++);
-      PlaceNode(child);
-      stack.emplace_back(child, 0);
-    } else {
-      FitCaseBox(node);
-      stack.pop_back();
+  // and fitted after them. A finished subtree is final within the walk, so
+  // its MaxBottom is collected on the way up and handed to its next sibling.
+  struct Frame {
+    TNode* node;
+    int next;
+    int prior;     // MaxBottom of the last finished child's subtree
+    int children;  // the largest MaxBottom of the finished children's subtrees
+  };
+  PlaceNodeBelow(Y, APriorBottom);
+  std::vector<Frame> stack{{Y, 0, 0, INT_MIN}};
+  for (;;) {
+    Frame& f = stack.back();
+    if (f.next < f.node->ChildCount()) {
+      TNode* child = f.node->GetChild(f.next);
+      PlaceNodeBelow(child, f.next > 0 ? std::optional<int>(f.prior) : std::nullopt);
+      ++f.next;
+      stack.push_back({child, 0, 0, INT_MIN});
+      continue;
     }
+    FitCaseBox(f.node);
+    const int lowest = std::max(f.children, Bottom(f.node->Shape()));
+    stack.pop_back();
+    if (stack.empty()) return lowest;
+    Frame& parent = stack.back();
+    parent.prior = lowest;
+    parent.children = std::max(parent.children, lowest);
   }
+}
+
+int TKRTBoxFlowDiagram::LayOutChildren(TNode* AParent) {
+  int lowest = INT_MIN, prior = 0;
+  for (int i = 0; i < AParent->ChildCount(); ++i) {
+    prior = LayOutSubtreeBelow(AParent->GetChild(i), i > 0 ? std::optional<int>(prior) : std::nullopt);
+    lowest = std::max(lowest, prior);
+  }
+  return lowest;
+}
+
+void TKRTBoxFlowDiagram::LayOutFollowers(TNode* ANode, int ANodeBottom) {
+  int prior = ANodeBottom;
+  for (TNode* s = ANode->NextSibling(); s; s = s->NextSibling()) prior = LayOutSubtreeBelow(s, prior);
 }
 
 void TKRTBoxFlowDiagram::RelayoutFrom(TNode* X) {
   if (!X) return;
   PlaceNode(X);
-  for (int i = 0; i < X->ChildCount(); ++i) LayOutSubtree(X->GetChild(i));
-  if (X->Parent()) {
-    for (TNode* s = X->NextSibling(); s; s = s->NextSibling()) LayOutSubtree(s);
-  }
+  // X's MaxBottom is known once its children are laid out, before X is fitted.
+  const int lowest = std::max(LayOutChildren(X), Bottom(X->Shape()));
+  if (X->Parent()) LayOutFollowers(X, lowest);
   for (TNode* a = X->Parent(); a; a = a->Parent()) {
     TNode* n = a->NextSibling();
     if (!n) continue;
     PlaceNode(n);
-    for (int i = 0; i < n->ChildCount(); ++i) LayOutSubtree(n->GetChild(i));
-    for (TNode* s = n->NextSibling(); s; s = s->NextSibling()) LayOutSubtree(s);
+    LayOutFollowers(n, std::max(LayOutChildren(n), Bottom(n->Shape())));
     FitCaseBox(n);
   }
   FitCaseBox(X);
