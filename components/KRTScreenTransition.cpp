@@ -46,7 +46,10 @@ TKRTScreenTransition* TKRTScreenTransition::GetChild(int AIndex) const {
 
 TKRTScreenTransition* TKRTScreenTransition::GetSibling(int AOffset) const {
   if (!FParent) return nullptr;
-  return FParent->GetChild(FIndex + AOffset);
+  // Summed in 64 bits: any offset is merely out of range, never an overflow.
+  const long long i = static_cast<long long>(FIndex) + AOffset;
+  if (i < 0 || i >= FParent->ChildCount()) return nullptr;
+  return FParent->GetChild(static_cast<int>(i));
 }
 
 void TKRTScreenTransition::Renumber(int from) {
