@@ -74,12 +74,19 @@ BENCHMARK(BM_DeleteNodeAtLeaf)->Arg(bfdtTransitionDiagram)->Arg(bfdtPAD)->ArgNam
 void BM_PaintExposedArea(benchmark::State& state) {
   TKRTBoxFlowDiagram& d = LargeDiagram(static_cast<TKRTBoxFlowDiagramType>(state.range(0)));
   QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
-  const QRect exposed(std::max(0, d.width() / 2 - 640), std::max(0, d.height() / 2 - 400), 1280, 800);
+  // Centred on the box made halfway through the load, where the forest is dense.
+  const TKRTGraphicControl* middle = d.FirstControl();
+  for (int i = 0; i < d.ShapeCount() / 2; ++i) middle = middle->NextControl();
+  const QPoint centre = middle->BoundsRect().center();
+  const QRect exposed(std::max(0, centre.x() - 640), std::max(0, centre.y() - 400), 1280, 800);
   for (auto _ : state) {
     d.render(&image, QPoint(), QRegion(exposed));
   }
   state.counters["diagram_w"] = d.width();
   state.counters["diagram_h"] = d.height();
+  int shown = 0;
+  for (auto* c = d.FirstControl(); c; c = c->NextControl()) shown += c->BoundsRect().intersects(exposed);
+  state.counters["boxes_shown"] = shown;
 }
 BENCHMARK(BM_PaintExposedArea)->Arg(bfdtTransitionDiagram)->Arg(bfdtPAD)->ArgName("pad")
     ->Unit(benchmark::kMillisecond);

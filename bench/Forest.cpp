@@ -27,15 +27,13 @@ std::string Caption(std::mt19937& rng, TKRTBoxFlowDiagramType type, int children
 
 std::string ForestJSON(int boxes, TKRTBoxFlowDiagramType type) {
   std::mt19937 rng(12345);
-  // Shape: each tree has up to ~2,000 boxes; a node gets 0-4 children,
-  // fewer the deeper it lies, with an occasional long chain.
-  struct Pending {
-    int depth;
-  };
+  // Shape: each tree has up to 20,000 boxes; a node gets three to six
+  // children near the root, one to three further down and none to two in
+  // the deep levels, so trees are both wide and about a dozen levels deep.
   TKRTJsonValue roots = TKRTJsonValue::NewArray();
   int made = 0;
   while (made < boxes) {
-    const int treeBoxes = std::min(boxes - made, 2000);
+    const int treeBoxes = std::min(boxes - made, 20000);
     // Build one tree breadth-first as a list of child counts, then as JSON.
     std::vector<int> childCount;
     std::vector<int> depth{0};
@@ -44,7 +42,7 @@ std::string ForestJSON(int boxes, TKRTBoxFlowDiagramType type) {
       int k = 0;
       if (room > 0) {
         const int d = depth[i];
-        k = d < 2 ? 3 + int(rng() % 4) : d < 12 ? int(rng() % 4) : int(rng() % 2);
+        k = d < 2 ? 3 + int(rng() % 4) : d < 8 ? 1 + int(rng() % 3) : int(rng() % 3);
         if (i + 1 == depth.size() && k == 0) k = 1;  // keep growing until the tree is full
         k = std::min(k, room);
       }

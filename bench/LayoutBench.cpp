@@ -20,6 +20,6 @@ void BM_RelayoutForest(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RelayoutForest)
-    ->ArgsProduct({{1000, 10000, 100000}, {bfdtTransitionDiagram, bfdtPAD}})
+    ->ArgsProduct({{1000, 3000, 10000, 30000, 100000, 200000}, {bfdtTransitionDiagram, bfdtPAD}})
     ->ArgNames({"boxes", "pad"})
     ->Unit(benchmark::kMillisecond);

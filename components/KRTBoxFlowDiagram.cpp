@@ -66,6 +66,7 @@ void TKRTBoxFlowDiagram::NodeDestroy(TKRTObject* Sender) {
 }
 
 void TKRTBoxFlowDiagram::ShapeCaptionChange(TKRTObject* Sender) {
+  GeometryChanged();  // branch texts, labels and jumps live in the captions
   RelayoutFrom(NodeOfShape(static_cast<TKRTShape*>(Sender)));
   ApplyAutoSize();
 }
@@ -101,7 +102,11 @@ void TKRTBoxFlowDiagram::DoChange() {
   if (OnChange) OnChange(this);
 }
 
-void TKRTBoxFlowDiagram::RepaintAll() { InvalidateRect(rect()); }
+void TKRTBoxFlowDiagram::RepaintAll() {
+  // Every caller changed the forest itself: connectors may join other boxes now.
+  GeometryChanged();
+  InvalidateRect(rect());
+}
 
 // ---------------------------------------------------------------------------
 // Editing

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "KRTBoxFlowPaintIndex.h"
 #include "KRTControl.h"
 #include "KRTFont.h"
 #include "KRTJson.h"
@@ -122,6 +123,8 @@ class TKRTBoxFlowDiagram : public QWidget,
   // Paints the whole diagram, without focus frames or background, into an image.
   void PaintToBitmap(QImage* AImage);
   static std::string ExtractLabel(const std::string& ACaption);
+  // The trimmed texts after each "case" of a caption: a selection box's branch texts.
+  static std::vector<std::string> BranchTexts(const std::string& ACaption);
   static std::string ExtractJumpTarget(const std::string& ACaption);
   void ShapePaintCaption(TKRTObject* Sender, TKRTCanvas& ACanvas, std::string& ACaption);
 
@@ -188,9 +191,12 @@ class TKRTBoxFlowDiagram : public QWidget,
   // Lays out every sibling after ANode, the first below ANode's subtree.
   void LayOutFollowers(TNode* ANode, int ANodeBottom);
 
-  void PaintNode(TKRTCanvas& ACanvas, TNode* N, const QRect& AExposed);
+  // Connectors, branch texts and jump lines, then the boxes: the whole picture
+  // of the exposed rectangle, without background.
+  void PaintDiagram(QPainter& APainter, const QRect& AExposed);
+  TKRTBoxFlowPaintIndex& PaintIndex();
   void DrawBranchLabel(TKRTCanvas& ACanvas, QPoint P, const std::string& B);
-  void PaintJumpLine(TKRTCanvas& ACanvas, TKRTShape* S);
+  void DrawJumpLine(TKRTCanvas& ACanvas, QPoint F, QPoint T);
 
   TKRTBoxFlowDiagramType FDiagramType = bfdtTransitionDiagram;
   int FBoxShapeWidth = 100;
@@ -213,4 +219,6 @@ class TKRTBoxFlowDiagram : public QWidget,
   std::vector<std::unique_ptr<TNode>> FRoots;
   std::unordered_map<const TKRTShape*, TNode*> FShapeMap;
   std::vector<TNode*> FSelection;
+  TKRTBoxFlowPaintIndex FPaintIndex;
+  std::vector<const TKRTBoxFlowPaintIndex::TItem*> FPaintItems;
 };

@@ -1,7 +1,7 @@
 // Connectors, branch texts, jump lines and the marks inside boxes. Only what
 // meets the exposed rectangle is drawn; the stored captions never change.
 #include <QPaintEvent>
-#include <utility>
+#include <algorithm>
 #include <vector>
 
 #include "KRTBoxFlowDiagram.h"
@@ -13,8 +13,9 @@ constexpr TColor kMarkColor = 0x696969;
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// The pieces of a caption after each "case", the text before the first dropped.
-std::vector<std::string> BranchTexts(const std::string& caption) {
+}  // namespace
+
+std::vector<std::string> TKRTBoxFlowDiagram::BranchTexts(const std::string& caption) {
   std::vector<std::string> pieces;
   size_t at = caption.find("case");
   while (at != std::string::npos) {
@@ -26,6 +27,8 @@ std::vector<std::string> BranchTexts(const std::string& caption) {
   return pieces;
 }
 
+namespace {
+
 // Draws one line of text in the mark colour and puts the font back.
 void DrawMark(TKRTCanvas& canvas, int x, int y, const std::string& text) {
   const TKRTFont saved = canvas.Font();
@@ -35,13 +38,6 @@ void DrawMark(TKRTCanvas& canvas, int x, int y, const std::string& text) {
   canvas.SetFont(mark);
   canvas.TextOut(x, y, text);
   canvas.SetFont(saved);
-}
-
-// Bounds of a connector from f down (or up) to t's height, then across to t.
-QRect ConnectorBounds(QPoint f, QPoint t) {
-  return QRect(QPoint(std::min(f.x(), t.x()), std::min(f.y(), t.y())),
-               QPoint(std::max(f.x(), t.x()), std::max(f.y(), t.y())))
-      .adjusted(-1, -1, 1, 1);
 }
 
 }  // namespace
@@ -67,58 +63,57 @@ std::string TKRTBoxFlowDiagram::ExtractJumpTarget(const std::string& ACaption) {
 
 void TKRTBoxFlowDiagram::paintEvent(QPaintEvent* e) {
   QPainter painter(this);
-  TKRTCanvas canvas(painter);
-  PaintNodes(canvas, e->rect());
-  PaintControls(painter, e->rect());
+  PaintDiagram(painter, e->rect());
+}
+
+TKRTBoxFlowPaintIndex& TKRTBoxFlowDiagram::PaintIndex() {
+  if (!FPaintIndex.IsBuiltFor(GeometryGeneration())) {
+    const QFontMetrics metrics(FFont.ToQFont());
+    FPaintIndex.Rebuild(FRoots, FDiagramType == bfdtPAD, metrics,
+                        static_cast<TKRTShape*>(FirstControl()), GeometryGeneration());
+  }
+  return FPaintIndex;
+}
+
+void TKRTBoxFlowDiagram::PaintDiagram(QPainter& APainter, const QRect& AExposed) {
+  {
+    // The panel's canvas draws in the diagram's font.
+    TKRTCanvas canvas(APainter);
+    canvas.SetFont(FFont);
+    PaintNodes(canvas, AExposed);
+  }
+  // The boxes cover the ends of their connectors, in creation order.
+  std::vector<TKRTGraphicControl*> boxes;
+  boxes.reserve(FPaintItems.size());
+  for (const auto* item : FPaintItems) boxes.push_back(item->Node->Shape());
+  std::sort(boxes.begin(), boxes.end(),
+            [](const TKRTGraphicControl* a, const TKRTGraphicControl* b) { return a->Serial() < b->Serial(); });
+  PaintControls(APainter, AExposed, boxes);
 }
 
 void TKRTBoxFlowDiagram::PaintNodes(TKRTCanvas& ACanvas, const QRect& AExposed) {
-  for (const auto& root : FRoots) PaintNode(ACanvas, root.get(), AExposed);
-}
-
-void TKRTBoxFlowDiagram::PaintNode(TKRTCanvas& ACanvas, TNode* N, const QRect& AExposed) {
-  // Depth first with an explicit stack; a node's jump line follows its subtree.
-  struct Frame {
-    TNode* node;
-    int next;
-    QPoint from;
-    std::vector<std::string> branches;
-  };
-  std::vector<Frame> stack;
-  stack.push_back({N, 0, N->Shape()->GetCenterPoint(), {}});
-  while (!stack.empty()) {
-    Frame& f = stack.back();
-    TNode* node = f.node;
-    TKRTShape* s = node->Shape();
-    const int n = node->ChildCount();
-    if (f.next >= n) {
-      PaintJumpLine(ACanvas, s);
-      stack.pop_back();
-      continue;
+  // Only the boxes, connectors and branch texts that meet the exposed
+  // rectangle are drawn; the index knows where they are.
+  TKRTBoxFlowPaintIndex& index = PaintIndex();
+  index.Query(AExposed, FPaintItems);
+  ACanvas.Pen.Style = TKRTPenStyle::Solid;
+  ACanvas.Pen.Color = clBlack;
+  for (const auto* item : FPaintItems) {
+    TNode* parent = item->Node->Parent();
+    if (!parent) continue;
+    if (item->Branch >= 0) {
+      const std::vector<std::string> branches = BranchTexts(parent->Caption());
+      DrawBranchLabel(ACanvas, item->From, branches[size_t(item->Branch)]);
     }
-    const int i = f.next++;
-    if (FDiagramType == bfdtPAD && n > 1) {
-      if (IsLoopCaption(node->Caption())) {
-        if (i > 0) f.from = QPoint(s->Left(), s->Top() + s->Height());
-      } else {
-        if (i == 0) f.branches = BranchTexts(s->Caption());
-        f.from = s->GetCasePoint(i);
-        // The text stands right of and above its case point.
-        const bool mayShow = f.from.x() + 4 <= AExposed.right() && f.from.y() >= AExposed.top();
-        if (mayShow && size_t(i) < f.branches.size())
-          DrawBranchLabel(ACanvas, f.from, f.branches[size_t(i)]);
-      }
-    }
-    TNode* child = node->GetChild(i);
-    const QPoint from = f.from;
-    const QPoint to = child->Shape()->GetCenterPoint();
-    if (ConnectorBounds(from, to).intersects(AExposed)) {
-      ACanvas.Pen.Style = TKRTPenStyle::Solid;
-      ACanvas.Pen.Color = clBlack;
-      ACanvas.Line(from, QPoint(from.x(), to.y()));
-      ACanvas.Line(QPoint(from.x(), to.y()), to);
-    }
-    stack.push_back({child, 0, to, {}});  // f is not used after this
+    const QPoint f = item->From;
+    const QPoint t = item->Node->Shape()->GetCenterPoint();
+    ACanvas.Pen.Style = TKRTPenStyle::Solid;
+    ACanvas.Pen.Color = clBlack;
+    ACanvas.Line(f, QPoint(f.x(), t.y()));
+    ACanvas.Line(QPoint(f.x(), t.y()), t);
+  }
+  for (const auto& jump : index.Jumps()) {
+    DrawJumpLine(ACanvas, jump.From->GetCenterPoint(), jump.To->GetCenterPoint());
   }
 }
 
@@ -135,25 +130,15 @@ void TKRTBoxFlowDiagram::DrawBranchLabel(TKRTCanvas& ACanvas, QPoint P, const st
   ACanvas.Brush.Style = savedStyle;
 }
 
-void TKRTBoxFlowDiagram::PaintJumpLine(TKRTCanvas& ACanvas, TKRTShape* S) {
-  // Most captions have no jump line; skip the parse for them.
-  if (S->Caption().find("-->") == std::string::npos) return;
-  const std::string target = ExtractJumpTarget(S->Caption());
-  if (target.empty()) return;
-  for (auto* c = FirstControl(); c; c = c->NextControl()) {
-    auto* other = static_cast<TKRTShape*>(c);
-    if (ExtractLabel(other->Caption()) != target) continue;
-    const QPoint f = S->GetCenterPoint();
-    const QPoint t = other->GetCenterPoint();
-    ACanvas.Pen.Style = TKRTPenStyle::Solid;
-    ACanvas.Pen.Color = clBlack;
-    if (f.x() < t.x()) {
-      ACanvas.Line(f, QPoint(t.x(), f.y()));
-      ACanvas.Line(QPoint(t.x(), f.y()), t);
-    } else {
-      ACanvas.Line(f, t);
-    }
-    return;
+void TKRTBoxFlowDiagram::DrawJumpLine(TKRTCanvas& ACanvas, QPoint F, QPoint T) {
+  ACanvas.Pen.Style = TKRTPenStyle::Solid;
+  ACanvas.Pen.Color = clBlack;
+  // Across first, then down or up, when the target lies to the right.
+  if (F.x() < T.x()) {
+    ACanvas.Line(F, QPoint(T.x(), F.y()));
+    ACanvas.Line(QPoint(T.x(), F.y()), T);
+  } else {
+    ACanvas.Line(F, T);
   }
 }
 
@@ -207,9 +192,6 @@ void TKRTBoxFlowDiagram::PaintToBitmap(QImage* AImage) {
     ~FocusRestore() { flag = saved; }
   } restore{FShapeFocused, FShapeFocused};
   FShapeFocused = false;
-  const QRect all(QPoint(0, 0), AImage->size());
   QPainter painter(AImage);
-  TKRTCanvas canvas(painter);
-  PaintNodes(canvas, all);
-  PaintControls(painter, all);
+  PaintDiagram(painter, QRect(QPoint(0, 0), AImage->size()));
 }

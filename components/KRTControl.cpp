@@ -49,7 +49,10 @@ void TKRTGraphicControl::SetBounds(int left, int top, int width, int height) {
   Invalidate();
   const QRect old = FBounds;
   FBounds = r;
-  if (FParent) FParent->ControlBoundsChanged(old, r);
+  if (FParent) {
+    FParent->ControlBoundsChanged(old, r);
+    FParent->GeometryChanged();
+  }
   Invalidate();
 }
 
@@ -62,6 +65,7 @@ void TKRTGraphicControl::SetFont(const TKRTFont& font) {
   if (font == FFont) return;
   FFont = font;
   FontChanged();
+  if (FParent) FParent->GeometryChanged();
   Invalidate();
 }
 
@@ -69,6 +73,7 @@ void TKRTGraphicControl::SetVisible(bool v) {
   if (v == FVisible) return;
   if (!v) Invalidate();
   FVisible = v;
+  if (FParent) FParent->GeometryChanged();
   if (v) Invalidate();
 }
 
@@ -93,6 +98,8 @@ void TKRTControlHost::Attach(TKRTGraphicControl* c) {
   else FFirst = c;
   FLast = c;
   ++FCount;
+  c->FSerial = ++FNextSerial;
+  GeometryChanged();
   ControlAdded(c->FBounds);
 }
 
@@ -104,6 +111,7 @@ void TKRTControlHost::Detach(TKRTGraphicControl* c) {
   c->FPrev = c->FNext = nullptr;
   --FCount;
   ControlGone(c->FBounds);
+  GeometryChanged();
   if (c == FPressed) {
     if (FDragging) EndDrag();
     FPressed = nullptr;
@@ -172,21 +180,29 @@ void TKRTControlHost::FlushInvalidation() {
   if (!r.isEmpty()) FWidget.update(r);
 }
 
+void TKRTControlHost::PaintControl(TKRTCanvas& canvas, TKRTGraphicControl* c, const QRect& exposed) {
+  if (!c->FVisible || !c->FBounds.intersects(exposed)) return;
+  QPainter& painter = canvas.Painter();
+  painter.save();
+  painter.setClipRect(c->FBounds & exposed);
+  // Every control starts from a fresh canvas: black pen, solid white brush, its own font.
+  canvas.Pen = TKRTPen();
+  canvas.Brush = TKRTBrush();
+  canvas.SetFont(c->FFont);
+  canvas.SetOrigin(c->FBounds.topLeft());
+  c->Paint(canvas);
+  painter.restore();
+}
+
 void TKRTControlHost::PaintControls(QPainter& painter, const QRect& exposed) {
   TKRTCanvas canvas(painter);
-  for (TKRTGraphicControl* c = FFirst; c; c = c->FNext) {
-    if (!c->FVisible || !c->FBounds.intersects(exposed)) continue;
-    painter.save();
-    painter.setClipRect(c->FBounds & exposed);
-    // Every control starts from a fresh canvas: black pen, solid white brush, its own font.
-    canvas.Pen = TKRTPen();
-    canvas.Brush = TKRTBrush();
-    canvas.SetFont(c->FFont);
-    canvas.SetOrigin(c->FBounds.topLeft());
-    c->Paint(canvas);
-    painter.restore();
-  }
-  canvas.SetOrigin(QPoint());
+  for (TKRTGraphicControl* c = FFirst; c; c = c->FNext) PaintControl(canvas, c, exposed);
+}
+
+void TKRTControlHost::PaintControls(QPainter& painter, const QRect& exposed,
+                                    const std::vector<TKRTGraphicControl*>& controls) {
+  TKRTCanvas canvas(painter);
+  for (TKRTGraphicControl* c : controls) PaintControl(canvas, c, exposed);
 }
 
 void TKRTControlHost::HostMousePress(QMouseEvent* e) {
@@ -279,6 +295,12 @@ void TKRTControlHost::HostMouseDoubleClick(QMouseEvent* e) {
 }
 
 void TKRTControlHost::HostWheel(QWheelEvent* e) {
+  // The wheel events of the controls are vertical; sideways tilts and the
+  // empty begin and end events of touch pads are left to the widget.
+  if (e->angleDelta().y() == 0) {
+    e->ignore();
+    return;
+  }
   const QPoint pos = e->position().toPoint();
   TKRTGraphicControl* c = ControlAtPos(pos);
   if (c && c->OnMouseWheel) {

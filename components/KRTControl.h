@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 #include <functional>
+#include <vector>
 
 #include "KRTCanvas.h"
 #include "KRTFont.h"
@@ -47,6 +48,8 @@ class TKRTGraphicControl : public TKRTObject {
   TKRTControlHost* Parent() const { return FParent; }
   void SetParent(TKRTControlHost* parent);
   TKRTGraphicControl* NextControl() const { return FNext; }
+  // Grows with every control a host takes: creation (and painting) order.
+  quint64 Serial() const { return FSerial; }
 
   int Left() const { return FBounds.left(); }
   int Top() const { return FBounds.top(); }
@@ -86,11 +89,6 @@ class TKRTGraphicControl : public TKRTObject {
   // Paints the control; the canvas's origin is the control's top left.
   virtual void Paint(TKRTCanvas& canvas) = 0;
 
-  TNotifyEvent OnClick;
-  TNotifyEvent OnDblClick;
-  TKRTMouseWheelEvent OnMouseWheel;
-  TKRTDragOverEvent OnDragOver;
-  TKRTDragDropEvent OnDragDrop;
 
  protected:
   virtual void FontChanged() {}
@@ -100,14 +98,25 @@ class TKRTGraphicControl : public TKRTObject {
   int ConstrainWidth(int w) const;
   int ConstrainHeight(int h) const;
 
+  // Read on every placement: kept together at the front.
   TKRTControlHost* FParent = nullptr;
-  TKRTGraphicControl* FPrev = nullptr;
-  TKRTGraphicControl* FNext = nullptr;
   QRect FBounds;
   TKRTSizeConstraints FConstraints;
-  TKRTFont FFont;
   bool FVisible = true;
   TKRTDragMode FDragMode = TKRTDragMode::Manual;
+  TKRTGraphicControl* FPrev = nullptr;
+  TKRTGraphicControl* FNext = nullptr;
+  quint64 FSerial = 0;
+  TKRTFont FFont;
+
+ public:
+  // Events come after the fields that layout and painting read on every box.
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TKRTMouseWheelEvent OnMouseWheel;
+  TKRTDragOverEvent OnDragOver;
+  TKRTDragDropEvent OnDragDrop;
+
 };
 
 // A widget that carries windowless controls: paints them, routes the mouse
@@ -137,6 +146,14 @@ class TKRTControlHost {
   // Paints every visible control that meets the exposed rectangle, each in
   // its own coordinates, clipped to its bounds.
   void PaintControls(QPainter& painter, const QRect& exposed);
+  // The same for a chosen set of controls, given in creation order.
+  void PaintControls(QPainter& painter, const QRect& exposed,
+                     const std::vector<TKRTGraphicControl*>& controls);
+
+  // Changes whenever a control comes, goes, moves, resizes, shows, hides or
+  // changes its font, and whenever the host says its picture changed.
+  quint64 GeometryGeneration() const { return FGeometryGeneration; }
+  void GeometryChanged() { ++FGeometryGeneration; }
 
   // Event routing; the host widget calls these from its event handlers.
   void HostMousePress(QMouseEvent* e);
@@ -160,6 +177,7 @@ class TKRTControlHost {
   void Attach(TKRTGraphicControl* c);
   void Detach(TKRTGraphicControl* c);
   void FlushInvalidation();
+  void PaintControl(TKRTCanvas& canvas, TKRTGraphicControl* c, const QRect& exposed);
   void ControlBoundsChanged(const QRect& oldBounds, const QRect& newBounds);
   void ControlAdded(const QRect& bounds);
   void ControlGone(const QRect& bounds);
@@ -171,6 +189,8 @@ class TKRTControlHost {
   TKRTGraphicControl* FLast = nullptr;
   int FCount = 0;
   QRect FDirty;
+  quint64 FNextSerial = 0;
+  quint64 FGeometryGeneration = 0;
   QPoint FExtent;
   bool FExtentStale = false;
   bool FFlushPosted = false;

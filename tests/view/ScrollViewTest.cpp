@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WheelScrolls,
     ::testing::Values(WheelCase{"UpOverBox", {210, 210}, 120, -8},
                       WheelCase{"DownOverBox", {210, 210}, -120, 8},
-                      WheelCase{"ZeroOverBoxGoesDown", {210, 210}, 0, 8},
+                      WheelCase{"NoVerticalDeltaIsNoVerticalWheel", {210, 210}, 0, 0},
                       WheelCase{"UpOverEmptyDiagram", {60, 210}, 120, -8},
                       WheelCase{"DownOverEmptyDiagram", {60, 210}, -120, 8}),
     [](const auto& info) { return std::string(info.param.name); });
