@@ -16,7 +16,9 @@ void TKRTBoxFlowDiagram::PlaceNode(TNode* X) { PlaceNodeBelow(X, std::nullopt); 
 
 void TKRTBoxFlowDiagram::PlaceNodeBelow(TNode* X, std::optional<int> APriorBottom) {
   TKRTShape* s = X->Shape();
-  s->SetHeight(FBoxShapeHeight);
+  // A box that sizes itself to its caption replaces the height at once; a
+  // first height of BoxShapeHeight would be written only to be overwritten.
+  if (!s->AutoSize() || !s->IsShowCaption()) s->SetHeight(FBoxShapeHeight);
   s->SetBoxType(s->BoxType());
   const int h2 = s->Height() / 2;
   const bool xIsCase = s->BoxType() == sbtCase;
@@ -42,7 +44,7 @@ void TKRTBoxFlowDiagram::PlaceNodeBelow(TNode* X, std::optional<int> APriorBotto
 void TKRTBoxFlowDiagram::FitCaseBox(TNode* X) {
   if (!X) return;
   TKRTShape* s = X->Shape();
-  s->SetHeight(FBoxShapeHeight);
+  if (!s->IsShowCaption()) s->SetHeight(FBoxShapeHeight);  // otherwise sized to the caption below
   s->SetAutoSize(true);
   s->SetBoxType(sbtBox);
   if (FDiagramType != bfdtPAD || IsLoopCaption(X->Caption())) return;

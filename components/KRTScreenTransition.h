@@ -20,7 +20,6 @@ class TKRTScreenTransition : public TKRTObject {
   TKRTScreenTransition(const TKRTScreenTransition&) = delete;
   TKRTScreenTransition& operator=(const TKRTScreenTransition&) = delete;
 
-  TNotifyEvent OnDestroy;
 
   TKRTScreenTransition* Parent() const { return FParent; }
   TKRTShape* Shape() const { return FShape.get(); }
@@ -69,4 +68,9 @@ class TKRTScreenTransition : public TKRTObject {
   int FIndex = -1;
   std::unique_ptr<TKRTShape> FShape;
   std::vector<std::unique_ptr<TKRTScreenTransition>> FChildren;
+
+ public:
+  // Raised first thing when the node is destroyed.
+  TNotifyEvent OnDestroy;
+
 };

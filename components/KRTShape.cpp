@@ -57,32 +57,50 @@ void TKRTShape::AdjustSizeToCaption() {
 
 void TKRTShape::SetBoxType(int ABoxType) { SetBoxType(ABoxType, FBoxCasePointCount); }
 
+namespace {
+
+void BuildOutline(std::vector<QPoint>& points, int boxType, int casePoints, int w, int h) {
+  points.clear();
+  if (boxType == sbtBox) {
+    points = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    return;
+  }
+  if (boxType != sbtCase) return;
+  const int c = casePoints;
+  const int n = std::max(2 * c + 1, 4);
+  points.resize(size_t(n + 1));
+  const int step = h / (c - 1);
+  const int mid = w / 2;
+  const int wc = (2 * w) / 3;
+  points[0] = {0, 0};
+  for (int i = 0; i < c; ++i) {
+    points[size_t(2 * i + 1)] = {wc, i * step};
+    points[size_t(2 * i + 2)] = {mid, (i + 1) * step - step / 2};
+  }
+  // The last case point always lies on the bottom edge; no notch follows it.
+  points[size_t(n - 2)] = {wc, h};
+  points[size_t(n - 1)] = {0, h};
+  points[size_t(n)] = {0, 0};
+}
+
+// Stores only what differs: layout re-places every box of a region, and most
+// keep their outline; unwritten memory need not be written back.
+template <class T>
+void Update(T& field, const T& value) {
+  if (!(field == value)) field = value;
+}
+
+}  // namespace
+
 void TKRTShape::SetBoxType(int ABoxType, int ACasePointCount) {
   if (FAutoSize) AdjustSizeToCaption();
-  FBoxType = ABoxType;
-  FBoxCasePointCount = ACasePointCount;
+  Update(FBoxType, ABoxType);
+  Update(FBoxCasePointCount, ACasePointCount);
   const int w = Width() - FLinePen.Width;
   const int h = Height() - FLinePen.Width;
-  FOutlinePoints.clear();
-  if (ABoxType == sbtBox) {
-    FOutlinePoints = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-  } else if (ABoxType == sbtCase) {
-    const int c = ACasePointCount;
-    const int n = std::max(2 * c + 1, 4);
-    FOutlinePoints.assign(size_t(n + 1), QPoint());
-    const int step = h / (c - 1);
-    const int mid = w / 2;
-    const int wc = (2 * w) / 3;
-    FOutlinePoints[0] = {0, 0};
-    for (int i = 0; i < c; ++i) {
-      FOutlinePoints[size_t(2 * i + 1)] = {wc, i * step};
-      FOutlinePoints[size_t(2 * i + 2)] = {mid, (i + 1) * step - step / 2};
-    }
-    // The last case point always lies on the bottom edge; no notch follows it.
-    FOutlinePoints[size_t(n - 2)] = {wc, h};
-    FOutlinePoints[size_t(n - 1)] = {0, h};
-    FOutlinePoints[size_t(n)] = {0, 0};
-  }
+  thread_local std::vector<QPoint> outline;
+  BuildOutline(outline, ABoxType, ACasePointCount, w, h);
+  if (outline != FOutlinePoints) FOutlinePoints.assign(outline.begin(), outline.end());
 }
 
 QPoint TKRTShape::GetCenterPoint() const { return QPoint(Left() + Width() / 2, Top() + Height() / 2); }

@@ -64,7 +64,9 @@ class TKRTShape : public TKRTGraphicControl {
   void SetIsShowCaption(bool v);
   bool AutoSize() const { return FAutoSize; }
   // Takes effect at the next caption change or SetBoxType.
-  void SetAutoSize(bool v) { FAutoSize = v; }
+  void SetAutoSize(bool v) {
+    if (v != FAutoSize) FAutoSize = v;
+  }
 
   void SetBoxType(int ABoxType);
   void SetBoxType(int ABoxType, int ACasePointCount);
@@ -78,9 +80,6 @@ class TKRTShape : public TKRTGraphicControl {
   void Paint(TKRTCanvas& canvas) override { DrawShape(canvas); }
   void DrawShape(TKRTCanvas& ACanvas);
 
-  TKRTShapeCaptionChangeingEvent OnCaptionChangeing;
-  TNotifyEvent OnCaptionChange;
-  TKRTShapePaintCaptionEvent OnPaintCaption;
 
  protected:
   void FontChanged() override { FCaptionExtent.reset(); }
@@ -92,14 +91,22 @@ class TKRTShape : public TKRTGraphicControl {
   // The caption measured in the shape's font, kept until caption or font change.
   QSize CaptionExtent();
 
-  TKRTShapeLineType FLineType = sltNormal;
+  // Read on every placement: kept together at the front.
   TKRTPen FLinePen;
-  std::string FCaption;
-  std::vector<QPoint> FOutlinePoints;
   std::optional<QSize> FCaptionExtent;
   int FFocusLineWidth = 2;
   int FBoxCasePointCount = 0;
   int FBoxType = sbtBox;
   bool FIsShowCaption = true;
   bool FAutoSize = false;
+  std::vector<QPoint> FOutlinePoints;
+  TKRTShapeLineType FLineType = sltNormal;
+  std::string FCaption;
+
+ public:
+  // Events come after the fields that layout reads on every box.
+  TKRTShapeCaptionChangeingEvent OnCaptionChangeing;
+  TNotifyEvent OnCaptionChange;
+  TKRTShapePaintCaptionEvent OnPaintCaption;
+
 };
