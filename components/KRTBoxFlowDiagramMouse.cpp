@@ -135,6 +135,10 @@ void TKRTBoxFlowDiagram::DoOnDragDropShape(TKRTObject* Sender, TKRTObject* Sourc
           c->SetParent(nullptr);
           AdoptRoot(c, FRoots.size());
         }
+        // Laying out from the first child alone misses a target under one of
+        // the others: the dropped box would keep its old place at the padding
+        // corner and the target its old outline.
+        if (!tn->IsInSubtreeOf(r)) s = tn;
       }
       dn->SetParent(tn);
     }
