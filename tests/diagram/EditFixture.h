@@ -1,0 +1,133 @@
+#pragma once
+// A diagram set up as a note's view sets it up (paddings 20), built from a
+// compact tree notation, with its events written to a log.
+
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QRect>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "KRTBoxFlowDiagram.h"
+#include "KRTScreenTransition.h"
+#include "KRTShape.h"
+
+// Readable failures for Qt geometry. Internal linkage keeps these private to
+// each test file's program while argument-dependent lookup still finds them.
+static inline void PrintTo(const QPoint& p, std::ostream* os) {
+  *os << "(" << p.x() << ", " << p.y() << ")";
+}
+static inline void PrintTo(const QRect& r, std::ostream* os) {
+  *os << "(" << r.left() << ", " << r.top() << ") " << r.width() << " x " << r.height();
+}
+
+class EditFixture : public ::testing::Test {
+ protected:
+  using Node = TKRTScreenTransition;
+
+  EditFixture() {
+    D.SetPaddingLeft(20);
+    D.SetPaddingTop(20);
+    D.SetPaddingRight(20);
+    D.SetPaddingBottom(20);
+    D.resize(640, 480);
+  }
+
+  // Builds a forest from "A(B,C(x)) Z": top-level nodes separated by blanks,
+  // children in parentheses, each caption a name. Boxes are added in the
+  // order they are written, as a user would type them.
+  void Build(const std::string& text) {
+    size_t at = 0;
+    while (at < text.size()) {
+      if (text[at] == ' ') {
+        ++at;
+        continue;
+      }
+      Node* root = D.NodeOfShape(D.AddRoot());
+      root->SetCaption(Name(text, at));
+      Children(root, text, at);
+    }
+  }
+
+  // The forest in the notation of Build, read from Roots and the children
+  // lists. A node whose parent link or index disagrees with the list it is in
+  // is marked with "!".
+  std::string Tree() const {
+    std::string out;
+    for (const auto& root : D.Roots()) {
+      if (!out.empty()) out += ' ';
+      Write(root.get(), nullptr, -1, out);
+    }
+    return out;
+  }
+
+  // The node whose caption is the name; fails the test when there is none.
+  Node* N(const std::string& caption) const {
+    for (auto* c = D.FirstControl(); c; c = c->NextControl()) {
+      Node* node = D.NodeOfShape(static_cast<TKRTShape*>(c));
+      if (node && node->Caption() == caption) return node;
+    }
+    ADD_FAILURE() << "no box captioned " << caption;
+    return nullptr;
+  }
+
+  std::string NameOf(const Node* node) const { return node ? node->Caption() : "(none)"; }
+
+  // Hooks every event of the diagram; each appends its name to Log.
+  void LogEvents() {
+    D.OnCreateShape = [this](TKRTObject*) { Log.push_back("create"); };
+    D.OnSelectShape = [this](TKRTObject*) { Log.push_back("select"); };
+    D.OnChange = [this](TKRTObject*) { Log.push_back("change"); };
+    D.OnShowInplaceEditor = [this](TKRTObject*) { Log.push_back("show"); };
+    D.OnHideInplaceEditor = [this](TKRTObject*) { Log.push_back("hide"); };
+    D.OnClick = [this](TKRTObject*) { Log.push_back("click"); };
+  }
+
+  int Count(const std::string& event) const {
+    int n = 0;
+    for (const auto& e : Log) n += e == event;
+    return n;
+  }
+
+  TKRTBoxFlowDiagram D;
+  std::vector<std::string> Log;
+
+ private:
+  static std::string Name(const std::string& text, size_t& at) {
+    const size_t start = at;
+    while (at < text.size() && text[at] != '(' && text[at] != ')' && text[at] != ',' &&
+           text[at] != ' ')
+      ++at;
+    return text.substr(start, at - start);
+  }
+
+  void Children(Node* parent, const std::string& text, size_t& at) {
+    if (at >= text.size() || text[at] != '(') return;
+    ++at;
+    while (at < text.size() && text[at] != ')') {
+      if (text[at] == ',') {
+        ++at;
+        continue;
+      }
+      Node* child = D.AddChild(parent);
+      child->SetCaption(Name(text, at));
+      Children(child, text, at);
+    }
+    ++at;  // ')'
+  }
+
+  void Write(const Node* node, const Node* parent, int index, std::string& out) const {
+    const bool linked = node->Parent() == parent && node->Index() == index;
+    out += (linked ? "" : "!") + node->Caption();
+    if (node->ChildCount() == 0) return;
+    out += '(';
+    for (int i = 0; i < node->ChildCount(); ++i) {
+      if (i > 0) out += ',';
+      Write(node->GetChild(i), node, i, out);
+    }
+    out += ')';
+  }
+};
