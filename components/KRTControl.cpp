@@ -207,6 +207,8 @@ void TKRTControlHost::PaintControls(QPainter& painter, const QRect& exposed,
 
 void TKRTControlHost::HostMousePress(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
+  // A double click whose closing release never came must not cost the next click.
+  FSkipNextClick = false;
   FPressPos = e->position().toPoint();
   FPressed = ControlAtPos(FPressPos);
   FPressedOnHost = FPressed == nullptr;

@@ -114,6 +114,9 @@ TEST(Control, ClicksGoToTheControlUnderTheMouse) {
   EXPECT_EQ(host.HostClicks, 1);
   QTest::mouseDClick(&host, Qt::LeftButton, {}, QPoint(20, 20));
   EXPECT_EQ(log.back(), "dbl");
+  // That double click came without its closing release; the next click still counts.
+  QTest::mouseClick(&host, Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(log.back(), "click");
 }
 
 TEST(Control, AutomaticDragDropsOnAnAcceptingControl) {
