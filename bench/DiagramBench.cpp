@@ -4,10 +4,12 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <map>
 #include <memory>
 
 #include "Forest.h"
+#include "KRTBoxFlowScrollDiagram.h"
 
 namespace {
 
@@ -29,6 +31,22 @@ void BM_LoadFromJSONText(benchmark::State& state) {
 BENCHMARK(BM_LoadFromJSONText)
     ->ArgsProduct({{10000, 100000}, {bfdtTransitionDiagram, bfdtPAD}})
     ->ArgNames({"boxes", "pad"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The same load through a shown view, which follows every new selection.
+void BM_ViewLoadFromJSONText(benchmark::State& state) {
+  const std::string& text = CachedForest(int(state.range(0)), bfdtTransitionDiagram);
+  TKRTBoxFlowScrollDiagram view;
+  view.resize(1280, 800);
+  PrepareDiagram(*view.Diagram());
+  view.show();
+  for (auto _ : state) view.LoadFromJSONText(text);
+  state.counters["boxes"] = view.Diagram()->ShapeCount();
+  state.counters["scroll_y"] = view.verticalScrollBar()->value();
+}
+BENCHMARK(BM_ViewLoadFromJSONText)
+    ->Arg(10000)->Arg(100000)->ArgName("boxes")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
