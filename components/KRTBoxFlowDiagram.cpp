@@ -102,6 +102,12 @@ void TKRTBoxFlowDiagram::DoChange() {
   if (OnChange) OnChange(this);
 }
 
+void TKRTBoxFlowDiagram::FinishEdit() {
+  ApplyAutoSize();
+  DoChange();
+  RepaintAll();
+}
+
 void TKRTBoxFlowDiagram::RepaintAll() {
   // Every caller changed the forest itself: connectors may join other boxes now.
   GeometryChanged();
@@ -140,9 +146,7 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::AddChild(TNode* AParent) {
   RelayoutFrom(q);
   FitCaseBoxesUpFrom(AParent);
   SelectNode(q);
-  ApplyAutoSize();
-  DoChange();
-  RepaintAll();
+  FinishEdit();
   return q;
 }
 
@@ -165,9 +169,7 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::InsertParent(TNode* X) {
   FShapeMap[n->Shape()] = n;
   RelayoutFrom(n);
   SelectNode(n);
-  ApplyAutoSize();
-  DoChange();
-  RepaintAll();
+  FinishEdit();
   return n;
 }
 
@@ -178,9 +180,7 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::DeleteNode(TNode* X) {
     p->DeleteChild(X);
     FitCaseBox(p);
     RelayoutFrom(p);
-    ApplyAutoSize();
-    DoChange();
-    RepaintAll();
+    FinishEdit();
     return r;
   }
   if (X->ChildCount() == 0) return X;
@@ -190,18 +190,14 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::DeleteNode(TNode* X) {
   while (X->ChildCount() > 0) X->GetChild(0)->SetParent(f);
   DestroyRoot(X);
   RelayoutFrom(f);
-  ApplyAutoSize();
-  DoChange();
-  RepaintAll();
+  FinishEdit();
   return f;
 }
 
 void TKRTBoxFlowDiagram::Clear() {
   DoHideInplaceEditor();
   while (!FRoots.empty()) DestroyRoot(FRoots.back().get());
-  ApplyAutoSize();
-  DoChange();
-  RepaintAll();
+  FinishEdit();
 }
 
 // ---------------------------------------------------------------------------

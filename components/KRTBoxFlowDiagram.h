@@ -174,6 +174,8 @@ class TKRTBoxFlowDiagram : public QWidget,
   void ShapeCaptionChange(TKRTObject* Sender);
   void DoChange();
   void RepaintAll();
+  // The end of every edit of the forest: size to the content, report, repaint.
+  void FinishEdit();
   void ApplyShapeSettings(TKRTShape* AShape) const;
   void FitCaseBoxesUpFrom(TNode* ANode);
   void DestroyRoot(TNode* ANode);

@@ -152,7 +152,5 @@ void TKRTBoxFlowDiagram::DoOnDragDropShape(TKRTObject* Sender, TKRTObject* Sourc
   RelayoutFrom(r);
   FitCaseBox(s);
   RelayoutFrom(s);
-  ApplyAutoSize();
-  DoChange();
-  RepaintAll();
+  FinishEdit();
 }
