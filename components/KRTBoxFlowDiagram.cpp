@@ -131,14 +131,18 @@ TKRTShape* TKRTBoxFlowDiagram::AddRoot() {
 }
 
 TKRTShape* TKRTBoxFlowDiagram::AddChild(TKRTShape* AParentShape) {
-  return AddChild(NodeOfShape(AParentShape))->Shape();
+  TNode* child = AddChild(NodeOfShape(AParentShape));
+  return child ? child->Shape() : nullptr;
 }
 
 void TKRTBoxFlowDiagram::FitCaseBoxesUpFrom(TNode* ANode) {
   for (TNode* a = ANode; a; a = a->Parent()) FitCaseBox(a);
 }
 
+// The editing operations need a box to work on; without one they do nothing.
+
 TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::AddChild(TNode* AParent) {
+  if (!AParent) return nullptr;
   std::unique_ptr<TNode> owned = CreateNode();
   TNode* q = owned.release();  // the parent adopts it
   q->SetParent(AParent);
@@ -151,6 +155,7 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::AddChild(TNode* AParent) {
 }
 
 TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::InsertParent(TNode* X) {
+  if (!X) return nullptr;
   std::unique_ptr<TNode> owned = CreateNode();
   TNode* n = owned.get();
   int i;
@@ -174,6 +179,7 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::InsertParent(TNode* X) {
 }
 
 TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::DeleteNode(TNode* X) {
+  if (!X) return nullptr;
   if (TNode* p = X->Parent()) {
     TNode* r = X->ChildCount() > 0 ? X->GetChild(0) : p;
     while (X->ChildCount() > 0) X->GetChild(0)->SetParent(p);

@@ -215,6 +215,17 @@ TEST_F(Editing, SelectingRaisesTheEventEachTimeAndIgnoresNoNode) {
   EXPECT_EQ(D.Selection(), std::vector<Node*>{N("A")});
 }
 
+TEST_F(Editing, EditingWithoutABoxDoesNothing) {
+  Build("A(b)");
+  LogEvents();
+  EXPECT_EQ(D.AddChild(static_cast<Node*>(nullptr)), nullptr);
+  EXPECT_EQ(D.AddChild(static_cast<TKRTShape*>(nullptr)), nullptr);
+  EXPECT_EQ(D.InsertParent(nullptr), nullptr);
+  EXPECT_EQ(D.DeleteNode(nullptr), nullptr);
+  EXPECT_TRUE(Log.empty());
+  EXPECT_EQ(D.ShapeCount(), 2);
+}
+
 using Lookup = std::function<TKRTScreenTransition*(const char*)>;
 
 struct QuietAction {
