@@ -122,6 +122,9 @@ class TKRTBoxFlowDiagram : public QWidget,
   void PaintNodes(TKRTCanvas& ACanvas, const QRect& AExposed);
   // Paints the whole diagram, without focus frames or background, into an image.
   void PaintToBitmap(QImage* AImage);
+  // Paints what lies in AArea as PaintToBitmap does, on a painter in the
+  // diagram's coordinates: the strips of a large image and vector pages.
+  void PaintArea(QPainter& APainter, const QRect& AArea);
   static std::string ExtractLabel(const std::string& ACaption);
   // The trimmed texts after each "case" of a caption: a selection box's branch texts.
   static std::vector<std::string> BranchTexts(const std::string& ACaption);

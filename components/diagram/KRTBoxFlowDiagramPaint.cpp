@@ -185,6 +185,11 @@ void TKRTBoxFlowDiagram::ShapePaintCaption(TKRTObject* Sender, TKRTCanvas& ACanv
 
 void TKRTBoxFlowDiagram::PaintToBitmap(QImage* AImage) {
   if (!AImage || AImage->isNull()) return;
+  QPainter painter(AImage);
+  PaintArea(painter, QRect(QPoint(0, 0), AImage->size()));
+}
+
+void TKRTBoxFlowDiagram::PaintArea(QPainter& APainter, const QRect& AArea) {
   // Focus frames stay out of the picture and come back afterwards, even if painting throws.
   struct FocusRestore {
     bool& flag;
@@ -192,6 +197,5 @@ void TKRTBoxFlowDiagram::PaintToBitmap(QImage* AImage) {
     ~FocusRestore() { flag = saved; }
   } restore{FShapeFocused, FShapeFocused};
   FShapeFocused = false;
-  QPainter painter(AImage);
-  PaintDiagram(painter, QRect(QPoint(0, 0), AImage->size()));
+  PaintDiagram(APainter, AArea);
 }

@@ -1,0 +1,37 @@
+#pragma once
+// PNG and BMP pictures of a whole diagram, painted a strip of rows at a time
+// so that memory stays bounded whatever the diagram's size.
+
+#include <QIODevice>
+#include <QImage>
+
+#include "LMDiagramExport.h"
+
+class TKRTBoxFlowDiagram;
+
+// Paints horizontal strips of the diagram, each on its background, into one
+// image that it reuses.
+class TLMStripPainter {
+ public:
+  // With AAlpha the strips start transparent (premultiplied alpha),
+  // otherwise filled with the options' background.
+  TLMStripPainter(TKRTBoxFlowDiagram& ADiagram, const TLMExportOptions& AOptions, bool AAlpha);
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  // How many rows one strip holds.
+  int StripRows() const { return FStrip.height(); }
+  // Paints the diagram's rows ATop to ATop + ARows - 1 into the strip's first rows.
+  const QImage& Paint(int ATop, int ARows);
+
+ private:
+  TKRTBoxFlowDiagram& FDiagram;
+  QColor FFill;
+  int FWidth;
+  int FHeight;
+  QImage FStrip;
+};
+
+void WritePng(TKRTBoxFlowDiagram& ADiagram, QIODevice& AOut, const TLMExportOptions& AOptions);
+// 24 bits a pixel, always filled.
+void WriteBmp(TKRTBoxFlowDiagram& ADiagram, QIODevice& AOut, const TLMExportOptions& AOptions);
