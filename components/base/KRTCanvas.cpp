@@ -25,7 +25,6 @@ QSize TextExtentIn(const QFontMetrics& metrics, const std::string& text) {
 TKRTCanvas::TKRTCanvas(QPainter& painter)
     : FPainter(painter), FQFont(FFont.ToQFont()), FMetrics(FQFont) {
   FPainter.setRenderHint(QPainter::Antialiasing, false);
-  FPainter.setFont(FQFont);
 }
 
 void TKRTCanvas::SetFont(const TKRTFont& font) {
@@ -37,8 +36,15 @@ void TKRTCanvas::SetFont(const TKRTFont& font) {
   if (glyphsChange) {
     FQFont = FFont.ToQFont();
     FMetrics = QFontMetrics(FQFont);
-    FPainter.setFont(FQFont);
   }
+}
+
+void TKRTCanvas::ApplyFont() {
+  // Given at every text, never remembered: a save and restore of the painter
+  // around a control's paint puts back an older font behind the canvas's back,
+  // and text must be drawn in the font it was measured with.
+  FPainter.setFont(FQFont);
+  FPainter.setPen(ColorToQColor(FFont.Color));
 }
 
 void TKRTCanvas::ApplyPen() {
@@ -73,7 +79,7 @@ void TKRTCanvas::TextOut(int x, int y, const std::string& text) {
   if (Brush.Style != TKRTBrushStyle::Clear) {
     FPainter.fillRect(QRect(at, TextExtent(text)), ColorToQColor(Brush.Color));
   }
-  FPainter.setPen(ColorToQColor(FFont.Color));
+  ApplyFont();
   FPainter.drawText(at.x(), at.y() + FMetrics.ascent(), ToQString(text));
 }
 
@@ -83,7 +89,7 @@ void TKRTCanvas::TextRect(const QRect& rect, const std::string& text, int flags)
   if (flags & tfNoClip) qtFlags |= Qt::TextDontClip;
   const QRect r = rect.translated(FOrigin);
   if (Brush.Style != TKRTBrushStyle::Clear) FPainter.fillRect(r, ColorToQColor(Brush.Color));
-  FPainter.setPen(ColorToQColor(FFont.Color));
+  ApplyFont();
   FPainter.save();
   if (!(flags & tfNoClip)) FPainter.setClipRect(r, Qt::IntersectClip);
   // Any of CR LF, CR and LF ends a line.

@@ -70,6 +70,7 @@ class TKRTCanvas {
  private:
   void ApplyPen();
   void ApplyBrush();
+  void ApplyFont();
 
   QPainter& FPainter;
   TKRTFont FFont;

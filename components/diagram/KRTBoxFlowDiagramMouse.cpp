@@ -37,12 +37,15 @@ void TKRTBoxFlowDiagram::EditNode(TNode* ANode) {
   if (ANode) ShowInplaceEditor(ANode->Shape());
 }
 
+// The editor's own shown or hidden state counts, not whether it is on screen:
+// a diagram on a page that is not current still knows it is editing, and an
+// editor hidden there stays hidden when the page comes up.
 void TKRTBoxFlowDiagram::SetInplaceEditorVisible(bool AVisible) {
-  if (FInplaceEditor && FInplaceEditor->isVisible() != AVisible) FInplaceEditor->setVisible(AVisible);
+  if (FInplaceEditor && FInplaceEditor->isHidden() == AVisible) FInplaceEditor->setVisible(AVisible);
 }
 
 bool TKRTBoxFlowDiagram::IsInplaceEditing() const {
-  return FEdited && FInplaceEditor && FInplaceEditor->isVisible();
+  return FEdited && FInplaceEditor && !FInplaceEditor->isHidden();
 }
 
 void TKRTBoxFlowDiagram::DoHideInplaceEditor() {

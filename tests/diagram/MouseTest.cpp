@@ -301,6 +301,32 @@ TEST_F(Mouse, EditorIsShownOnlyWithEditingOnAndAnEditorSet) {
   EXPECT_EQ(Log, std::vector<std::string>{"show"});
 }
 
+// A note's page that is not current: its diagram is not on screen, yet the
+// editor's shown or hidden state is what the note reads and sets.
+using EditorOffScreen = EditFixture;
+
+TEST_F(EditorOffScreen, EditingStateIsTheEditorsOwnAndHidingLastsUntilShown) {
+  Build("A");
+  auto* editor = new QLineEdit(&D);
+  D.SetInplaceEditor(editor);
+  D.SetEdited(true);
+  ASSERT_FALSE(D.isVisible());
+
+  D.EditNode(N("A"));
+  EXPECT_TRUE(D.IsInplaceEditing());
+  D.SetInplaceEditorVisible(false);
+  EXPECT_FALSE(D.IsInplaceEditing());
+  D.show();
+  EXPECT_FALSE(editor->isVisible());  // hidden while off screen, still hidden on show
+  EXPECT_FALSE(D.IsInplaceEditing());
+
+  D.hide();
+  D.SetInplaceEditorVisible(true);
+  EXPECT_TRUE(D.IsInplaceEditing());
+  D.show();
+  EXPECT_TRUE(editor->isVisible());
+}
+
 TEST_F(Mouse, SettingAnEditorHidesItAndDestroysOnlyAReplacedEditorTheDiagramOwns) {
   QWidget elsewhere;
   QPointer<QLineEdit> owned = new QLineEdit(&D);

@@ -387,6 +387,87 @@ TEST_F(Painting, HandwritingLinesDrawLikeNormalOnes) {
   EXPECT_EQ(Picture(), normal);
 }
 
+// Boxes, marks and branch texts in a font of their own, far from the
+// application's: each must show the ink of the font it was measured with,
+// whatever was painted before it and whatever part of the diagram is exposed.
+class OwnFont : public Painting {
+ protected:
+  OwnFont() { D.SetFont(Serif()); }
+  static TKRTFont Serif() {
+    TKRTFont f;
+    f.Name = "DejaVu Serif";
+    f.Size = 20;
+    f.Bold = true;
+    return f;
+  }
+  static QImage Render(QWidget& w, const QRect& exposed) {
+    QImage img(w.size(), QImage::Format_ARGB32);
+    img.fill(kPaper);
+    w.render(&img, exposed.topLeft(), QRegion(exposed));
+    return img;
+  }
+  // The ink inside a box, relative to the box's top left.
+  static QRect InkOf(const QImage& img, const Node* n) {
+    return BoundsIn(img, Inside(n), IsDark).translated(-n->Shape()->BoundsRect().topLeft());
+  }
+};
+
+TEST_F(OwnFont, BoxAmongOthersShowsTheInkOfTheBoxAlone) {
+  TKRTBoxFlowDiagram alone;
+  alone.SetFont(Serif());
+  alone.SetPaddingLeft(20);
+  alone.SetPaddingTop(20);
+  Node* only = alone.NodeOfShape(alone.AddRoot());
+  only->SetCaption("Wg");
+  alone.resize(200, 200);
+  QImage img(alone.size(), QImage::Format_ARGB32);
+  img.fill(kPaper);
+  alone.PaintToBitmap(&img);
+  const QRect expected = InkOf(img, only);
+  ASSERT_GT(expected.height(), LineHeight() / 2);
+
+  Build("A(B,C)");
+  const std::vector<Node*> boxes{N("A"), N("B"), N("C")};
+  for (Node* n : boxes) n->SetCaption("Wg");
+  const QImage picture = Picture();
+  for (size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(InkOf(picture, boxes[i]), expected) << "box " << i;
+}
+
+TEST_F(OwnFont, PartialRepaintGivesThePixelsOfTheFullOne) {
+  D.SetDiagramType(bfdtPAD);
+  Build("A(B,C) E");
+  const std::vector<Node*> boxes{N("A"), N("B"), N("C"), N("E")};
+  boxes[0]->SetCaption("Wg\r\ncase one\r\ncase two");
+  boxes[1]->SetCaption("<home>\r\nWg");
+  boxes[2]->SetCaption("Wg\r\n--> <home>");
+  D.resize(D.width() + 40, D.height() + 40);
+  const QImage full = Render(D, D.rect());
+  for (const Node* n : boxes) {
+    const QRect box = n->Shape()->BoundsRect();
+    for (const QRect& exposed : {box, box.adjusted(box.width() / 2, 0, 0, 0), box.adjusted(-30, -30, 0, 0)}) {
+      SCOPED_TRACE(::testing::Message() << n->Caption() << " exposed " << exposed.x() << "," << exposed.y());
+      const QImage part = Render(D, exposed);
+      const QRect r = exposed & D.rect();
+      EXPECT_EQ(part.copy(r), full.copy(r));
+    }
+  }
+}
+
+TEST_F(OwnFont, JumpMarkIsDrawnInTheFontItWasMeasuredWith) {
+  Build("A(B,C)");
+  N("B")->SetCaption("<home>\r\nWg");
+  Node* c = N("C");
+  c->SetCaption("Wg\r\n--> <home>");
+  const QImage img = Picture();
+  const QRect mark = JumpMarkRect(c->Shape(), Extent("home ->"));
+  QRect corner = Inside(c);
+  corner.setTop(mark.top());
+  const QRect ink = BoundsIn(img, corner, IsInk);
+  // It ends 8 pixels from the right edge and fills its measured width.
+  EXPECT_TRUE(mark.contains(ink));
+  EXPECT_GE(ink.width(), mark.width() - 4);
+}
+
 class StoredCaption : public Painting, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(StoredCaption, IsNeverChangedByPainting) {
