@@ -1,5 +1,7 @@
 #include "KRTBoxFlowScrollDiagram.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -80,6 +82,10 @@ void TKRTBoxFlowScrollDiagram::ScrollShapeIntoView(TKRTShape* AShape) {
   // The diagram selects a new box before it grows to hold it; grow it now so
   // the bars can reach the box.
   FDiagram->ApplyAutoSize();
+  // Qt shows or hides the bars for the new size only a moment later; lay
+  // them out now, so the box is measured against the viewport they leave.
+  QEvent layout(QEvent::LayoutRequest);
+  QCoreApplication::sendEvent(this, &layout);
   const int g = FDiagram->Gap();
   const QRect r(viewport()->mapFromGlobal(AShape->ClientToScreen(QPoint(0, 0))),
                 QSize(AShape->Width() + g, AShape->Height() + g));

@@ -255,6 +255,25 @@ TEST_F(ScrollView, NewBoxBeyondTheDiagramsOldExtentComesIntoView) {
   }
 }
 
+TEST_F(ScrollView, NewBoxThatBringsABarIsFollowedInTheViewportTheBarLeaves) {
+  const std::vector<TNode*> children = BuildColumn(3);
+  ASSERT_TRUE(VBar()->isVisible());
+  ASSERT_FALSE(HBar()->isVisible());
+  const QPoint before(HBar()->value(), VBar()->value());
+  TNode* added = view.AddChild(children[2]);
+  Settle();
+  ASSERT_EQ(added->Shape()->BoundsRect().topLeft(), QPoint(300, 300));
+  ASSERT_TRUE(HBar()->isVisible());
+  const QPoint followed(HBar()->value(), VBar()->value());
+  // The rule, line by line, once the bars stand where they will stay.
+  SetBars(before.x(), before.y());
+  StepwiseScrollIntoView(view, added->Shape());
+  EXPECT_EQ(followed, QPoint(HBar()->value(), VBar()->value()));
+  // The box's gap reaches past the diagram's padding: both bars go to their ends.
+  EXPECT_EQ(followed, QPoint(HBar()->maximum(), VBar()->maximum()));
+  EXPECT_EQ(InView(added->Shape()).bottom() + 1 + view.PaddingBottom(), view.viewport()->height());
+}
+
 TEST_F(ScrollView, JumpEqualsLineByLineStepping) {
   const std::vector<TNode*> nodes = BuildGrid(5, 7);
   ASSERT_GT(HBar()->maximum(), 0);
