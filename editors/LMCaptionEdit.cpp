@@ -1,0 +1,63 @@
+#include "LMCaptionEdit.h"
+
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <algorithm>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// The document keeps one block per line; a line break typed with Shift
+// (a separator inside a block) is a line break of the caption too.
+QString WithParagraphBreaks(std::string_view AText) {
+  QString s = QString::fromUtf8(AText.data(), qsizetype(AText.size()));
+  s.replace(CRLF, QStringLiteral("\n"));
+  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return s;
+}
+
+}  // namespace
+
+TFLMCaptionEdit::TFLMCaptionEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+
+std::string TFLMCaptionEdit::Text() const {
+  // Not toPlainText(): it turns no-break spaces into blanks.
+  QString s;
+  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+    if (b != document()->begin()) s += CRLF;
+    s += b.text().replace(QChar::LineSeparator, CRLF);
+  }
+  return s.toStdString();
+}
+
+void TFLMCaptionEdit::SetText(const std::string& AText) { setPlainText(WithParagraphBreaks(AText)); }
+
+void TFLMCaptionEdit::InsertTextAtCaret(std::string_view AText) {
+  QTextCursor c = textCursor();
+  c.clearSelection();
+  c.insertText(WithParagraphBreaks(AText));
+  setTextCursor(c);
+}
+
+int TFLMCaptionEdit::CaretLine() const { return textCursor().blockNumber() + 1; }
+
+int TFLMCaptionEdit::CaretColumn() const { return textCursor().positionInBlock() + 1; }
+
+void TFLMCaptionEdit::SetCaretLineColumn(int ALine, int AColumn) {
+  const QTextBlock b = document()->findBlockByNumber(ALine - 1);
+  if (!b.isValid()) return;
+  QTextCursor c(b);
+  c.setPosition(b.position() + std::clamp(AColumn - 1, 0, b.length() - 1));
+  setTextCursor(c);
+}
+
+void TFLMCaptionEdit::keyPressEvent(QKeyEvent* e) {
+  int key = e->key();
+  if (OnKeyDown) OnKeyDown(this, key, e->modifiers());
+  if (key == 0) {
+    e->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(e);
+}

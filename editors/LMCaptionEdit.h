@@ -1,0 +1,42 @@
+#pragma once
+// The multi-line text area of the caption editor: a plain text edit whose
+// text is read and written with CR LF line breaks, and whose key-down event
+// sees every key first and can swallow it.
+
+#include <QPlainTextEdit>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "KRTObject.h"
+
+// Key is the key code (Qt::Key); setting it to 0 swallows the key, any other
+// value lets the key go on unchanged.
+using TKRTKeyEvent = std::function<void(TKRTObject* Sender, int& Key, Qt::KeyboardModifiers Shift)>;
+
+class TFLMCaptionEdit : public QPlainTextEdit, public TKRTObject {
+  Q_OBJECT
+
+ public:
+  explicit TFLMCaptionEdit(QWidget* parent = nullptr);
+
+  // The whole text, lines joined by CR LF. Writing accepts CR LF, CR or LF
+  // between lines; a break at the very end stays an empty last line.
+  std::string Text() const;
+  void SetText(const std::string& AText);
+
+  // Inserts at the caret, replacing nothing (a selection is kept as text);
+  // the caret ends after the inserted text.
+  void InsertTextAtCaret(std::string_view AText);
+
+  // The caret as line and column, both counted from 1; the column counts
+  // characters (UTF-16 units) from the start of the line.
+  int CaretLine() const;
+  int CaretColumn() const;
+  void SetCaretLineColumn(int ALine, int AColumn);
+
+  TKRTKeyEvent OnKeyDown;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+};

@@ -1,0 +1,199 @@
+#include "LMShapeEditor.h"
+
+#include <QFontInfo>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "KRTBoxFlowScrollDiagram.h"
+
+namespace {
+
+constexpr int CARET_DELAY_MS = 50;
+
+// The font the frame is designed with; the note replaces it by the box's.
+TKRTFont DesignedFont() {
+  TKRTFont f;
+  f.Name = "ＭＳ ゴシック";
+  f.Size = -15;
+  f.CharSet = SHIFTJIS_CHARSET;
+  return f;
+}
+
+QWidget* ClientAreaOf(QWidget* AOwner) {
+  if (auto* view = qobject_cast<TKRTBoxFlowScrollDiagram*>(AOwner)) return view->viewport();
+  return AOwner;
+}
+
+// The font's height as the component library stores it: a size in points is
+// kept as the negated pixel height at the screen's resolution.
+int StoredHeight(const TKRTFont& AFont, const QWidget* AWidget) {
+  if (AFont.Size > 0) return -qRound(AFont.Size * AWidget->logicalDpiY() / 72.0);
+  if (AFont.Size < 0) return AFont.Size;
+  return -QFontInfo(AWidget->font()).pixelSize();
+}
+
+// A 16-pixel tool button picture drawn in black on white.
+template <class Draw>
+QIcon ToolImage(Draw ADraw) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setPen(Qt::black);
+  p.setBrush(Qt::white);
+  ADraw(p);
+  return QIcon(pm);
+}
+
+// A PAD selection box, its right edge notched.
+QIcon CaseImage() {
+  return ToolImage([](QPainter& p) {
+    p.drawPolygon(QPolygon({{1, 2}, {14, 2}, {10, 8}, {14, 13}, {1, 13}}));
+  });
+}
+
+// A PAD loop box, a second bar inside its left edge.
+QIcon LoopImage() {
+  return ToolImage([](QPainter& p) {
+    p.drawRect(1, 2, 13, 11);
+    p.drawLine(4, 2, 4, 13);
+  });
+}
+
+QToolButton* NewToolButton(QToolBar* ABar, const QIcon& AImage, const char* AHint) {
+  auto* b = new QToolButton(ABar);
+  b->setIcon(AImage);
+  b->setToolTip(QString::fromUtf8(AHint));
+  b->setAutoRaise(true);
+  ABar->addWidget(b);
+  return b;
+}
+
+}  // namespace
+
+TFLMShapeEditor::TFLMShapeEditor(QWidget* AOwner)
+    : QFrame(ClientAreaOf(AOwner)),
+      FBase_pnl(new QFrame(this)),
+      FToolBar(new QToolBar(FBase_pnl)),
+      FCase_btn(NewToolButton(FToolBar, CaseImage(), "case")),
+      FLoop_btn(NewToolButton(FToolBar, LoopImage(), "loop")),
+      FEditor(new TFLMCaptionEdit(FBase_pnl)),
+      FVisibled_timer(new QTimer(this)),
+      FPAD_pop(new QMenu(this)),
+      FCaptionType_mitem(FPAD_pop->addMenu(QString::fromUtf8("図形"))->menuAction()),
+      FCase_mitem(FCaptionType_mitem->menu()->addAction(QString::fromUtf8("case 条件"))),
+      FLoop_mitem(FCaptionType_mitem->menu()->addAction(QStringLiteral("loop"))) {
+  auto* frameLayout = new QVBoxLayout(this);
+  frameLayout->setContentsMargins(0, 0, 0, 0);
+  frameLayout->addWidget(FBase_pnl);
+
+  SetBaseBevels(true);
+  auto* panelLayout = new QVBoxLayout(FBase_pnl);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  panelLayout->setSpacing(0);
+  panelLayout->addWidget(FToolBar);
+  panelLayout->addWidget(FEditor, 1);
+
+  FToolBar->setMovable(false);
+  FToolBar->setFloatable(false);
+  FToolBar->setIconSize(QSize(16, 16));
+  connect(FCase_btn, &QToolButton::clicked, this, [this] { FCase_btnClick(); });
+  connect(FLoop_btn, &QToolButton::clicked, this, [this] { FLoop_btnClick(); });
+  connect(FCase_mitem, &QAction::triggered, this, [this] { FCase_mitemClick(); });
+  connect(FLoop_mitem, &QAction::triggered, this, [this] { FLoop_mitemClick(); });
+
+  FEditor->setFrameShape(QFrame::Box);
+  FEditor->setLineWidth(1);
+  FEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
+  FEditor->OnKeyDown = [this](TKRTObject* s, int& k, Qt::KeyboardModifiers m) {
+    FEditorKeyDown(s, k, m);
+  };
+  ApplyEditorSettings();
+  SetEditorFont(DesignedFont());
+  // Whoever focuses the frame (the diagram, when it shows it) focuses the text.
+  setFocusProxy(FEditor);
+
+  FVisibled_timer->setSingleShot(true);
+  FVisibled_timer->setInterval(CARET_DELAY_MS);
+  connect(FVisibled_timer, &QTimer::timeout, this, [this] { FVisibled_timerTimer(); });
+}
+
+void TFLMShapeEditor::SetEditorFont(const TKRTFont& AFont) {
+  FEditorFont = AFont;
+  FEditor->setFont(AFont.ToQFont());
+  QPalette p = FEditor->palette();
+  p.setColor(QPalette::Text, ColorToQColor(AFont.Color, p));
+  FEditor->setPalette(p);
+}
+
+QPoint TFLMShapeEditor::PADPopupPoint() const {
+  const QRect caret = FEditor->cursorRect();
+  QPoint at = FEditor->viewport()->mapToGlobal(caret.topLeft());
+  at.ry() -= StoredHeight(FEditorFont, FEditor);
+  return at;
+}
+
+void TFLMShapeEditor::setVisible(bool visible) {
+  const bool wasHidden = isHidden();
+  QFrame::setVisible(visible);
+  if (isHidden() == wasHidden) return;
+  if (isHidden()) {
+    // A caret placed after the edit ended would take the focus from whatever has it now.
+    FVisibled_timer->stop();
+    return;
+  }
+  FitToView();
+  FVisibled_timer->start();
+}
+
+void TFLMShapeEditor::FEditorKeyDown(TKRTObject*, int& Key, Qt::KeyboardModifiers Shift) {
+  if (!Shift.testFlag(Qt::ControlModifier) || Key != Qt::Key_Space) return;
+  const TKRTBoxFlowScrollDiagram* view = ParentView();
+  if (!view || view->DiagramType() != bfdtPAD) return;
+  Key = 0;
+  FPAD_pop->popup(PADPopupPoint());
+}
+
+void TFLMShapeEditor::FVisibled_timerTimer() {
+  FVisibled_timer->stop();
+  ApplyEditorSettings();
+  FEditor->setFocus();
+  FEditor->SetCaretLineColumn(1, 1);
+}
+
+TKRTBoxFlowScrollDiagram* TFLMShapeEditor::ParentView() const {
+  QWidget* p = parentWidget();
+  if (auto* view = qobject_cast<TKRTBoxFlowScrollDiagram*>(p)) return view;
+  if (!p) return nullptr;
+  auto* view = qobject_cast<TKRTBoxFlowScrollDiagram*>(p->parentWidget());
+  return view && view->viewport() == p ? view : nullptr;
+}
+
+// The diagram has just given the frame its box's bounds: cover the box and
+// reach Gap beyond its right and bottom edges.
+void TFLMShapeEditor::FitToView() {
+  const TKRTBoxFlowScrollDiagram* view = ParentView();
+  if (!view) return;
+  const bool pad = view->DiagramType() == bfdtPAD;
+  FToolBar->setVisible(pad);
+  SetBaseBevels(pad);
+  resize(width() + view->Gap(), height() + view->Gap());
+}
+
+// Designed with a raised inner and a lowered outer bevel: an etched edge.
+void TFLMShapeEditor::SetBaseBevels(bool AOn) {
+  FBase_pnl->setFrameStyle(AOn ? QFrame::Box | QFrame::Sunken : QFrame::NoFrame);
+  FBase_pnl->setLineWidth(1);
+  FBase_pnl->setMidLineWidth(0);
+}
+
+// No scroll bars and typing inserts (a plain text edit has no gutter).
+void TFLMShapeEditor::ApplyEditorSettings() {
+  FEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FEditor->setOverwriteMode(false);
+}

@@ -1,0 +1,153 @@
+// The caption editor being shown over a box: its look by diagram kind, its
+// growth by the view's Gap, the delayed caret, and its place on a scrolled view.
+#include <QScrollBar>
+#include <QToolBar>
+#include <vector>
+
+#include "ShapeEditorFixture.h"
+
+namespace {
+
+using ShapeEditorShow = ShapeEditorFixture;
+
+TEST_F(ShapeEditorShow, ToolBarAndBevelFollowTheDiagramKindAtEachShowing) {
+  // Hidden and shown again in turn, as every edit ends and begins.
+  for (TKRTBoxFlowDiagramType kind : {bfdtPAD, bfdtTransitionDiagram, bfdtPAD}) {
+    SCOPED_TRACE(kind == bfdtPAD ? "PAD" : "transition");
+    view.SetInplaceEditorVisible(false);
+    view.SetDiagramType(kind);
+    Edit(root, "A");
+    const bool pad = kind == bfdtPAD;
+    EXPECT_EQ(ed->FToolBar->isVisible(), pad);
+    EXPECT_EQ(ed->FBase_pnl->frameStyle(), pad ? (QFrame::Box | QFrame::Sunken) : QFrame::NoFrame);
+    // The text area fills what the tool bar leaves.
+    EXPECT_EQ(ed->FEditor->geometry().top(),
+              ed->FBase_pnl->contentsRect().top() + (pad ? ed->FToolBar->height() : 0));
+  }
+}
+
+struct GrowCase {
+  const char* name;
+  int gap;
+  QRect box;       // the bounds the diagram gives the frame
+  QRect expected;  // the frame once shown
+};
+
+class ShapeEditorGrow : public ShapeEditorFixture,
+                        public ::testing::WithParamInterface<GrowCase> {};
+
+TEST_P(ShapeEditorGrow, CoversTheBoxAndReachesGapBeyondItsRightAndBottom) {
+  const GrowCase& c = GetParam();
+  view.SetGap(c.gap);
+  ed->setGeometry(c.box);
+  ed->show();
+  EXPECT_EQ(ed->geometry(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShapeEditorGrow,
+    ::testing::Values(GrowCase{"DefaultGap", 40, {20, 20, 120, 60}, {20, 20, 160, 100}},
+                      GrowCase{"SmallGap", 8, {160, 300, 100, 100}, {160, 300, 108, 108}},
+                      GrowCase{"NoGap", 0, {5, 5, 33, 17}, {5, 5, 33, 17}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShapeEditorShow, ShowingOverABoxGrowsFromThatBoxEveryTime) {
+  const QRect box = root->Shape()->BoundsRect();
+  const QRect grown(box.topLeft(), box.size() + QSize(40, 40));
+  Edit(root, "A");
+  EXPECT_EQ(ed->geometry(), grown);
+
+  // Hidden and shown again over the same box: grown once, not twice.
+  view.SetInplaceEditorVisible(false);
+  view.EditNode(root);
+  EXPECT_EQ(ed->geometry(), grown);
+
+  // Showing an editor on show, or the whole page again, is no new showing.
+  ed->show();
+  view.hide();
+  view.show();
+  EXPECT_EQ(ed->geometry(), grown);
+
+  // Over another box, from that box's bounds.
+  TNode* child = view.AddChild(root);
+  view.SetInplaceEditorVisible(false);
+  Edit(child, "B");
+  const QRect childBox = child->Shape()->BoundsRect();
+  EXPECT_EQ(ed->geometry(), QRect(childBox.topLeft(), childBox.size() + QSize(40, 40)));
+}
+
+TEST_F(ShapeEditorShow, FiftyMillisecondsAfterShowingTheCaretIsAtTheStartOfTheFocusedText) {
+  root->SetCaption("abc\r\ndef");
+  view.EditNode(root);
+  EXPECT_TRUE(ed->FVisibled_timer->isActive());
+  EXPECT_TRUE(ed->FVisibled_timer->isSingleShot());
+  EXPECT_EQ(ed->FVisibled_timer->interval(), 50);
+  // Before the timer: the caret wherever it was left, typing set to overwrite.
+  Press(Qt::Key_End, Qt::ControlModifier);
+  ed->FEditor->setOverwriteMode(true);
+  ASSERT_EQ(ed->FEditor->CaretLine(), 2);
+
+  WaitForCaret();
+  EXPECT_EQ(QApplication::focusWidget(), ed->FEditor);
+  EXPECT_EQ(ed->FEditor->CaretLine(), 1);
+  EXPECT_EQ(ed->FEditor->CaretColumn(), 1);
+  EXPECT_FALSE(ed->FEditor->overwriteMode());
+  EXPECT_EQ(ed->FEditor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(ed->FEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+  Type("X");
+  EXPECT_EQ(ed->EditText(), "Xabc\r\ndef");
+}
+
+TEST_F(ShapeEditorShow, TheTextTakesKeysAsSoonAsTheDiagramFocusesTheEditor) {
+  root->SetCaption("a");
+  view.EditNode(root);
+  ASSERT_TRUE(ed->FVisibled_timer->isActive());
+  EXPECT_EQ(QApplication::focusWidget(), ed->FEditor);
+}
+
+TEST_F(ShapeEditorShow, AnEditEndedBeforeTheCaretIsPlacedLeavesTheFocusAlone) {
+  view.EditNode(root);
+  view.SetInplaceEditorVisible(false);
+  EXPECT_FALSE(ed->FVisibled_timer->isActive());
+  view.Diagram()->setFocus();
+  QTest::qWait(80);
+  EXPECT_EQ(QApplication::focusWidget(), view.Diagram());
+}
+
+TEST_F(ShapeEditorShow, OnAScrolledViewTheEditorCoversItsBoxAndScrollsWithIt) {
+  std::vector<TNode*> column;
+  for (int i = 0; i < 8; ++i) column.push_back(view.AddChild(root));
+  QCoreApplication::processEvents();
+  view.verticalScrollBar()->setValue(300);
+  view.horizontalScrollBar()->setValue(40);
+  TNode* target = column[4];
+  view.SelectNode(target);
+  Edit(target, "B");
+  const auto boxInView = [&] {
+    return view.Diagram()->mapTo(view.viewport(), target->Shape()->BoundsRect().topLeft());
+  };
+  ASSERT_NE(boxInView(), target->Shape()->BoundsRect().topLeft());
+  EXPECT_EQ(ed->parentWidget(), view.viewport());
+  EXPECT_EQ(ed->pos(), boxInView());
+
+  view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() - 64);
+  EXPECT_EQ(ed->pos(), boxInView());
+}
+
+TEST_F(ShapeEditorShow, AFrameOffAnyViewKeepsItsSizeAndLookButStillPlacesTheCaret) {
+  QWidget page;
+  page.show();
+  auto* loose = new TFLMShapeEditor(&page);
+  loose->SetEditText("x\r\ny");
+  loose->setGeometry(0, 0, 120, 60);
+  loose->show();
+  loose->FEditor->SetCaretLineColumn(2, 2);
+  EXPECT_EQ(loose->size(), QSize(120, 60));
+  EXPECT_FALSE(loose->FToolBar->isHidden());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !loose->FVisibled_timer->isActive(); }, 2000));
+  EXPECT_EQ(loose->FEditor->CaretLine(), 1);
+  EXPECT_EQ(loose->FEditor->CaretColumn(), 1);
+}
+
+}  // namespace
