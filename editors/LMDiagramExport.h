@@ -25,7 +25,7 @@ struct TLMExportOptions {
   bool Transparent = false;
   QColor Background = Qt::white;
   // The most memory one strip of a PNG or BMP may take.
-  qint64 StripBytes = qint64(64) << 20;
+  qint64 StripBytes = qint64(8) << 20;
 };
 
 // The largest side a JPEG can hold.

@@ -4,6 +4,7 @@
 #include "LMPngWriter.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <stdexcept>
@@ -24,6 +25,8 @@ struct TLMPngWriter::TState {
   int RowsLeft = 0;
   std::vector<png_byte> Row;
   std::string Error;
+  // Indexed pictures: the index of each pixel value of the strips.
+  std::unordered_map<QRgb, png_byte> Index;
 
   ~TState() {
     if (Png) png_destroy_write_struct(&Png, Info ? &Info : nullptr);
@@ -31,6 +34,35 @@ struct TLMPngWriter::TState {
 };
 
 namespace {
+
+// The colour a pixel of the strip stands for: straight (not premultiplied)
+// alpha; transparent pixels carry the key colour.
+QRgb StraightColor(QRgb p, bool alpha) {
+  if (!alpha) return p;
+  return qAlpha(p) == 0 ? kTransparentKey : qUnpremultiply(p);
+}
+
+// Rows in the encoder's byte order: R, G, B and, with alpha, A.
+void ConvertRow(const QRgb* pixels, int width, bool alpha, png_byte* out) {
+  for (int x = 0; x < width; ++x) {
+    const QRgb p = StraightColor(pixels[x], alpha);
+    *out++ = png_byte(qRed(p));
+    *out++ = png_byte(qGreen(p));
+    *out++ = png_byte(qBlue(p));
+    if (alpha) *out++ = png_byte(qAlpha(p));
+  }
+}
+
+// Rows of palette indexes; runs of one value look it up once.
+void IndexRow(const QRgb* pixels, int width, const std::unordered_map<QRgb, png_byte>& index,
+              png_byte* out) {
+  QRgb last = pixels[0];
+  png_byte at = index.at(last);
+  for (int x = 0; x < width; ++x) {
+    if (pixels[x] != last) at = index.at(last = pixels[x]);
+    out[x] = at;
+  }
+}
 
 void WriteData(png_structp png, png_bytep data, png_size_t length) {
   auto* state = static_cast<TLMPngWriter::TState*>(png_get_io_ptr(png));
@@ -52,7 +84,8 @@ void OnWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-TLMPngWriter::TLMPngWriter(QIODevice& AOut, int AWidth, int AHeight, bool AAlpha)
+TLMPngWriter::TLMPngWriter(QIODevice& AOut, int AWidth, int AHeight, bool AAlpha,
+                           const std::vector<QRgb>* APalette)
     : FState(std::make_unique<TState>()) {
   TState& s = *FState;
   s.Out = &AOut;
@@ -60,20 +93,36 @@ TLMPngWriter::TLMPngWriter(QIODevice& AOut, int AWidth, int AHeight, bool AAlpha
   s.Width = AWidth;
   s.RowsLeft = AHeight;
   s.Row.resize(size_t(AWidth) * 4);
+  png_color colors[kMaxPaletteSize];
+  png_byte alphas[kMaxPaletteSize];
+  const int paletteSize = APalette ? int(APalette->size()) : 0;
+  for (int i = 0; i < paletteSize; ++i) {
+    const QRgb p = StraightColor((*APalette)[size_t(i)], AAlpha);
+    colors[i] = png_color{png_byte(qRed(p)), png_byte(qGreen(p)), png_byte(qBlue(p))};
+    alphas[i] = png_byte(qAlpha(p));
+    s.Index.emplace((*APalette)[size_t(i)], png_byte(i));
+  }
   s.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &s, OnError, OnWarning);
   if (!s.Png) throw std::runtime_error("PNG の書き出しを始められません");
   s.Info = png_create_info_struct(s.Png);
   if (!s.Info) Fail();
   if (setjmp(png_jmpbuf(s.Png))) Fail();
   png_set_write_fn(s.Png, &s, WriteData, FlushData);
-  // The pictures are mostly flat colour: fast deflate and a cheap filter
-  // compress them about as well as the slow settings.
+  // The pictures are mostly flat colour: the fastest deflate that still
+  // finds runs, and a filter that turns flat rows into zeros.
   png_set_compression_level(s.Png, 1);
-  png_set_filter(s.Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_compression_strategy(s.Png, Z_RLE);
+  png_set_filter(s.Png, PNG_FILTER_TYPE_BASE, paletteSize ? PNG_FILTER_NONE : PNG_FILTER_SUB);
   png_set_user_limits(s.Png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-  png_set_IHDR(s.Png, s.Info, png_uint_32(AWidth), png_uint_32(AHeight), 8,
-               AAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  const int colorType = paletteSize ? PNG_COLOR_TYPE_PALETTE
+                        : AAlpha    ? PNG_COLOR_TYPE_RGB_ALPHA
+                                    : PNG_COLOR_TYPE_RGB;
+  png_set_IHDR(s.Png, s.Info, png_uint_32(AWidth), png_uint_32(AHeight), 8, colorType,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  if (paletteSize) {
+    png_set_PLTE(s.Png, s.Info, colors, paletteSize);
+    if (AAlpha) png_set_tRNS(s.Png, s.Info, alphas, paletteSize, nullptr);
+  }
   png_write_info(s.Png, s.Info);
 }
 
@@ -85,29 +134,13 @@ void TLMPngWriter::Fail() {
   throw std::runtime_error(reason);
 }
 
-namespace {
-
-// Rows in the encoder's byte order: R, G, B and, with alpha, straight
-// (not premultiplied) alpha; transparent pixels carry the key colour.
-void ConvertRow(const QRgb* pixels, int width, bool alpha, png_byte* out) {
-  for (int x = 0; x < width; ++x) {
-    QRgb p = pixels[x];
-    if (alpha) p = qAlpha(p) == 0 ? kTransparentKey : qUnpremultiply(p);
-    *out++ = png_byte(qRed(p));
-    *out++ = png_byte(qGreen(p));
-    *out++ = png_byte(qBlue(p));
-    if (alpha) *out++ = png_byte(qAlpha(p));
-  }
-}
-
-}  // namespace
-
 void TLMPngWriter::WriteRows(const QImage& AStrip, int ARows) {
   TState& s = *FState;
   if (ARows > s.RowsLeft) throw std::runtime_error("PNG の行が多すぎます");
   for (int y = 0; y < ARows; ++y) {
-    ConvertRow(reinterpret_cast<const QRgb*>(AStrip.constScanLine(y)), s.Width, s.Alpha,
-               s.Row.data());
+    const auto* pixels = reinterpret_cast<const QRgb*>(AStrip.constScanLine(y));
+    if (s.Index.empty()) ConvertRow(pixels, s.Width, s.Alpha, s.Row.data());
+    else IndexRow(pixels, s.Width, s.Index, s.Row.data());
     if (setjmp(png_jmpbuf(s.Png))) Fail();
     png_write_row(s.Png, s.Row.data());
   }

@@ -5,13 +5,17 @@
 #include <QImage>
 #include <QIODevice>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
 class TLMPngWriter {
  public:
-  // Writes the header: 8-bit RGB, or RGBA when AAlpha.
-  TLMPngWriter(QIODevice& AOut, int AWidth, int AHeight, bool AAlpha);
+  // Writes the header: 8-bit RGB, or RGBA when AAlpha; or, given the at
+  // most 256 pixel values the strips will hold, an indexed picture with one
+  // byte a pixel, which is far quicker to compress.
+  TLMPngWriter(QIODevice& AOut, int AWidth, int AHeight, bool AAlpha,
+               const std::vector<QRgb>* APalette = nullptr);
   ~TLMPngWriter();
   TLMPngWriter(const TLMPngWriter&) = delete;
   TLMPngWriter& operator=(const TLMPngWriter&) = delete;
@@ -21,6 +25,8 @@ class TLMPngWriter {
   void WriteRows(const QImage& AStrip, int ARows);
   // Ends the picture; fails unless every row was written.
   void Finish();
+
+  static constexpr int kMaxPaletteSize = 256;
 
   // The encoder's state, which its callbacks reach.
   struct TState;

@@ -4,6 +4,8 @@
 #include <QtEndian>
 #include <algorithm>
 #include <new>
+#include <optional>
+#include <unordered_set>
 #include <stdexcept>
 #include <vector>
 
@@ -39,9 +41,38 @@ const QImage& TLMStripPainter::Paint(int ATop, int ARows) {
   return FStrip;
 }
 
+namespace {
+
+// The distinct pixel values of the whole picture, when there are few enough
+// for an indexed PNG; nothing otherwise.
+std::optional<std::vector<QRgb>> PaletteOf(TLMStripPainter& strips) {
+  std::unordered_set<QRgb> colors;
+  for (int top = 0; top < strips.Height(); top += strips.StripRows()) {
+    const int rows = std::min(strips.StripRows(), strips.Height() - top);
+    const QImage& strip = strips.Paint(top, rows);
+    for (int y = 0; y < rows; ++y) {
+      const auto* pixels = reinterpret_cast<const QRgb*>(strip.constScanLine(y));
+      QRgb last = pixels[0];
+      colors.insert(last);
+      for (int x = 1; x < strips.Width(); ++x) {
+        if (pixels[x] == last) continue;
+        colors.insert(last = pixels[x]);
+        if (colors.size() > size_t(TLMPngWriter::kMaxPaletteSize)) return std::nullopt;
+      }
+    }
+  }
+  return std::vector<QRgb>(colors.begin(), colors.end());
+}
+
+}  // namespace
+
 void WritePng(TKRTBoxFlowDiagram& ADiagram, QIODevice& AOut, const TLMExportOptions& AOptions) {
   TLMStripPainter strips(ADiagram, AOptions, AOptions.Transparent);
-  TLMPngWriter png(AOut, strips.Width(), strips.Height(), AOptions.Transparent);
+  // Painting costs far less than compressing: a first pass that finds the
+  // colours lets most diagrams be compressed at one byte a pixel.
+  const std::optional<std::vector<QRgb>> palette = PaletteOf(strips);
+  TLMPngWriter png(AOut, strips.Width(), strips.Height(), AOptions.Transparent,
+                   palette ? &*palette : nullptr);
   for (int top = 0; top < strips.Height(); top += strips.StripRows()) {
     const int rows = std::min(strips.StripRows(), strips.Height() - top);
     png.WriteRows(strips.Paint(top, rows), rows);

@@ -39,6 +39,29 @@ TEST_F(Raster, PngWrittenInStripsEqualsOneBitmapFilled) {
             SingleBitmap(QImage::Format_RGB32, o.Background));
 }
 
+// Few colours make an indexed picture; more than a palette holds, a true-colour one.
+TEST_F(Raster, ManyColouredPngEqualsOneBitmap) {
+  std::string children;
+  for (int i = 0; i < 60; ++i) {
+    const int color = (i * 4) | ((255 - i * 4) << 8) | ((i * 37 % 256) << 16);
+    children += std::string(i ? "," : "") + R"({"caption":"色 )" + std::to_string(i) +
+                R"(","font":{"name":"ＭＳ ゴシック","size":9,"charSet":128,"color":)" +
+                std::to_string(color) +
+                R"(,"bold":false,"italic":false,"strikeOut":false,"underline":false},"shapes":[]})";
+  }
+  D.LoadFromJSONText(R"({"rootShapes":[{"caption":"root","shapes":[)" + children + "]}]}");
+  TLMExportOptions o = SmallStrips(D, false);
+  ExportDiagram(D, Path("many.png"), TLMExportFormat::Png, o);
+  const QImage written(Path("many.png"));
+  EXPECT_NE(written.format(), QImage::Format_Indexed8);
+  EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
+            SingleBitmap(QImage::Format_RGB32, o.Background));
+
+  LoadColumn(2);
+  ExportDiagram(D, Path("few.png"), TLMExportFormat::Png, o);
+  EXPECT_EQ(QImage(Path("few.png")).format(), QImage::Format_Indexed8);
+}
+
 TEST_F(Raster, PngWrittenInStripsEqualsOneBitmapTransparent) {
   LoadColumn(6);
   ExportDiagram(D, Path("strips.png"), TLMExportFormat::Png, SmallStrips(D, true));
