@@ -15,7 +15,7 @@ TKRTBoxFlowDiagram::TKRTBoxFlowDiagram(QWidget* parent)
 
 TKRTBoxFlowDiagram::~TKRTBoxFlowDiagram() {
   // Nodes first, while the lists their NodeDestroy consults still exist.
-  while (!FRoots.empty()) DestroyRoot(FRoots.back().get());
+  DestroyRoots();
 }
 
 // ---------------------------------------------------------------------------
@@ -26,13 +26,18 @@ void TKRTBoxFlowDiagram::ApplyShapeSettings(TKRTShape* AShape) const {
   AShape->SetDragMode(FIsShapeDragDrop ? TKRTDragMode::Automatic : TKRTDragMode::Manual);
 }
 
-TKRTShape* TKRTBoxFlowDiagram::CreateShape() {
+void TKRTBoxFlowDiagram::ConfigureShape(TKRTShape& AShape) const {
+  AShape.SetFont(FFont);
+  AShape.SetConstraints({FBoxShapeWidth, FBoxShapeHeight, 0, 0});
+  AShape.SetBoxType(sbtBox);
+  AShape.SetAutoSize(true);
+  ApplyShapeSettings(&AShape);
+}
+
+TKRTShape* TKRTBoxFlowDiagram::CreateShape(const std::string& ACaption) {
   auto* shape = new TKRTShape();
-  shape->SetFont(FFont);
-  shape->SetConstraints({FBoxShapeWidth, FBoxShapeHeight, 0, 0});
-  shape->SetBoxType(sbtBox);
-  shape->SetAutoSize(true);
-  ApplyShapeSettings(shape);
+  ConfigureShape(*shape);
+  shape->SetCaption(ACaption);
   shape->OnClick = [this](TKRTObject* s) { ShapeClick(s); };
   shape->OnDblClick = [this](TKRTObject* s) { DoOnDblClickShape(s); };
   shape->OnDragOver = [this](TKRTObject* s, TKRTObject* src, int x, int y, TKRTDragState st,
@@ -50,10 +55,10 @@ TKRTShape* TKRTBoxFlowDiagram::CreateShape() {
   return shape;
 }
 
-std::unique_ptr<TKRTBoxFlowDiagram::TNode> TKRTBoxFlowDiagram::CreateNode() {
+std::unique_ptr<TKRTBoxFlowDiagram::TNode> TKRTBoxFlowDiagram::CreateNode(const std::string& ACaption) {
   auto node = std::make_unique<TNode>();
   // Owned by the node from here on, so a throwing handler cannot leak it.
-  node->SetShape(std::unique_ptr<TKRTShape>(CreateShape()));
+  node->SetShape(std::unique_ptr<TKRTShape>(CreateShape(ACaption)));
   node->OnDestroy = [this](TKRTObject* s) { NodeDestroy(s); };
   return node;
 }
@@ -97,6 +102,16 @@ std::unique_ptr<TKRTBoxFlowDiagram::TNode> TKRTBoxFlowDiagram::ReleaseRoot(TNode
 }
 
 void TKRTBoxFlowDiagram::DestroyRoot(TNode* ANode) { ReleaseRoot(ANode).reset(); }
+
+void TKRTBoxFlowDiagram::DestroyRoots() {
+  // From the last to the first, each taken off the end: no search, so a
+  // million roots go in linear time.
+  while (!FRoots.empty()) {
+    std::unique_ptr<TNode> last = std::move(FRoots.back());
+    FRoots.pop_back();
+    last.reset();
+  }
+}
 
 void TKRTBoxFlowDiagram::DoChange() {
   if (OnChange) OnChange(this);
@@ -202,7 +217,7 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::DeleteNode(TNode* X) {
 
 void TKRTBoxFlowDiagram::Clear() {
   DoHideInplaceEditor();
-  while (!FRoots.empty()) DestroyRoot(FRoots.back().get());
+  DestroyRoots();
   FinishEdit();
 }
 

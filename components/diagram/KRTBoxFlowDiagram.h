@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -112,10 +113,22 @@ class TKRTBoxFlowDiagram : public QWidget,
   // --- the diagram object of the note files
   TKRTJsonValue SaveToJSON() const;
   std::string JSONText() const;
-  // Replaces the content; what was loaded before a failure stays.
+  // Throws EKRTJsonError unless AObject is a diagram object that loads: every
+  // member that loading reads is there with its type. The message names the
+  // faulty member by its path below APath, the path of AObject itself (with
+  // "sheets[2].diagram": "sheets[2].diagram.rootShapes[0].shapes[4].caption").
+  static void ValidateJSON(const TKRTJsonValue& AObject, std::string_view APath = {});
+  // The same for one node object and its subtree.
+  static void ValidateNodeJSON(const TKRTJsonValue& AObject, std::string_view APath = {});
+  // Replaces the content with the diagram object's. Validates first: a
+  // failed load leaves the diagram exactly as it was, and a valid one cannot
+  // fail halfway. The boxes get the positions that adding them one by one in
+  // file order gives, built in one pass.
   void LoadFromJSON(const TKRTJsonValue& AObject);
-  // Fails before anything changes when the text is not a JSON object.
+  // Fails before anything changes when the text is not a valid diagram object.
   void LoadFromJSONText(const std::string& AText);
+  // Fills a box and hangs the node object's subtree under it, box by box
+  // through the editing operations. Validates first, like LoadFromJSON.
   void LoadNode(TKRTShape* AShape, const TKRTJsonValue& AObject);
 
   // --- painting
@@ -171,8 +184,15 @@ class TKRTBoxFlowDiagram : public QWidget,
   void HostMouseWheel(QWheelEvent* e) override;
 
  private:
-  TKRTShape* CreateShape();
-  std::unique_ptr<TNode> CreateNode();
+  // A loaded box gets its caption before anyone listens: measured once, no event.
+  TKRTShape* CreateShape(const std::string& ACaption = std::string());
+  std::unique_ptr<TNode> CreateNode(const std::string& ACaption = std::string());
+  void ConfigureShape(TKRTShape& AShape) const;
+  // One tree of a validated node object, laid out as AddRoot and AddChild
+  // would lay it out box by box; answers the last box in file order.
+  TNode* BuildTree(const TKRTJsonValue& AObject, int AEmptyBoxHeight);
+  // The height an empty caption gives a box in the diagram's font.
+  int EmptyBoxHeight() const;
   void NodeDestroy(TKRTObject* Sender);
   void ShapeCaptionChange(TKRTObject* Sender);
   void DoChange();
@@ -182,6 +202,7 @@ class TKRTBoxFlowDiagram : public QWidget,
   void ApplyShapeSettings(TKRTShape* AShape) const;
   void FitCaseBoxesUpFrom(TNode* ANode);
   void DestroyRoot(TNode* ANode);
+  void DestroyRoots();
   // Roots own the parentless nodes: these move ownership in and out of the list.
   void AdoptRoot(TNode* ANode, size_t AIndex);
   std::unique_ptr<TNode> ReleaseRoot(TNode* ANode);
@@ -191,6 +212,9 @@ class TKRTBoxFlowDiagram : public QWidget,
   // was laid out in the same walk) pass it on instead of measuring again.
   void PlaceNodeBelow(TNode* X, std::optional<int> APriorBottom);
   int LayOutSubtreeBelow(TNode* Y, std::optional<int> APriorBottom);
+  // FitCaseBox with the last child's centre line given instead of read: a
+  // load fits a box against its last child as that child stood when added.
+  void FitCaseBoxTo(TNode* X, int ALastChildCentreY);
   // Lays out every child's subtree in order; answers their largest MaxBottom.
   int LayOutChildren(TNode* AParent);
   // Lays out every sibling after ANode, the first below ANode's subtree.

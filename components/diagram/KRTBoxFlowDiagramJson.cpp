@@ -1,9 +1,12 @@
-// The diagram object of the note files: saving, and loading by rebuilding the
-// forest through the editing operations, box by box in file order.
+// The diagram object of the note files: saving, checking and loading.
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "KRTBoxFlowDiagram.h"
 #include "KRTFontJson.h"
+
+using TJsonArray = TKRTJsonValue::TArray;
 
 TKRTJsonValue TKRTBoxFlowDiagram::SaveToJSON() const {
   TKRTJsonValue roots = TKRTJsonValue::NewArray();
@@ -16,14 +19,103 @@ TKRTJsonValue TKRTBoxFlowDiagram::SaveToJSON() const {
 
 std::string TKRTBoxFlowDiagram::JSONText() const { return WriteJson(SaveToJSON()); }
 
+// ---------------------------------------------------------------------------
+// Checking
+
+namespace {
+
+void AppendIndex(std::string& APath, size_t AIndex) {
+  APath += '[';
+  APath += std::to_string(AIndex);
+  APath += ']';
+}
+
+// Checks the members of one node object at APath; answers its children.
+const TJsonArray& CheckNode(const TKRTJsonValue& ANode, std::string& APath) {
+  ExpectJson(ANode, TKRTJsonType::Object, APath);
+  RequireJson(ANode, "caption", TKRTJsonType::String, APath);
+  if (const TKRTJsonValue* font = OptionalJson(ANode, "font", TKRTJsonType::Object, APath)) {
+    const size_t length = APath.size();
+    APath += ".font";
+    TKRTFont scratch;  // the font reader checks exactly what it reads
+    JSONToFont(*font, scratch, APath);
+    APath.resize(length);
+  }
+  return RequireJson(ANode, "shapes", TKRTJsonType::Array, APath).AsArray();
+}
+
+// Depth first with an explicit stack, so any depth is safe; the path of the
+// node at hand grows and shrinks in one string.
+void CheckNodeTree(const TKRTJsonValue& ANode, std::string APath) {
+  struct Frame {
+    const TJsonArray* children;
+    size_t next;
+    size_t pathLength;  // of the "….shapes" that names the children
+  };
+  std::vector<Frame> stack;
+  const TJsonArray* children = &CheckNode(ANode, APath);
+  for (;;) {
+    APath += ".shapes";
+    stack.push_back({children, 0, APath.size()});
+    for (;;) {
+      if (stack.empty()) return;
+      Frame& f = stack.back();
+      if (f.next < f.children->size()) break;
+      stack.pop_back();
+    }
+    Frame& f = stack.back();
+    APath.resize(f.pathLength);
+    AppendIndex(APath, f.next);
+    children = &CheckNode((*f.children)[f.next++], APath);
+  }
+}
+
+}  // namespace
+
+void TKRTBoxFlowDiagram::ValidateNodeJSON(const TKRTJsonValue& AObject, std::string_view APath) {
+  CheckNodeTree(AObject, std::string(APath));
+}
+
+void TKRTBoxFlowDiagram::ValidateJSON(const TKRTJsonValue& AObject, std::string_view APath) {
+  OptionalJson(AObject, "diagramType", TKRTJsonType::String, APath);
+  const TJsonArray& roots = RequireJson(AObject, "rootShapes", TKRTJsonType::Array, APath).AsArray();
+  const std::string rootsPath = JsonMemberPath(APath, "rootShapes");
+  for (size_t i = 0; i < roots.size(); ++i) CheckNodeTree(roots[i], JsonElementPath(rootsPath, i));
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+namespace {
+
+// Members of a validated node object.
+const std::string& CaptionOf(const TKRTJsonValue& ANode) { return ANode.Find("caption")->AsString(); }
+const TJsonArray& ChildrenOf(const TKRTJsonValue& ANode) { return ANode.Find("shapes")->AsArray(); }
+
+void LoadFont(TKRTShape* AShape, const TKRTJsonValue& ANode) {
+  if (const TKRTJsonValue* font = ANode.Find("font")) {
+    TKRTFont f = AShape->Font();
+    JSONToFont(*font, f);
+    AShape->SetFont(f);
+  }
+}
+
+int Bottom(const TKRTShape* s) { return s->Top() + s->Height(); }
+
+}  // namespace
+
 void TKRTBoxFlowDiagram::LoadFromJSON(const TKRTJsonValue& AObject) {
+  ValidateJSON(AObject);
   Clear();
   const TKRTJsonValue* type = AObject.Find("diagramType");
   SetDiagramType(type && type->AsString() == "pad" ? bfdtPAD : bfdtTransitionDiagram);
-  for (const TKRTJsonValue& element : AObject.Get("rootShapes").AsArray()) {
-    LoadNode(AddRoot(), element);
-  }
-  ApplyAutoSize();
+  const TJsonArray& roots = AObject.Find("rootShapes")->AsArray();
+  if (roots.empty()) return;
+  const int emptyBoxHeight = EmptyBoxHeight();
+  TNode* last = nullptr;
+  for (const TKRTJsonValue& root : roots) last = BuildTree(root, emptyBoxHeight);
+  SelectNode(last);
+  FinishEdit();
 }
 
 void TKRTBoxFlowDiagram::LoadFromJSONText(const std::string& AText) {
@@ -34,30 +126,100 @@ void TKRTBoxFlowDiagram::LoadFromJSONText(const std::string& AText) {
   LoadFromJSON(value);
 }
 
-namespace {
+int TKRTBoxFlowDiagram::EmptyBoxHeight() const {
+  TKRTShape probe;
+  ConfigureShape(probe);
+  probe.SetBoxType(sbtBox);  // sizes it to its empty caption
+  return probe.Height();
+}
 
-// Caption first (the box is laid out with it), then the font.
-void LoadBox(TKRTShape* AShape, const TKRTJsonValue& AObject) {
-  AShape->SetCaption(AObject.Get("caption").AsString());
-  if (const TKRTJsonValue* font = AObject.Find("font")) {
-    TKRTFont f = AShape->Font();
-    JSONToFont(*font, f);
-    AShape->SetFont(f);
+// Adding boxes one by one in file order (AddRoot or AddChild, then the
+// caption, then the font) runs while nothing after the new box exists yet.
+// Of all the placements and fits that this makes, only these stay:
+// - A box is placed when it is added (with an empty caption) and again when
+//   its caption is set (when that is not empty); the last placement stays.
+//   It reads the prior sibling's finished subtree, or for a first child the
+//   parent as it stood then: not fitted yet when the caption is empty,
+//   fitted to this one child when not.
+// - Every addition fits every ancestor; a box keeps the fit made when the
+//   last box of its subtree was added. That box is a leaf, still with its
+//   empty caption at that moment, so its centre line is taken as it stood.
+// Nothing else reads the passing states, so this pass does the lasting steps
+// only, each once, and keeps every subtree's lowest edge for the next sibling.
+TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::BuildTree(const TKRTJsonValue& AObject,
+                                                         int AEmptyBoxHeight) {
+  const auto add = [this](const TKRTJsonValue& object, TNode* parent) {
+    std::unique_ptr<TNode> owned = CreateNode(CaptionOf(object));
+    TNode* node = owned.get();
+    if (parent) {
+      owned.release()->SetParent(parent);
+    } else {
+      FRoots.push_back(std::move(owned));
+    }
+    FShapeMap[node->Shape()] = node;
+    return node;
+  };
+
+  TNode* root = add(AObject, nullptr);
+  TKRTShape* rs = root->Shape();
+  rs->SetBounds(FPaddingLeft, FPaddingTop, rs->Width(), rs->Height());
+  LoadFont(rs, AObject);
+  if (ChildrenOf(AObject).empty()) return root;
+
+  struct Frame {
+    TNode* node;
+    const TJsonArray* children;
+    size_t next;
+    int prior;   // lowest edge of the last finished child's subtree
+    int lowest;  // lowest edge of all finished children's subtrees
+  };
+  std::vector<Frame> stack{{root, &ChildrenOf(AObject), 0, 0, INT_MIN}};
+  for (;;) {
+    Frame& f = stack.back();
+    const TKRTJsonValue& object = (*f.children)[f.next];
+    const bool first = f.next++ == 0;
+    TNode* x = add(object, f.node);
+    const bool captioned = !x->Caption().empty();
+    if (first && captioned) FitCaseBox(f.node);
+    PlaceNodeBelow(x, first ? std::nullopt : std::optional<int>(f.prior));
+    LoadFont(x->Shape(), object);
+    if (!ChildrenOf(object).empty()) {
+      stack.push_back({x, &ChildrenOf(object), 0, 0, INT_MIN});
+      continue;
+    }
+    // A leaf ends the subtree of every ancestor whose last child leads to it.
+    int centre = captioned ? x->Shape()->Top() + AEmptyBoxHeight / 2
+                           : x->Shape()->GetCenterPoint().y();
+    int bottom = Bottom(x->Shape());
+    for (;;) {
+      Frame& p = stack.back();
+      p.prior = bottom;
+      p.lowest = std::max(p.lowest, bottom);
+      if (p.next < p.children->size()) break;
+      FitCaseBoxTo(p.node, centre);
+      bottom = std::max(p.lowest, Bottom(p.node->Shape()));
+      centre = p.node->Shape()->GetCenterPoint().y();
+      stack.pop_back();
+      if (stack.empty()) return x;
+    }
   }
 }
 
-}  // namespace
-
 void TKRTBoxFlowDiagram::LoadNode(TKRTShape* AShape, const TKRTJsonValue& AObject) {
-  // A child's whole subtree is loaded before its next sibling is added; an
-  // explicit stack keeps any depth safe.
+  ValidateNodeJSON(AObject);
+  // Caption first (the box is laid out with it), then the font; a child's
+  // whole subtree is loaded before its next sibling is added.
+  const auto fill = [](TKRTShape* shape, const TKRTJsonValue& object) {
+    shape->SetCaption(CaptionOf(object));
+    LoadFont(shape, object);
+  };
   struct Frame {
     TKRTShape* shape;
-    const TKRTJsonValue::TArray* children;
+    const TJsonArray* children;
     size_t next;
   };
-  LoadBox(AShape, AObject);
-  std::vector<Frame> stack{{AShape, &AObject.Get("shapes").AsArray(), 0}};
+  fill(AShape, AObject);
+  std::vector<Frame> stack{{AShape, &ChildrenOf(AObject), 0}};
   while (!stack.empty()) {
     Frame& f = stack.back();
     if (f.next >= f.children->size()) {
@@ -66,7 +228,7 @@ void TKRTBoxFlowDiagram::LoadNode(TKRTShape* AShape, const TKRTJsonValue& AObjec
     }
     const TKRTJsonValue& element = (*f.children)[f.next++];
     TKRTShape* child = AddChild(f.shape);
-    LoadBox(child, element);
-    stack.push_back({child, &element.Get("shapes").AsArray(), 0});
+    fill(child, element);
+    stack.push_back({child, &ChildrenOf(element), 0});
   }
 }

@@ -43,6 +43,11 @@ void TKRTBoxFlowDiagram::PlaceNodeBelow(TNode* X, std::optional<int> APriorBotto
 
 void TKRTBoxFlowDiagram::FitCaseBox(TNode* X) {
   if (!X) return;
+  const int n = X->ChildCount();
+  FitCaseBoxTo(X, n > 0 ? X->GetChild(n - 1)->Shape()->GetCenterPoint().y() : 0);
+}
+
+void TKRTBoxFlowDiagram::FitCaseBoxTo(TNode* X, int ALastChildCentreY) {
   TKRTShape* s = X->Shape();
   if (!s->IsShowCaption()) s->SetHeight(FBoxShapeHeight);  // otherwise sized to the caption below
   s->SetAutoSize(true);
@@ -51,7 +56,7 @@ void TKRTBoxFlowDiagram::FitCaseBox(TNode* X) {
   const int n = X->ChildCount();
   if (n <= 1) return;
   const int top = X->GetChild(0)->Shape()->GetCenterPoint().y();
-  const int bottom = X->GetChild(n - 1)->Shape()->GetCenterPoint().y() + FLineWidth;
+  const int bottom = ALastChildCentreY + FLineWidth;
   s->SetBounds(s->Left(), top, FBoxShapeWidth, bottom - top);
   s->SetAutoSize(false);
   s->SetBoxType(sbtCase, n);

@@ -13,15 +13,19 @@ TKRTJsonValue FontToJSON(const TKRTFont& AFont) {
   return o;
 }
 
-void JSONToFont(const TKRTJsonValue& AObject, TKRTFont& AFont) {
+void JSONToFont(const TKRTJsonValue& AObject, TKRTFont& AFont, std::string_view APath) {
+  const auto flag = [&](std::string_view name) {
+    return RequireJson(AObject, name, TKRTJsonType::Boolean, APath).AsBoolean();
+  };
   TKRTFont f = AFont;
-  f.Name = AObject.Get("name").AsString();
-  f.Size = AObject.Get("size").AsInt32();
-  f.CharSet = static_cast<std::uint8_t>(AObject.Get("charSet").AsInteger() & 0xFF);
-  f.Color = Int32ToColor(AObject.Get("color").AsInt32());
-  f.Bold = AObject.Get("bold").AsBoolean();
-  f.Italic = AObject.Get("italic").AsBoolean();
-  f.StrikeOut = AObject.Get("strikeOut").AsBoolean();
-  f.Underline = AObject.Get("underline").AsBoolean();
+  f.Name = RequireJson(AObject, "name", TKRTJsonType::String, APath).AsString();
+  f.Size = RequireJsonInt32(AObject, "size", APath);
+  f.CharSet = static_cast<std::uint8_t>(
+      RequireJson(AObject, "charSet", TKRTJsonType::Integer, APath).AsInteger() & 0xFF);
+  f.Color = Int32ToColor(RequireJsonInt32(AObject, "color", APath));
+  f.Bold = flag("bold");
+  f.Italic = flag("italic");
+  f.StrikeOut = flag("strikeOut");
+  f.Underline = flag("underline");
   AFont = f;
 }

@@ -7,6 +7,7 @@
 // { "name", "size", "charSet", "color", "bold", "italic", "strikeOut", "underline" }
 TKRTJsonValue FontToJSON(const TKRTFont& AFont);
 // Reads every member (all are required) into AFont; the style becomes
-// exactly the flags that are true. Throws EKRTJsonError and leaves AFont as
-// it was when a member is missing or of another type.
-void JSONToFont(const TKRTJsonValue& AObject, TKRTFont& AFont);
+// exactly the flags that are true. Throws EKRTJsonError naming the member's
+// path below APath (the font object's own) and leaves AFont as it was when a
+// member is missing or of another type.
+void JSONToFont(const TKRTJsonValue& AObject, TKRTFont& AFont, std::string_view APath = {});

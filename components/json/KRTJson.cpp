@@ -18,8 +18,14 @@ const char* TypeName(TKRTJsonType t) {
   return "?";
 }
 
-[[noreturn]] void ThrowWrongType(TKRTJsonType wanted, TKRTJsonType found) {
-  throw EKRTJsonError(std::string("JSON value is ") + TypeName(found) + ", expected " +
+// " \"path\"" to name a value in a message, nothing for the document itself.
+std::string Quoted(std::string_view path) {
+  return path.empty() ? std::string() : " \"" + std::string(path) + "\"";
+}
+
+[[noreturn]] void ThrowWrongType(TKRTJsonType wanted, TKRTJsonType found,
+                                 std::string_view path = {}) {
+  throw EKRTJsonError("JSON value" + Quoted(path) + " is " + TypeName(found) + ", expected " +
                       TypeName(wanted));
 }
 
@@ -172,4 +178,43 @@ bool operator==(const TKRTJsonValue& a, const TKRTJsonValue& b) {
     if (!ShallowEqual(*x, *y, pending)) return false;
   }
   return true;
+}
+
+std::string JsonMemberPath(std::string_view APath, std::string_view AName) {
+  std::string path(APath);
+  if (!path.empty()) path += '.';
+  path += AName;
+  return path;
+}
+
+std::string JsonElementPath(std::string_view APath, std::size_t AIndex) {
+  return std::string(APath) + "[" + std::to_string(AIndex) + "]";
+}
+
+const TKRTJsonValue& ExpectJson(const TKRTJsonValue& AValue, TKRTJsonType AType,
+                                std::string_view APath) {
+  if (AValue.Type() != AType) ThrowWrongType(AType, AValue.Type(), APath);
+  return AValue;
+}
+
+const TKRTJsonValue* OptionalJson(const TKRTJsonValue& AObject, std::string_view AName,
+                                  TKRTJsonType AType, std::string_view AObjectPath) {
+  const TKRTJsonValue* v = ExpectJson(AObject, TKRTJsonType::Object, AObjectPath).Find(AName);
+  if (v && v->Type() != AType) ThrowWrongType(AType, v->Type(), JsonMemberPath(AObjectPath, AName));
+  return v;
+}
+
+const TKRTJsonValue& RequireJson(const TKRTJsonValue& AObject, std::string_view AName,
+                                 TKRTJsonType AType, std::string_view AObjectPath) {
+  if (const TKRTJsonValue* v = OptionalJson(AObject, AName, AType, AObjectPath)) return *v;
+  throw EKRTJsonError("JSON member \"" + JsonMemberPath(AObjectPath, AName) + "\" is missing");
+}
+
+std::int32_t RequireJsonInt32(const TKRTJsonValue& AObject, std::string_view AName,
+                              std::string_view AObjectPath) {
+  const std::int64_t v = RequireJson(AObject, AName, TKRTJsonType::Integer, AObjectPath).AsInteger();
+  if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+    throw EKRTJsonError("JSON integer " + std::to_string(v) + " at \"" +
+                        JsonMemberPath(AObjectPath, AName) + "\" does not fit 32 bits");
+  return static_cast<std::int32_t>(v);
 }

@@ -89,10 +89,31 @@ struct TKRTJsonMember {
   TKRTJsonValue Value;
 };
 
+// Reading a document whose errors name the place of the fault as a path of
+// member names and array indexes, such as
+// sheets[2].diagram.rootShapes[0].shapes[4].caption. APath is the path of the
+// value at hand, "" for the document itself. Paths are built only for the
+// message, so checking a large document costs no strings.
+std::string JsonMemberPath(std::string_view APath, std::string_view AName);
+std::string JsonElementPath(std::string_view APath, std::size_t AIndex);
+// AValue itself; throws EKRTJsonError naming APath unless it has the type.
+const TKRTJsonValue& ExpectJson(const TKRTJsonValue& AValue, TKRTJsonType AType,
+                                std::string_view APath);
+// The member of AObject (at AObjectPath) that must be there, of the type.
+const TKRTJsonValue& RequireJson(const TKRTJsonValue& AObject, std::string_view AName,
+                                 TKRTJsonType AType, std::string_view AObjectPath);
+// The member when it is there, else nullptr; when there it must have the type.
+const TKRTJsonValue* OptionalJson(const TKRTJsonValue& AObject, std::string_view AName,
+                                  TKRTJsonType AType, std::string_view AObjectPath);
+// An integer member that must be there and fit 32 signed bits.
+std::int32_t RequireJsonInt32(const TKRTJsonValue& AObject, std::string_view AName,
+                              std::string_view AObjectPath);
+
 // Reads the first JSON value of the text; whatever follows it is ignored.
 // Accepts standard JSON, the literals true, false and null in any letter case,
-// and raw control bytes inside strings. Throws EKRTJsonError naming what was
-// expected and the byte offset (from 0) where it was not found.
+// and raw control bytes inside strings; a leading UTF-8 byte-order mark is
+// skipped. Throws EKRTJsonError naming what was expected and the byte offset
+// (from 0) where it was not found.
 TKRTJsonValue ReadJson(std::string_view text);
 
 // The value on one line: "{ " members ", " " }", "[" values ", " "]",

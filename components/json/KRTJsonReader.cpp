@@ -40,7 +40,11 @@ constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
 
 class TReader {
  public:
-  explicit TReader(std::string_view text) : FText(text) {}
+  // A leading UTF-8 byte-order mark, as some editors write, is no part of
+  // the value; error offsets still count from the first byte of the text.
+  explicit TReader(std::string_view text) : FText(text) {
+    if (FText.substr(0, 3) == "\xEF\xBB\xBF") FPos = 3;
+  }
 
   TKRTJsonValue ReadValue() {
     SkipWhitespace();

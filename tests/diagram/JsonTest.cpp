@@ -66,19 +66,20 @@ TEST_F(Diagram, LoadRebuildsTreeCaptionsAndFonts) {
   EXPECT_EQ(d.JSONText(), kLoginDiagram);
 }
 
-TEST_F(Diagram, LoadSelectsTheLastBoxAndReportsEveryBox) {
+TEST_F(Diagram, LoadReportsOnceAndSelectsTheLastBox) {
   std::vector<std::string> events;
   d.AddRoot();
   d.OnChange = [&](TKRTObject*) { events.push_back("change"); };
+  d.OnCreateShape = [&](TKRTObject*) { events.push_back("create"); };
   d.OnSelectShape = [&](TKRTObject* s) {
     events.push_back("select " + static_cast<TKRTShape*>(s)->Caption());
   };
   d.OnHideInplaceEditor = [&](TKRTObject*) { events.push_back("hide"); };
   d.LoadFromJSONText(
       R"({ "rootShapes" : [{ "caption" : "r", "shapes" : [{ "caption" : "a", "shapes" : [] }, { "caption" : "b", "shapes" : [] }] }] })");
-  // Captions are set after the box is added and selected, so selection events see them empty.
-  EXPECT_EQ(events, (std::vector<std::string>{"hide", "change", "select ", "change", "select ",
-                                              "change", "select ", "change"}));
+  // The clear, every new box, then the last box of the file selected and one change.
+  EXPECT_EQ(events, (std::vector<std::string>{"hide", "change", "create", "create", "create",
+                                              "select b", "change"}));
   ASSERT_NE(d.SelectedNode(), nullptr);
   EXPECT_EQ(d.SelectedNode()->Caption(), "b");
 }
@@ -112,26 +113,110 @@ TEST_F(Diagram, TextThatIsNotAJsonObjectChangesNothing) {
   EXPECT_EQ(d.Roots()[0]->Caption(), "keep");
 }
 
-TEST_F(Diagram, MissingRequiredMembersFailWithAMessageAndKeepWhatWasLoaded) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {R"({ "diagramType" : "pad" })", "rootShapes"},
-      {R"({ "rootShapes" : [{ "shapes" : [] }] })", "caption"},
-      {R"({ "rootShapes" : [{ "caption" : "a" }] })", "shapes"},
-      {R"({ "rootShapes" : [{ "caption" : "a", "shapes" : [{ "caption" : "b", "shapes" : [] }, { "caption" : "c" }] }] })",
-       "shapes"},
-      {R"({ "rootShapes" : [{ "caption" : "a", "font" : { "name" : "x" }, "shapes" : [] }] })",
-       "size"},
+// What the load reads, element by element, with the path of each fault.
+const struct {
+  std::string Text;
+  std::string Message;
+} kInvalidDiagrams[] = {
+    {R"({ "diagramType" : "pad" })", R"(JSON member "rootShapes" is missing)"},
+    {R"({ "diagramType" : 1, "rootShapes" : [] })",
+     R"(JSON value "diagramType" is an integer, expected a string)"},
+    {R"({ "rootShapes" : {} })", R"(JSON value "rootShapes" is an object, expected an array)"},
+    {R"({ "rootShapes" : [7] })", R"(JSON value "rootShapes[0]" is an integer, expected an object)"},
+    {R"({ "rootShapes" : [{ "shapes" : [] }] })", R"(JSON member "rootShapes[0].caption" is missing)"},
+    {R"({ "rootShapes" : [{ "caption" : "a" }] })", R"(JSON member "rootShapes[0].shapes" is missing)"},
+    {R"({ "rootShapes" : [{ "caption" : "a", "shapes" : [{ "caption" : "b", "shapes" : [] }, { "caption" : "c", "shapes" : [] }, { "caption" : "d", "shapes" : [] }, { "caption" : "e", "shapes" : [] }, { "caption" : 5, "shapes" : [] }] }] })",
+     R"(JSON value "rootShapes[0].shapes[4].caption" is an integer, expected a string)"},
+    {R"({ "rootShapes" : [{ "caption" : "a", "shapes" : [] }, { "caption" : "x", "shapes" : [{ "caption" : "y", "shapes" : null }] }] })",
+     R"(JSON value "rootShapes[1].shapes[0].shapes" is null, expected an array)"},
+    {R"({ "rootShapes" : [{ "caption" : "a", "font" : null, "shapes" : [] }] })",
+     R"(JSON value "rootShapes[0].font" is null, expected an object)"},
+    {R"({ "rootShapes" : [{ "caption" : "a", "font" : { "name" : "x" }, "shapes" : [] }] })",
+     R"(JSON member "rootShapes[0].font.size" is missing)"},
+    {R"({ "rootShapes" : [{ "caption" : "a", "font" : { "name" : "x", "size" : "9" }, "shapes" : [] }] })",
+     R"(JSON value "rootShapes[0].font.size" is a string, expected an integer)"},
+    {R"({ "rootShapes" : [{ "caption" : "a", "font" : { "name" : "x", "size" : 4294967296 }, "shapes" : [] }] })",
+     R"(JSON integer 4294967296 at "rootShapes[0].font.size" does not fit 32 bits)"},
+    {R"({ "rootShapes" : [{ "caption" : "a", "shapes" : [{ "caption" : "b", "font" : { "name" : "x", "size" : 9, "charSet" : 128, "color" : 0, "bold" : "yes", "italic" : false, "strikeOut" : false, "underline" : false }, "shapes" : [] }] }] })",
+     R"(JSON value "rootShapes[0].shapes[0].font.bold" is a string, expected a Boolean)"},
+};
+
+TEST_F(Diagram, AFailedLoadNamesThePathAndLeavesTheDiagramAsItWas) {
+  d.SetDiagramType(bfdtPAD);
+  TKRTShape* root = d.AddRoot();
+  root->SetCaption("keep");
+  d.AddChild(root)->SetCaption("one");
+  d.AddChild(root)->SetCaption("two");
+  d.SelectShape(root);
+  const std::string text = d.JSONText();
+  std::vector<QRect> bounds;
+  for (auto* c = d.FirstControl(); c; c = c->NextControl()) bounds.push_back(c->BoundsRect());
+  int events = 0;
+  d.OnChange = d.OnHideInplaceEditor = d.OnSelectShape = d.OnCreateShape = [&](TKRTObject*) {
+    ++events;
   };
-  for (const auto& [text, member] : cases) {
+  for (const auto& c : kInvalidDiagrams) {
+    SCOPED_TRACE(c.Text);
     try {
-      d.LoadFromJSONText(text);
-      ADD_FAILURE() << "no error for " << text;
+      d.LoadFromJSONText(c.Text);
+      ADD_FAILURE() << "loaded without error";
     } catch (const EKRTJsonError& e) {
-      EXPECT_NE(std::string(e.what()).find(member), std::string::npos) << e.what();
+      EXPECT_EQ(e.what(), c.Message);
     }
   }
-  // The last case failed at its second child: the root and "b" stay, "c" was added empty.
-  ASSERT_EQ(d.Roots().size(), 1u);
+  EXPECT_EQ(events, 0);
+  EXPECT_EQ(d.JSONText(), text);
+  std::vector<QRect> after;
+  for (auto* c = d.FirstControl(); c; c = c->NextControl()) after.push_back(c->BoundsRect());
+  EXPECT_EQ(after, bounds);
+  EXPECT_EQ(d.SelectedNode(), d.NodeOfShape(root));
+}
+
+TEST(DiagramValidation, PathsStartFromTheGivenPlace) {
+  const TKRTJsonValue bad = ReadJson(kInvalidDiagrams[6].Text);
+  try {
+    TKRTBoxFlowDiagram::ValidateJSON(bad, "sheets[2].diagram");
+    ADD_FAILURE() << "no error";
+  } catch (const EKRTJsonError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              R"(JSON value "sheets[2].diagram.rootShapes[0].shapes[4].caption" is an integer, expected a string)");
+  }
+  try {
+    TKRTBoxFlowDiagram::ValidateJSON(ReadJson("[]"), "sheets[0].diagram");
+    ADD_FAILURE() << "no error";
+  } catch (const EKRTJsonError& e) {
+    EXPECT_EQ(std::string(e.what()), R"(JSON value "sheets[0].diagram" is an array, expected an object)");
+  }
+  // A node object alone, below its own path.
+  try {
+    TKRTBoxFlowDiagram::ValidateNodeJSON(bad.Get("rootShapes").AsArray()[0], "n");
+    ADD_FAILURE() << "no error";
+  } catch (const EKRTJsonError& e) {
+    EXPECT_EQ(std::string(e.what()), R"(JSON value "n.shapes[4].caption" is an integer, expected a string)");
+  }
+  EXPECT_NO_THROW(TKRTBoxFlowDiagram::ValidateJSON(ReadJson(kLoginDiagram)));
+}
+
+TEST_F(Diagram, ATextWithAByteOrderMarkLoads) {
+  d.LoadFromJSONText("\xEF\xBB\xBF" + kLoginDiagram);
+  EXPECT_EQ(d.JSONText(), kLoginDiagram);
+}
+
+TEST_F(Diagram, LoadNodeFillsABoxAndHangsTheSubtreeUnderIt) {
+  TKRTShape* root = d.AddRoot();
+  d.AddChild(root)->SetCaption("first");
+  TKRTShape* box = d.AddChild(root);
+  d.LoadNode(box, ReadJson(R"({ "caption" : "filled", "shapes" : [{ "caption" : "x", "shapes" : [{ "caption" : "y", "shapes" : [] }] }] })"));
+  const TNode* filled = d.NodeOfShape(box);
+  EXPECT_EQ(filled->Caption(), "filled");
+  EXPECT_EQ(Captions(filled), std::vector<std::string>{"x"});
+  EXPECT_EQ(Captions(filled->GetChild(0)), std::vector<std::string>{"y"});
+  EXPECT_EQ(d.SelectedNode()->Caption(), "y");
+  // A faulty node object changes nothing, not even the box it was to fill.
+  EXPECT_THROW(d.LoadNode(box, ReadJson(R"({ "caption" : "no", "shapes" : [{ "caption" : "x" }] })")),
+               EKRTJsonError);
+  EXPECT_EQ(filled->Caption(), "filled");
+  EXPECT_EQ(d.ShapeCount(), 5);
 }
 
 TEST_F(Diagram, FontIsOptionalAndItsStyleIsExactlyTheTrueFlags) {

@@ -14,6 +14,11 @@ struct TErrorCase {
 const TErrorCase kErrorCases[] = {
     {"", "JSON error at byte 0: expected a value, found the end of the text"},
     {" \r\n\t", "JSON error at byte 4: expected a value, found the end of the text"},
+    // A byte-order mark is skipped only once, and only at the very start.
+    {"\xEF\xBB\xBF", "JSON error at byte 3: expected a value, found the end of the text"},
+    {"\xEF\xBB\xBF\xEF\xBB\xBF" "1", "JSON error at byte 3: expected a value"},
+    {" \xEF\xBB\xBF" "1", "JSON error at byte 1: expected a value"},
+    {"\xEF\xBB", "JSON error at byte 0: expected a value"},
     {"tru", "JSON error at byte 0: expected a value"},
     {"@", "JSON error at byte 0: expected a value"},
     {R"({"a":1 "b":2})", "JSON error at byte 7: expected ',' or '}' in object"},

@@ -53,6 +53,7 @@ const TReadCase kReadCases[] = {
     {"too small becomes zero", "1e-400", "0.0"},
     {"too small negative", "-0.000001e-400", "-0.0"},
     {"too small with many digits", "1000e-330", "0.0"},
+    {"byte-order mark skipped", "\xEF\xBB\xBF{\"a\":\"\xEF\xBB\xBF\"}", "{ \"a\" : \"\xEF\xBB\xBF\" }"},
     {"duplicate members kept", R"({"a":1,"a":2})", R"({ "a" : 1, "a" : 2 })"},
 };
 
