@@ -74,6 +74,21 @@ void TKRTCanvas::Line(QPoint from, QPoint to) {
   FPainter.drawLine(from + FOrigin, to + FOrigin);
 }
 
+void TKRTCanvas::FillRect(const TRect& rect) {
+  if (rect.IsEmpty()) return;
+  FPainter.fillRect(rect.ToQRect().translated(FOrigin), ColorToQColor(Brush.Color));
+}
+
+void TKRTCanvas::Rectangle(const TRect& rect) {
+  if (rect.IsEmpty()) return;
+  if (Brush.Style != TKRTBrushStyle::Clear) FillRect(rect);
+  ApplyPen();
+  FPainter.setBrush(Qt::NoBrush);
+  // A stroked rectangle covers its size plus the pen: one less keeps it inside.
+  const QRect r = rect.ToQRect().translated(FOrigin);
+  FPainter.drawRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
+}
+
 void TKRTCanvas::TextOut(int x, int y, const std::string& text) {
   const QPoint at = QPoint(x, y) + FOrigin;
   if (Brush.Style != TKRTBrushStyle::Clear) {

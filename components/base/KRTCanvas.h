@@ -13,6 +13,7 @@
 
 #include "KRTColor.h"
 #include "KRTFont.h"
+#include "KRTRect.h"
 
 enum class TKRTPenStyle { Solid, Dash, Dot, Clear };
 
@@ -60,6 +61,11 @@ class TKRTCanvas {
 
   void Polygon(const std::vector<QPoint>& points);
   void Line(QPoint from, QPoint to);
+  // Fills the rectangle with the brush colour; an empty one fills nothing.
+  void FillRect(const TRect& rect);
+  // Outlines the rectangle's border pixels in the pen colour and fills its
+  // inside with the brush unless the brush is clear.
+  void Rectangle(const TRect& rect);
   void TextOut(int x, int y, const std::string& text);
   // Draws text into a rectangle with its line breaks honoured.
   void TextRect(const QRect& rect, const std::string& text, int flags);
