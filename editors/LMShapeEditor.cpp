@@ -91,6 +91,8 @@ TFLMShapeEditor::TFLMShapeEditor(QWidget* AOwner)
   frameLayout->setContentsMargins(0, 0, 0, 0);
   frameLayout->addWidget(FBase_pnl);
 
+  // A panel is opaque: the diagram under the frame must not show through.
+  FBase_pnl->setAutoFillBackground(true);
   SetBaseBevels(true);
   auto* panelLayout = new QVBoxLayout(FBase_pnl);
   panelLayout->setContentsMargins(0, 0, 0, 0);

@@ -26,6 +26,23 @@ TEST_F(ShapeEditorShow, ToolBarAndBevelFollowTheDiagramKindAtEachShowing) {
   }
 }
 
+TEST_F(ShapeEditorShow, TheDiagramUnderTheFrameDoesNotShowThrough) {
+  QPalette green = view.Diagram()->palette();
+  green.setColor(view.Diagram()->backgroundRole(), Qt::green);
+  view.Diagram()->setPalette(green);
+  view.SetDiagramType(bfdtPAD);
+  Edit(root, "A");
+  // The tool bar spans the frame, also the Gap beyond the box's right edge.
+  const QImage shot = view.viewport()->grab().toImage();
+  const QRect bar(ed->FToolBar->mapTo(view.viewport(), QPoint(0, 0)), ed->FToolBar->size());
+  ASSERT_GT(bar.right(), root->Shape()->BoundsRect().right());
+  int greenPixels = 0;
+  for (int y = bar.top(); y <= bar.bottom(); ++y)
+    for (int x = bar.left(); x <= bar.right(); ++x)
+      greenPixels += shot.pixelColor(x, y) == QColor(Qt::green);
+  EXPECT_EQ(greenPixels, 0);
+}
+
 struct GrowCase {
   const char* name;
   int gap;
