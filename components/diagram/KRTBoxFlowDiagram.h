@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "KRTBoxFlowPaintIndex.h"
+#include "KRTCaptionMarkup.h"
 #include "KRTControl.h"
 #include "KRTFont.h"
 #include "KRTJson.h"
@@ -108,7 +109,6 @@ class TKRTBoxFlowDiagram : public QWidget,
   void LayOutSubtree(TNode* Y);
   void RelayoutFrom(TNode* X);
   void ApplyAutoSize();
-  static bool IsLoopCaption(const std::string& ACaption);
 
   // --- the diagram object of the note files
   TKRTJsonValue SaveToJSON() const;
@@ -138,10 +138,6 @@ class TKRTBoxFlowDiagram : public QWidget,
   // Paints what lies in AArea as PaintToBitmap does, on a painter in the
   // diagram's coordinates: the strips of a large image and vector pages.
   void PaintArea(QPainter& APainter, const QRect& AArea);
-  static std::string ExtractLabel(const std::string& ACaption);
-  // The trimmed texts after each "case" of a caption: a selection box's branch texts.
-  static std::vector<std::string> BranchTexts(const std::string& ACaption);
-  static std::string ExtractJumpTarget(const std::string& ACaption);
   void ShapePaintCaption(TKRTObject* Sender, TKRTCanvas& ACanvas, std::string& ACaption);
 
   // IKRTShapeHost

@@ -5,12 +5,6 @@
 #include <vector>
 
 #include "KRTBoxFlowDiagram.h"
-#include "KRTText.h"
-
-bool TKRTBoxFlowDiagram::IsLoopCaption(const std::string& ACaption) {
-  const std::string t = Trim(ACaption);
-  return !t.empty() && t[0] == '|';
-}
 
 void TKRTBoxFlowDiagram::PlaceNode(TNode* X) { PlaceNodeBelow(X, std::nullopt); }
 

@@ -11,24 +11,6 @@ namespace {
 
 constexpr TColor kMarkColor = 0x696969;
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-}  // namespace
-
-std::vector<std::string> TKRTBoxFlowDiagram::BranchTexts(const std::string& caption) {
-  std::vector<std::string> pieces;
-  size_t at = caption.find("case");
-  while (at != std::string::npos) {
-    const size_t start = at + 4;
-    at = caption.find("case", start);
-    pieces.push_back(
-        Trim(caption.substr(start, at == std::string::npos ? std::string::npos : at - start)));
-  }
-  return pieces;
-}
-
-namespace {
-
 // Draws one line of text in the mark colour and puts the font back.
 void DrawMark(TKRTCanvas& canvas, int x, int y, const std::string& text) {
   const TKRTFont saved = canvas.Font();
@@ -41,25 +23,6 @@ void DrawMark(TKRTCanvas& canvas, int x, int y, const std::string& text) {
 }
 
 }  // namespace
-
-std::string TKRTBoxFlowDiagram::ExtractLabel(const std::string& ACaption) {
-  const std::string t = Trim(ACaption);
-  if (t.empty() || t[0] != '<') return std::string();
-  const size_t close = t.find('>', 1);
-  if (close == std::string::npos) return std::string();
-  return t.substr(1, close - 1);
-}
-
-std::string TKRTBoxFlowDiagram::ExtractJumpTarget(const std::string& ACaption) {
-  const std::string t = Trim(ACaption);
-  if (t.empty()) return std::string();
-  const std::vector<std::string> lines = SplitLines(t);
-  const std::string last = Trim(lines.back());
-  if (!StartsWith(last, "-->")) return std::string();
-  const std::string r = Trim(last.substr(3));
-  if (r.size() < 2 || r.front() != '<' || r.back() != '>' || r == "<>") return std::string();
-  return r.substr(1, r.size() - 2);
-}
 
 void TKRTBoxFlowDiagram::paintEvent(QPaintEvent* e) {
   QPainter painter(this);
@@ -162,7 +125,7 @@ void TKRTBoxFlowDiagram::ShapePaintCaption(TKRTObject* Sender, TKRTCanvas& ACanv
   std::vector<std::string> lines = SplitLines(ACaption);
   if (!lines.empty()) {
     const std::string last = Trim(lines.back());
-    const std::string jump = StartsWith(last, "-->") ? ExtractJumpTarget(last) : std::string();
+    const std::string jump = ExtractJumpTarget(last);
     if (!jump.empty()) {
       lines.pop_back();
       std::string rest;

@@ -4,7 +4,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "KRTBoxFlowDiagram.h"
+#include "KRTCaptionMarkup.h"
+#include "KRTScreenTransition.h"
+#include "KRTShape.h"
 #include "KRTText.h"
 
 namespace {
@@ -35,7 +37,7 @@ QPoint TKRTBoxFlowPaintIndex::ConnectorStart(const TKRTScreenTransition* parent,
   const TKRTShape* s = parent->Shape();
   *branch = -1;
   if (!pad || parent->ChildCount() <= 1) return s->GetCenterPoint();
-  if (TKRTBoxFlowDiagram::IsLoopCaption(parent->Caption())) {
+  if (IsLoopCaption(parent->Caption())) {
     return childIndex == 0 ? s->GetCenterPoint() : QPoint(s->Left(), s->Top() + s->Height());
   }
   *branch = childIndex;
@@ -70,7 +72,7 @@ void TKRTBoxFlowPaintIndex::Rebuild(const std::vector<std::unique_ptr<TKRTScreen
       const QPoint from = ConnectorStart(f.node, i, pad, &branch);
       QRect bounds = child->Shape()->BoundsRect() | SegmentBounds(from, child->Shape()->GetCenterPoint());
       if (branch >= 0) {
-        if (i == 0) f.branches = TKRTBoxFlowDiagram::BranchTexts(f.node->Caption());
+        if (i == 0) f.branches = BranchTexts(f.node->Caption());
         if (size_t(branch) < f.branches.size() && !f.branches[size_t(branch)].empty()) {
           bounds |= BranchTextBounds(from, f.branches[size_t(branch)], metrics);
         } else {
@@ -136,14 +138,14 @@ void TKRTBoxFlowPaintIndex::CollectJumps(TKRTShape* firstShape) {
   for (auto* c = static_cast<TKRTGraphicControl*>(firstShape); c; c = c->NextControl()) {
     auto* s = static_cast<TKRTShape*>(c);
     if (s->Caption().find("-->") == std::string::npos) continue;
-    std::string target = TKRTBoxFlowDiagram::ExtractJumpTarget(s->Caption());
+    std::string target = ExtractJumpTarget(s->Caption());
     if (!target.empty()) pending.emplace_back(s, std::move(target));
   }
   if (pending.empty()) return;
   std::unordered_map<std::string, TKRTShape*> firstWithLabel;
   for (auto* c = static_cast<TKRTGraphicControl*>(firstShape); c; c = c->NextControl()) {
     auto* s = static_cast<TKRTShape*>(c);
-    std::string label = TKRTBoxFlowDiagram::ExtractLabel(s->Caption());
+    std::string label = ExtractLabel(s->Caption());
     if (!label.empty()) firstWithLabel.emplace(std::move(label), s);  // keeps the first
   }
   for (const auto& [from, target] : pending) {

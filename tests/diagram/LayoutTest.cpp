@@ -378,7 +378,7 @@ TEST_F(PadLayout, LoopCaptions) {
       {"", false},
       {"\xE7\xB9\xB0|", false},
   };
-  for (const auto& t : cases) EXPECT_EQ(TKRTBoxFlowDiagram::IsLoopCaption(t.Caption), t.Loop) << t.Caption;
+  for (const auto& t : cases) EXPECT_EQ(IsLoopCaption(t.Caption), t.Loop) << t.Caption;
 }
 
 TEST_F(PadLayout, LoopBoxStaysOrdinary) {

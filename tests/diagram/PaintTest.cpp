@@ -498,8 +498,8 @@ struct MarkupCase {
 class Markup : public ::testing::TestWithParam<MarkupCase> {};
 
 TEST_P(Markup, LabelAndJumpTarget) {
-  EXPECT_EQ(TKRTBoxFlowDiagram::ExtractLabel(GetParam().caption), GetParam().label);
-  EXPECT_EQ(TKRTBoxFlowDiagram::ExtractJumpTarget(GetParam().caption), GetParam().jump);
+  EXPECT_EQ(ExtractLabel(GetParam().caption), GetParam().label);
+  EXPECT_EQ(ExtractJumpTarget(GetParam().caption), GetParam().jump);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,45 @@
+#include "KRTCaptionMarkup.h"
+
+#include "KRTText.h"
+
+namespace {
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+std::string ExtractLabel(const std::string& ACaption) {
+  const std::string t = Trim(ACaption);
+  if (t.empty() || t[0] != '<') return std::string();
+  const size_t close = t.find('>', 1);
+  if (close == std::string::npos) return std::string();
+  return t.substr(1, close - 1);
+}
+
+std::string ExtractJumpTarget(const std::string& ACaption) {
+  const std::string t = Trim(ACaption);
+  if (t.empty()) return std::string();
+  const std::vector<std::string> lines = SplitLines(t);
+  const std::string last = Trim(lines.back());
+  if (!StartsWith(last, "-->")) return std::string();
+  const std::string r = Trim(last.substr(3));
+  if (r.size() < 2 || r.front() != '<' || r.back() != '>' || r == "<>") return std::string();
+  return r.substr(1, r.size() - 2);
+}
+
+std::vector<std::string> BranchTexts(const std::string& ACaption) {
+  std::vector<std::string> pieces;
+  size_t at = ACaption.find("case");
+  while (at != std::string::npos) {
+    const size_t start = at + 4;
+    at = ACaption.find("case", start);
+    pieces.push_back(
+        Trim(ACaption.substr(start, at == std::string::npos ? std::string::npos : at - start)));
+  }
+  return pieces;
+}
+
+bool IsLoopCaption(const std::string& ACaption) {
+  const std::string t = Trim(ACaption);
+  return !t.empty() && t[0] == '|';
+}
