@@ -1,0 +1,158 @@
+// A note's construction, its page caption and modified mark, and the events
+// of its tab bar and diagram view.
+#include "LMNote.h"
+
+#include <QMenu>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "LMMainFormLink.h"
+#include "LMShapeEditor.h"
+
+TLNNote::TLNNote(QWidget* APage) : FPage(APage) {
+  FSheetPopup = std::make_unique<QMenu>();
+  QObject::connect(FSheetPopup->addAction(QStringLiteral("シートの追加")), &QAction::triggered,
+                   [this] { GuardUserAction([this] { AddNewSheet(); }); });
+  QObject::connect(FSheetPopup->addAction(QStringLiteral("シートの削除")), &QAction::triggered,
+                   [this] { GuardUserAction([this] { DeleteSheet(FTabBar->SelectIndex()); }); });
+
+  // The tab bar along the bottom, the diagram view filling the rest.
+  auto* layout = new QVBoxLayout(APage);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  FTabBar = new TKRTTabBar(APage);
+  FTabBar->SetTabPosition(tpBottom);
+  FTabBar->SetTabColor(clWindow);
+  FTabBar->SetBackColor(clBtnFace);
+  FTabBar->SetIsRenameCaption(true);
+  FTabBar->SetIsMoveTab(true);
+  HookTabBar();
+
+  FDiagram = new TKRTBoxFlowScrollDiagram(APage);
+  FDiagram->SetPaddingLeft(20);
+  FDiagram->SetPaddingTop(20);
+  FDiagram->SetPaddingRight(20);
+  FDiagram->SetPaddingBottom(20);
+  FDiagram->SetEdited(true);
+  FDiagram->SetShapeFocused(true);
+  FDiagram->SetIsShapeDragDrop(true);
+  ResetDiagramFont();
+  layout->addWidget(FDiagram, 1);
+  layout->addWidget(FTabBar);
+
+  FDiagram->SetInplaceEditor(new TFLMShapeEditor(FDiagram));
+  HookDiagram();
+
+  AddSheet("Sheet1", true);
+}
+
+TLNNote::~TLNNote() {
+  // The page and its controls may outlive the note: they must not call back.
+  if (FTabBar) {
+    FTabBar->OnTabCaptionChange = nullptr;
+    FTabBar->OnPopup = nullptr;
+    FTabBar->OnSelectChangeing = nullptr;
+    FTabBar->OnSelectChange = nullptr;
+    FTabBar->OnMoveTab = nullptr;
+  }
+  if (FDiagram) {
+    FDiagram->SetOnChange(nullptr);
+    FDiagram->SetOnHideInplaceEditor(nullptr);
+    FDiagram->SetOnShowInplaceEditor(nullptr);
+  }
+}
+
+void TLNNote::HookTabBar() {
+  FTabBar->OnTabCaptionChange = [this](TKRTObject*, int AIndex, std::string& ACaption) {
+    if (AIndex >= 0 && AIndex < SheetCount()) FSheets[AIndex]->SetCaption(ACaption);
+  };
+  FTabBar->OnPopup = [this](TKRTObject*, int, int X, int Y) { FSheetPopup->popup(QPoint(X, Y)); };
+  FTabBar->OnSelectChangeing = [this](TKRTObject*, int, int&) {
+    GuardUserAction([this] { StoreCurrentSheet(); });
+  };
+  FTabBar->OnSelectChange = [this](TKRTObject*, int AIndex) {
+    GuardUserAction([this, AIndex] { ShowSheet(AIndex); });
+  };
+  FTabBar->OnMoveTab = [this](TKRTObject*, int AToIndex, int AFromIndex) {
+    GuardUserAction([=] { MoveSheet(AToIndex, AFromIndex); });
+  };
+}
+
+void TLNNote::HookDiagram() {
+  FDiagram->SetOnChange([this](TKRTObject*) { SetModified(true); });
+  FDiagram->SetOnHideInplaceEditor([](TKRTObject*) { GuardUserAction(CommitCaption); });
+  FDiagram->SetOnShowInplaceEditor([this](TKRTObject*) { PrepareCaptionEditor(); });
+}
+
+void TLNNote::PrepareCaptionEditor() {
+  TFLMShapeEditor* editor = CaptionEditor();
+  const TKRTScreenTransition* node = FDiagram->SelectedNode();
+  if (!editor || !node) return;
+  editor->SetEditorFont(node->Shape()->Font());
+  editor->SetEditText(node->Caption());
+}
+
+TFLMShapeEditor* TLNNote::CaptionEditor() const {
+  return FDiagram ? qobject_cast<TFLMShapeEditor*>(FDiagram->InplaceEditor()) : nullptr;
+}
+
+void TLNNote::SetModified(bool AValue) {
+  if (AValue == FModified) return;
+  FModified = AValue;
+  RefreshPageCaption();
+}
+
+void TLNNote::SetFileName(const std::string& AValue) {
+  FFileName = AValue;
+  RefreshPageCaption();
+}
+
+std::string TLNNote::GetCaption() const {
+  std::string caption = "(None)";
+  if (!FFileName.empty()) {
+    // Windows paths as the files name them, and this system's own separator.
+    const std::size_t slash = FFileName.find_last_of("\\:/");
+    caption = slash == std::string::npos ? FFileName : FFileName.substr(slash + 1);
+    const std::size_t dot = caption.rfind('.');
+    if (dot != std::string::npos) caption.erase(dot);
+  }
+  if (FModified) caption += " *";
+  return caption;
+}
+
+void TLNNote::RefreshPageCaption() {
+  if (!FPage) return;
+  for (QWidget* w = FPage->parentWidget(); w; w = w->parentWidget()) {
+    if (auto* notebook = qobject_cast<QTabWidget*>(w)) {
+      const int index = notebook->indexOf(FPage);
+      if (index >= 0) notebook->setTabText(index, QString::fromStdString(GetCaption()));
+      return;
+    }
+  }
+}
+
+TLNSheet* TLNNote::CurrentSheet() const {
+  const int index = FTabBar ? FTabBar->SelectIndex() : -1;
+  return index >= 0 && index < SheetCount() ? FSheets[index].get() : nullptr;
+}
+
+void TLNNote::ResetDiagramFont() {
+  TKRTFont font = FDiagram->Font();
+  font.Name = "ＭＳ ゴシック";
+  font.CharSet = SHIFTJIS_CHARSET;
+  font.Size = 9;
+  FDiagram->SetFont(font);
+}
+
+bool TLNNote::IsEditingCaption() const { return FDiagram && FDiagram->IsInplaceEditing(); }
+
+std::string TLNNote::EditorText() const {
+  const TFLMShapeEditor* editor = CaptionEditor();
+  return editor ? editor->EditText() : std::string();
+}
+
+const TKRTFont* TLNNote::EditorFont() const {
+  const TFLMShapeEditor* editor = CaptionEditor();
+  return editor ? &editor->EditorFont() : nullptr;
+}

@@ -1,0 +1,65 @@
+#include "LMNotebook.h"
+
+#include <QString>
+
+TLNNotebook::TLNNotebook(QTabWidget* ANotebookControl) : FNotebookControl(ANotebookControl) {
+  Clear();
+}
+
+// The pages stay: the notebook control frees them with the main window.
+TLNNotebook::~TLNNotebook() = default;
+
+void TLNNotebook::Clear() {
+  if (FNotebookControl) {
+    for (int n = FNotebookControl->count(); n > 0; --n) {
+      QWidget* page = FNotebookControl->widget(0);
+      FNotebookControl->removeTab(0);
+      delete page;
+    }
+  }
+  FNotes.clear();
+}
+
+int TLNNotebook::SelectIndex() const {
+  return FNotebookControl ? FNotebookControl->currentIndex() : -1;
+}
+
+void TLNNotebook::SetSelectIndex(int AValue) {
+  if (FNotebookControl && AValue != SelectIndex()) FNotebookControl->setCurrentIndex(AValue);
+}
+
+TLNNote* TLNNotebook::CurrentNote() const {
+  const int index = SelectIndex();
+  return index >= 0 && index < NoteCount() ? FNotes[index].get() : nullptr;
+}
+
+TKRTBoxFlowScrollDiagram* TLNNotebook::CurrentDiagram() const {
+  const TLNNote* note = CurrentNote();
+  return note ? note->Diagram() : nullptr;
+}
+
+TLNSheet* TLNNotebook::CurrentSheet() const {
+  const TLNNote* note = CurrentNote();
+  return note ? note->CurrentSheet() : nullptr;
+}
+
+TLNNote* TLNNotebook::AddNote(const std::string& AFileName) {
+  auto* page = new QWidget;
+  FNotebookControl->addTab(page, QString());
+  auto note = std::make_unique<TLNNote>(page);
+  note->SetFileName(AFileName);
+  note->SetNotebook(this);
+  FNotes.push_back(std::move(note));
+  SetSelectIndex(NoteCount() - 1);
+  return FNotes.back().get();
+}
+
+int TLNNotebook::IndexOfFile(const std::string& AFileName) const {
+  const QString name = QString::fromStdString(AFileName);
+  for (int i = 0; i < NoteCount(); ++i) {
+    // Locale-aware, as the file system's own name comparison.
+    if (QString::fromStdString(FNotes[i]->FileName()).compare(name, Qt::CaseInsensitive) == 0)
+      return i;
+  }
+  return -1;
+}

@@ -1,0 +1,289 @@
+// Opening that fails changes nothing and says why; saving that fails leaves
+// the old file as it was and the note modified.
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <functional>
+
+#include "NoteFixture.h"
+
+namespace {
+
+// A note with a name, unsaved changes and a second sheet: the state a failed
+// open must keep.
+class NoteFailure : public NoteFixture {
+ protected:
+  NoteFailure() {
+    Note = NewNote();
+    Note->SetFileName(Path("kept.lumo"));
+    Note->Diagram()->SelectedNode()->SetCaption("keep me");
+    Note->AddSheet("Other", true);
+    Note->Diagram()->AddChild(Note->Diagram()->SelectedNode());
+    Before = State(Note);
+  }
+
+  // The message of the error LoadFromFile raises; fails the test when it raises none.
+  std::string OpenError(const std::string& APath) {
+    try {
+      Note->LoadFromFile(APath);
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    ADD_FAILURE() << "no error opening " << APath;
+    return std::string();
+  }
+
+  std::string SaveError() {
+    try {
+      Note->SaveToFile();
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    ADD_FAILURE() << "no error saving " << Note->FileName();
+    return std::string();
+  }
+
+  TLNNote* Note;
+  std::string Before;
+};
+
+TEST_F(NoteFailure, EachTruncationOfTheExampleFailsAndChangesNothing) {
+  for (std::size_t n = 0; n < kExampleNote.size(); ++n) {
+    // A new file each time: rewriting one file makes the file system flush it.
+    const std::string path = Write("cut" + std::to_string(n) + ".lumo", kExampleNote.substr(0, n));
+    const std::string error = OpenError(path);
+    EXPECT_NE(error.find(path), std::string::npos) << n << ": " << error;
+    ASSERT_EQ(State(Note), Before) << "cut after " << n << " bytes";
+  }
+}
+
+TEST_F(NoteFailure, FileSystemErrorsOnReadNameThePathAndTheReason) {
+  const std::string missing = Path("missing.lumo");
+  EXPECT_EQ(OpenError(missing), "Cannot read \"" + missing + "\": No such file or directory");
+  const std::string folder = Dir.path().toStdString();
+  EXPECT_EQ(OpenError(folder), "Cannot read \"" + folder + "\": it is a directory");
+  EXPECT_EQ(State(Note), Before);
+}
+
+TEST_F(NoteFailure, UnreadableFileIsPermissionDenied) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  const std::string path = Write("locked.lumo", kExampleNote);
+  QFile::setPermissions(QString::fromStdString(path), QFileDevice::WriteOwner);
+  EXPECT_NE(OpenError(path).find("Permission denied"), std::string::npos);
+  EXPECT_EQ(State(Note), Before);
+}
+
+// Each document differs from the worked example in one way that makes it
+// unreadable; the error names the place.
+struct Refused {
+  const char* name;
+  std::string from, to;  // the first occurrence of from is replaced
+  std::string error;     // part of the message
+};
+
+class RefusedNotes : public NoteFailure, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedNotes, FailWithThePathAndChangeNothing) {
+  const Refused& c = GetParam();
+  std::string text = kExampleNote;
+  const auto at = text.find(c.from);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, c.from.size(), c.to);
+  const std::string error = OpenError(Write("refused.lumo", text));
+  EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  EXPECT_EQ(State(Note), Before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, RefusedNotes,
+    ::testing::Values(
+        Refused{"NotJson", "{", "x{", "JSON"},
+        Refused{"NotAnObject", kExampleNote, "[1, 2]", "not a JSON object"},
+        Refused{"SelectIndexMissing", R"("selectIndex" : 1, )", "", "selectIndex: JSON member"},
+        Refused{"SelectIndexString", R"("selectIndex" : 1)", R"("selectIndex" : "1")",
+                "selectIndex: JSON value is a string, expected an integer"},
+        Refused{"SelectIndexBeyond32Bits", R"("selectIndex" : 1)",
+                R"("selectIndex" : 4294967297)", "selectIndex: JSON integer 4294967297"},
+        Refused{"SelectIndexPastTheSheets", R"("selectIndex" : 1)", R"("selectIndex" : 2)",
+                "selectIndex: 2 names no sheet (the note has 2)"},
+        Refused{"SelectIndexNegative", R"("selectIndex" : 1)", R"("selectIndex" : -1)",
+                "selectIndex: -1 names no sheet"},
+        Refused{"DrawStartIndexFloat", R"("drawStartIndex" : 0)", R"("drawStartIndex" : 0.5)",
+                "drawStartIndex: JSON value is a floating-point number"},
+        Refused{"SheetsMissing", R"(, "sheets" : )", R"(, "pages" : )", "sheets: JSON member"},
+        Refused{"SheetsAnObject", R"("sheets" : [)", R"("sheets" : { "a" : 1 }, "x" : [)",
+                "sheets: JSON value is an object, expected an array"},
+        Refused{"NoSheetAtAll", kExampleNote, R"({ "selectIndex" : 0, "sheets" : [] })",
+                "sheets: the note has no sheet"},
+        Refused{"SheetNotAnObject", R"("sheets" : [)", R"("sheets" : [7, )",
+                "sheets[0]: JSON value is an integer, expected an object"},
+        Refused{"SheetCaptionMissing", R"({ "caption" : "Sheet1", )", "{ ",
+                "sheets[0].caption: JSON member"},
+        Refused{"SheetCaptionNull", R"("caption" : "Sheet2")", R"("caption" : null)",
+                "sheets[1].caption: JSON value is null, expected a string"},
+        Refused{"SheetDiagramMissing", R"(, "diagram" : { "diagramType" : "pad")",
+                R"(, "picture" : { "diagramType" : "pad")", "sheets[1].diagram: JSON member"},
+        Refused{"RootShapesMissing", R"("rootShapes" : [{ "caption" : "初期化)",
+                R"("roots" : [{ "caption" : "初期化)", "sheets[1].diagram.rootShapes"},
+        Refused{"NodeCaptionInteger", R"("caption" : "メニュー")", R"("caption" : 5)",
+                "sheets[0].diagram.rootShapes[0].shapes[0].caption"},
+        Refused{"FontSizeString", R"("size" : 9)", R"("size" : "9")",
+                "sheets[0].diagram.rootShapes[0].font.size"},
+        Refused{"NodeShapesMissing", R"(, "shapes" : [] }] } }] })", R"( }] } }] })",
+                "sheets[1].diagram.rootShapes[0].shapes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- saving
+
+TEST_F(NoteFailure, SavingOntoADirectoryFailsAndKeepsTheMark) {
+  const std::string folder = Path("folder.lumo");
+  ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("folder.lumo")));
+  Note->SetFileName(folder);
+  const std::string error = SaveError();
+  EXPECT_EQ(error.rfind("Cannot save \"" + folder + "\": ", 0), 0u) << error;
+  EXPECT_TRUE(Note->Modified());
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(folder)).isDir());
+}
+
+TEST_F(NoteFailure, SavingIntoAFolderThatCannotHoldFilesFails) {
+  for (const std::string& path : {std::string("/proc/lumora-note.lumo"), Path("kept.lumo/x.lumo")}) {
+    if (path.find("kept.lumo/") != std::string::npos) Write("kept.lumo", "old");
+    Note->SetFileName(path);
+    const std::string error = SaveError();
+    EXPECT_EQ(error.rfind("Cannot save \"" + path + "\": ", 0), 0u) << error;
+    EXPECT_GT(error.size(), ("Cannot save \"" + path + "\": ").size()) << "a reason follows";
+    EXPECT_TRUE(Note->Modified());
+  }
+  EXPECT_EQ(ReadFileText(Path("kept.lumo")), "old");
+}
+
+TEST_F(NoteFailure, ReadOnlyFileAndFolderStayByteIdentical) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes every file";
+  const std::string path = Write("kept.lumo", kExampleNote);
+  const QString q = QString::fromStdString(path);
+  QFile::setPermissions(q, QFileDevice::ReadOwner);
+  SaveError();
+  EXPECT_EQ(ReadFileText(path), kExampleNote);
+  EXPECT_TRUE(Note->Modified());
+  QFile::setPermissions(q, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  QFile::setPermissions(Dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  SaveError();
+  QFile::setPermissions(Dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(ReadFileText(path), kExampleNote);
+}
+
+// A disk that fills up in the middle of the write: the file size limit makes
+// every write past it fail, for root as for anyone.
+TEST_F(NoteFailure, DiskFullInTheMiddleLeavesTheOldFileByteIdentical) {
+  const std::string path = Write("kept.lumo", kExampleNote);
+  for (int i = 0; i < 50; ++i) Note->Diagram()->AddChild(Note->Diagram()->SelectedNode());
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 600;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string error = SaveError();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(error.rfind("Cannot save \"" + path + "\": ", 0), 0u) << error;
+  EXPECT_EQ(ReadFileText(path), kExampleNote);
+  EXPECT_TRUE(Note->Modified());
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file left";
+}
+
+}  // namespace
+
+namespace {
+
+// Visits every member of a document depth first, with its path
+// (sheets[1].diagram.rootShapes[0].caption); the visitor answers whether to stop.
+using MemberVisitor =
+    std::function<bool(TKRTJsonValue::TObject& AObject, std::size_t AIndex, const std::string& APath)>;
+
+bool VisitMembers(TKRTJsonValue& AValue, const std::string& APath, const MemberVisitor& AVisit) {
+  if (AValue.Type() == TKRTJsonType::Array) {
+    auto& items = AValue.AsArray();
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (VisitMembers(items[i], APath + "[" + std::to_string(i) + "]", AVisit)) return true;
+  } else if (AValue.Type() == TKRTJsonType::Object) {
+    auto& members = AValue.AsObject();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      const std::string path = APath.empty() ? members[i].Name : APath + "." + members[i].Name;
+      if (AVisit(members, i, path) || VisitMembers(members[i].Value, path, AVisit)) return true;
+    }
+  }
+  return false;
+}
+
+// The example with its member number k changed by AChange; the member's path.
+std::string ChangedExample(int k, const std::function<void(TKRTJsonValue::TObject&, std::size_t)>& AChange,
+                           std::string& APath) {
+  TKRTJsonValue document = ReadJson(kExampleNote);
+  int n = 0;
+  APath.clear();
+  VisitMembers(document, "", [&](TKRTJsonValue::TObject& o, std::size_t i, const std::string& path) {
+    if (n++ != k) return false;
+    APath = path;
+    AChange(o, i);
+    return true;
+  });
+  return WriteJson(document);
+}
+
+bool IsOptional(const std::string& APath) {
+  for (const char* name : {"drawStartIndex", "diagramType", "font"}) {
+    const std::string tail = std::string(".") + name;
+    if (APath == name || (APath.size() > tail.size() &&
+                          APath.compare(APath.size() - tail.size(), tail.size(), tail) == 0))
+      return true;
+  }
+  return false;
+}
+
+// A value of another JSON type than the one it replaces.
+TKRTJsonValue OtherType(const TKRTJsonValue& AValue) {
+  switch (AValue.Type()) {
+    case TKRTJsonType::String: return TKRTJsonValue(1);
+    case TKRTJsonType::Integer: return TKRTJsonValue("1");
+    case TKRTJsonType::Boolean: return TKRTJsonValue("True");
+    case TKRTJsonType::Array: return TKRTJsonValue::NewObject();
+    default: return TKRTJsonValue::NewArray();
+  }
+}
+
+}  // namespace
+
+TEST_F(NoteFailure, EveryMemberMissingInTurn) {
+  std::string path;
+  int tried = 0;
+  for (int k = 0;; ++k) {
+    const std::string text = ChangedExample(k, [](auto& o, std::size_t i) { o.erase(o.begin() + i); }, path);
+    if (path.empty()) break;
+    ++tried;
+    const std::string file = Write("missing-member.lumo", text);
+    if (IsOptional(path)) {
+      TLNNote* other = NewNote();
+      EXPECT_NO_THROW(other->LoadFromFile(file)) << path;
+      continue;
+    }
+    const std::string error = OpenError(file);
+    EXPECT_NE(error.find(path + ": "), std::string::npos) << path << " → " << error;
+    ASSERT_EQ(State(Note), Before) << path;
+  }
+  EXPECT_GT(tried, 40);
+}
+
+TEST_F(NoteFailure, EveryMemberOfAnotherTypeInTurn) {
+  std::string path;
+  for (int k = 0;; ++k) {
+    const std::string text = ChangedExample(
+        k, [](auto& o, std::size_t i) { o[i].Value = OtherType(o[i].Value); }, path);
+    if (path.empty()) break;
+    const std::string error = OpenError(Write("wrong-type.lumo", text));
+    EXPECT_NE(error.find(path + ": "), std::string::npos) << path << " → " << error;
+    ASSERT_EQ(State(Note), Before) << path;
+  }
+}
