@@ -4,48 +4,23 @@
 
 #include "KRTBoxFlowDiagram.h"
 
-namespace {
-
-// Runs a read through the JSON module's own checks and puts the path of the
-// value in front of any complaint.
-template <class Read>
-decltype(auto) At(const std::string& APath, Read&& ARead) {
-  try {
-    return ARead();
-  } catch (const EKRTJsonError& e) {
-    throw EKRTJsonError(APath + ": " + e.what());
-  }
-}
-
-void ValidateSheet(const TKRTJsonValue& ASheet, const std::string& APath) {
-  At(APath, [&]() -> decltype(auto) { return ASheet.AsObject(); });
-  At(APath + ".caption", [&]() -> decltype(auto) { return ASheet.Get("caption").AsString(); });
-  const std::string diagramPath = APath + ".diagram";
-  const TKRTJsonValue& diagram =
-      At(diagramPath, [&]() -> decltype(auto) { return ASheet.Get("diagram"); });
-  TKRTBoxFlowDiagram::ValidateJSON(diagram, diagramPath);
-}
-
-}  // namespace
-
 void ValidateNoteDocument(const TKRTJsonValue& ADocument) {
-  if (ADocument.Type() != TKRTJsonType::Object) {
-    throw EKRTJsonError("The note is not a JSON object.");
+  ExpectJson(ADocument, TKRTJsonType::Object, "");
+  const std::int32_t selectIndex = RequireJsonInt32(ADocument, "selectIndex", "");
+  if (OptionalJson(ADocument, "drawStartIndex", TKRTJsonType::Integer, "")) {
+    RequireJsonInt32(ADocument, "drawStartIndex", "");
   }
-  const std::int32_t selectIndex =
-      At("selectIndex", [&] { return ADocument.Get("selectIndex").AsInt32(); });
-  if (const TKRTJsonValue* drawStart = ADocument.Find("drawStartIndex")) {
-    At("drawStartIndex", [&] { return drawStart->AsInt32(); });
-  }
-  const auto& sheets =
-      At("sheets", [&]() -> decltype(auto) { return ADocument.Get("sheets").AsArray(); });
-  if (sheets.empty()) throw EKRTJsonError("sheets: the note has no sheet");
+  const auto& sheets = RequireJson(ADocument, "sheets", TKRTJsonType::Array, "").AsArray();
+  // Never written: a note has at least one sheet and one of them is selected.
+  if (sheets.empty()) throw EKRTJsonError("JSON array \"sheets\" holds no sheet");
   if (selectIndex < 0 || static_cast<std::size_t>(selectIndex) >= sheets.size()) {
-    throw EKRTJsonError("selectIndex: " + std::to_string(selectIndex) +
-                        " names no sheet (the note has " + std::to_string(sheets.size()) +
-                        ")");
+    throw EKRTJsonError("JSON member \"selectIndex\" is " + std::to_string(selectIndex) +
+                        ", which names no sheet of " + std::to_string(sheets.size()));
   }
   for (std::size_t i = 0; i < sheets.size(); ++i) {
-    ValidateSheet(sheets[i], "sheets[" + std::to_string(i) + "]");
+    const std::string path = JsonElementPath("sheets", i);
+    RequireJson(sheets[i], "caption", TKRTJsonType::String, path);
+    const TKRTJsonValue& diagram = RequireJson(sheets[i], "diagram", TKRTJsonType::Object, path);
+    TKRTBoxFlowDiagram::ValidateJSON(diagram, JsonMemberPath(path, "diagram"));
   }
 }

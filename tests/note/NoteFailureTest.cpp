@@ -81,6 +81,7 @@ struct Refused {
   const char* name;
   std::string from, to;  // the first occurrence of from is replaced
   std::string error;     // part of the message
+  friend void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
 };
 
 class RefusedNotes : public NoteFailure, public ::testing::WithParamInterface<Refused> {};
@@ -100,39 +101,39 @@ INSTANTIATE_TEST_SUITE_P(
     Reader, RefusedNotes,
     ::testing::Values(
         Refused{"NotJson", "{", "x{", "JSON"},
-        Refused{"NotAnObject", kExampleNote, "[1, 2]", "not a JSON object"},
-        Refused{"SelectIndexMissing", R"("selectIndex" : 1, )", "", "selectIndex: JSON member"},
+        Refused{"NotAnObject", kExampleNote, "[1, 2]", "JSON value is an array, expected an object"},
+        Refused{"SelectIndexMissing", R"("selectIndex" : 1, )", "", R"(JSON member "selectIndex" is missing)"},
         Refused{"SelectIndexString", R"("selectIndex" : 1)", R"("selectIndex" : "1")",
-                "selectIndex: JSON value is a string, expected an integer"},
+                R"(JSON value "selectIndex" is a string, expected an integer)"},
         Refused{"SelectIndexBeyond32Bits", R"("selectIndex" : 1)",
-                R"("selectIndex" : 4294967297)", "selectIndex: JSON integer 4294967297"},
+                R"("selectIndex" : 4294967297)", R"(JSON integer 4294967297 at "selectIndex" does not fit 32 bits)"},
         Refused{"SelectIndexPastTheSheets", R"("selectIndex" : 1)", R"("selectIndex" : 2)",
-                "selectIndex: 2 names no sheet (the note has 2)"},
+                R"(JSON member "selectIndex" is 2, which names no sheet of 2)"},
         Refused{"SelectIndexNegative", R"("selectIndex" : 1)", R"("selectIndex" : -1)",
-                "selectIndex: -1 names no sheet"},
+                R"("selectIndex" is -1, which names no sheet)"},
         Refused{"DrawStartIndexFloat", R"("drawStartIndex" : 0)", R"("drawStartIndex" : 0.5)",
-                "drawStartIndex: JSON value is a floating-point number"},
-        Refused{"SheetsMissing", R"(, "sheets" : )", R"(, "pages" : )", "sheets: JSON member"},
+                R"(JSON value "drawStartIndex" is a floating-point number)"},
+        Refused{"SheetsMissing", R"(, "sheets" : )", R"(, "pages" : )", R"(JSON member "sheets" is missing)"},
         Refused{"SheetsAnObject", R"("sheets" : [)", R"("sheets" : { "a" : 1 }, "x" : [)",
-                "sheets: JSON value is an object, expected an array"},
+                R"(JSON value "sheets" is an object, expected an array)"},
         Refused{"NoSheetAtAll", kExampleNote, R"({ "selectIndex" : 0, "sheets" : [] })",
-                "sheets: the note has no sheet"},
+                R"(JSON array "sheets" holds no sheet)"},
         Refused{"SheetNotAnObject", R"("sheets" : [)", R"("sheets" : [7, )",
-                "sheets[0]: JSON value is an integer, expected an object"},
+                R"(JSON value "sheets[0]" is an integer, expected an object)"},
         Refused{"SheetCaptionMissing", R"({ "caption" : "Sheet1", )", "{ ",
-                "sheets[0].caption: JSON member"},
+                R"(JSON member "sheets[0].caption" is missing)"},
         Refused{"SheetCaptionNull", R"("caption" : "Sheet2")", R"("caption" : null)",
-                "sheets[1].caption: JSON value is null, expected a string"},
+                R"(JSON value "sheets[1].caption" is null, expected a string)"},
         Refused{"SheetDiagramMissing", R"(, "diagram" : { "diagramType" : "pad")",
-                R"(, "picture" : { "diagramType" : "pad")", "sheets[1].diagram: JSON member"},
+                R"(, "picture" : { "diagramType" : "pad")", R"(JSON member "sheets[1].diagram" is missing)"},
         Refused{"RootShapesMissing", R"("rootShapes" : [{ "caption" : "初期化)",
-                R"("roots" : [{ "caption" : "初期化)", "sheets[1].diagram.rootShapes"},
+                R"("roots" : [{ "caption" : "初期化)", R"("sheets[1].diagram.rootShapes")"},
         Refused{"NodeCaptionInteger", R"("caption" : "メニュー")", R"("caption" : 5)",
-                "sheets[0].diagram.rootShapes[0].shapes[0].caption"},
+                R"("sheets[0].diagram.rootShapes[0].shapes[0].caption")"},
         Refused{"FontSizeString", R"("size" : 9)", R"("size" : "9")",
-                "sheets[0].diagram.rootShapes[0].font.size"},
+                R"("sheets[0].diagram.rootShapes[0].font.size")"},
         Refused{"NodeShapesMissing", R"(, "shapes" : [] }] } }] })", R"( }] } }] })",
-                "sheets[1].diagram.rootShapes[0].shapes"}),
+                R"("sheets[1].diagram.rootShapes[0].shapes")"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- saving
@@ -270,7 +271,7 @@ TEST_F(NoteFailure, EveryMemberMissingInTurn) {
       continue;
     }
     const std::string error = OpenError(file);
-    EXPECT_NE(error.find(path + ": "), std::string::npos) << path << " → " << error;
+    EXPECT_NE(error.find("\"" + path + "\""), std::string::npos) << path << " → " << error;
     ASSERT_EQ(State(Note), Before) << path;
   }
   EXPECT_GT(tried, 40);
@@ -283,7 +284,7 @@ TEST_F(NoteFailure, EveryMemberOfAnotherTypeInTurn) {
         k, [](auto& o, std::size_t i) { o[i].Value = OtherType(o[i].Value); }, path);
     if (path.empty()) break;
     const std::string error = OpenError(Write("wrong-type.lumo", text));
-    EXPECT_NE(error.find(path + ": "), std::string::npos) << path << " → " << error;
+    EXPECT_NE(error.find("\"" + path + "\""), std::string::npos) << path << " → " << error;
     ASSERT_EQ(State(Note), Before) << path;
   }
 }

@@ -48,6 +48,7 @@ struct Accepted {
   const char* name;
   std::string from, to;  // replaced once in the example
   std::string expect;    // what the loaded note shows, in ShownAfterLoad's terms
+  friend void PrintTo(const Accepted& c, std::ostream* os) { *os << c.name; }
 };
 
 // The last occurrence: the selected second sheet comes last.

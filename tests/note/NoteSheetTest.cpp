@@ -1,6 +1,7 @@
 // Notes and their sheets: construction, the page caption, adding, deleting,
 // moving and switching sheets, and the notebook of notes.
 #include <QMenu>
+#include <QTest>
 
 #include "NoteFixture.h"
 
@@ -46,6 +47,16 @@ class NoteSheets : public NoteFixture {
       diagramChange(s);
     });
     Form.Log.clear();
+  }
+
+  // Clicks the middle of a tab as the bar last painted it.
+  void ClickTab(int AIndex, Qt::MouseButton AButton) {
+    Control.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Control));
+    Bar->repaint();
+    const TRect r = Bar->Tabs().Items(AIndex)->Rect();
+    ASSERT_FALSE(r.IsEmpty()) << "tab " << AIndex << " not painted; bar " << Bar->width() << "x" << Bar->height();
+    QTest::mouseClick(Bar, AButton, {}, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
   }
 
   TLNNote* Note;
@@ -142,6 +153,18 @@ TEST_F(NoteSheets, SwitchingStoresTheSheetLeftAndLoadsTheSheetEntered) {
   EXPECT_EQ(Captions(Note), "two");
 }
 
+TEST_F(NoteSheets, ClickingAnotherTabShowsItsSheetAndMarksTheNote) {
+  Mark("one");
+  Note->AddSheet("Sheet2", true);
+  Mark("two");
+  ClickTab(0, Qt::LeftButton);
+  EXPECT_EQ(Bar->SelectIndex(), 0);
+  EXPECT_EQ(Captions(Note), "one");
+  EXPECT_EQ(PageCaption(), "(None) *");
+  ClickTab(1, Qt::LeftButton);
+  EXPECT_EQ(Captions(Note), "two");
+}
+
 TEST_F(NoteSheets, ACaptionBeingEditedReachesTheSheetLeft) {
   Note->AddSheet("Sheet2", true);
   View->EditNode(View->SelectedNode());
@@ -189,6 +212,9 @@ TEST_F(NoteSheets, PopupDeletesTheSelectedSheetNotTheClickedOne) {
   Note->AddSheet("Sheet2", true);
   Note->AddSheet("Sheet3", true);
   Bar->SetSelectIndex(1);
+  ClickTab(2, Qt::RightButton);
+  EXPECT_TRUE(Note->SheetPopup()->isVisible());
+  EXPECT_EQ(Bar->SelectIndex(), 1) << "the right button selects nothing";
   const QList<QAction*> items = Note->SheetPopup()->actions();
   ASSERT_EQ(items.size(), 2);
   EXPECT_EQ(items[0]->text().toStdString(), "シートの追加");

@@ -1,0 +1,148 @@
+// Opening, switching and saving notes. The open of a 100,000-box note is
+// split into its phases and set against its floor, measured in the same run:
+// parsing the JSON, measuring every caption once and one RelayoutFrom of
+// every root.
+#include <benchmark/benchmark.h>
+
+#include <QFontMetrics>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <ctime>
+#include <optional>
+
+#include "Forest.h"
+#include "KRTShape.h"
+#include "LMFileText.h"
+#include "LMNoteDocument.h"
+#include "LMNotebook.h"
+
+namespace {
+
+// The phases are timed in this thread's processor time: on a shared machine
+// the wall clock also counts the time others had the processor.
+struct Clock {
+  static double now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+  }
+};
+
+double MillisecondsSince(double AStart) { return Clock::now() - AStart; }
+
+// A note file of `sheets` sheets of about `boxes` boxes each, the last selected.
+std::string NoteFile(const QTemporaryDir& ADir, int sheets, int boxes, TKRTBoxFlowDiagramType type) {
+  const std::string diagram = ForestJSON(boxes, type);
+  std::string text = "{ \"selectIndex\" : " + std::to_string(sheets - 1) +
+                     ", \"drawStartIndex\" : 0, \"sheets\" : [";
+  for (int s = 0; s < sheets; ++s) {
+    if (s > 0) text += ", ";
+    text += "{ \"caption\" : \"Sheet" + std::to_string(s + 1) + "\", \"diagram\" : " + diagram + " }";
+  }
+  text += "] }";
+  const std::string path = ADir.filePath(QStringLiteral("bench note.lumo")).toStdString();
+  WriteFileText(path, text);
+  return path;
+}
+
+// Each phase of opening, timed by hand inside one iteration so that they and
+// the floor come from the same run.
+void BM_OpenLargeNote(benchmark::State& state) {
+  const auto type = static_cast<TKRTBoxFlowDiagramType>(state.range(1));
+  QTemporaryDir dir;
+  const std::string path = NoteFile(dir, 1, int(state.range(0)), type);
+  QTabWidget control;
+  TLNNotebook notebook(&control);
+  TLNNote* note = notebook.NewNote();
+  TKRTBoxFlowDiagram& d = *note->Diagram()->Diagram();
+  double read = 0, parse = 0, validate = 0, open = 0, measure = 0, layout = 0;
+  for (auto _ : state) {
+    auto t = Clock::now();
+    const std::string text = ReadFileText(path);
+    read += MillisecondsSince(t);
+    t = Clock::now();
+    const TKRTJsonValue document = ParseJSON(text);
+    parse += MillisecondsSince(t);
+    t = Clock::now();
+    ValidateNoteDocument(document);
+    validate += MillisecondsSince(t);
+
+    t = Clock::now();
+    note->LoadFromFile(path);
+    open += MillisecondsSince(t);
+
+    // The floor's other two parts, on the boxes just loaded.
+    t = Clock::now();
+    int width = 0;
+    // One set of metrics per run of boxes with the same font.
+    std::optional<TKRTFont> font;
+    std::optional<QFontMetrics> metrics;
+    for (auto* c = d.FirstControl(); c; c = c->NextControl()) {
+      const auto* shape = static_cast<const TKRTShape*>(c);
+      if (font != shape->Font()) {
+        font = shape->Font();
+        metrics.emplace(font->ToQFont());
+      }
+      width += MultiLineTextExtent(*metrics, shape->Caption()).width();
+    }
+    benchmark::DoNotOptimize(width);
+    measure += MillisecondsSince(t);
+    t = Clock::now();
+    for (const auto& root : d.Roots()) d.RelayoutFrom(root.get());
+    layout += MillisecondsSince(t);
+  }
+  const double n = double(state.iterations());
+  const double floor = (parse + measure + layout) / n;
+  state.counters["boxes"] = d.ShapeCount();
+  state.counters["read_ms"] = read / n;
+  state.counters["parse_ms"] = parse / n;
+  state.counters["validate_ms"] = validate / n;
+  // Opening after the read and the parse: checking, keeping the sheet's
+  // text, building the boxes and laying them out.
+  state.counters["build_layout_ms"] = (open - read - parse) / n;
+  state.counters["open_ms"] = open / n;
+  state.counters["floor_ms"] = floor;
+  state.counters["floor_measure_ms"] = measure / n;
+  state.counters["floor_layout_ms"] = layout / n;
+  state.counters["open_per_floor"] = open / n / floor;
+}
+BENCHMARK(BM_OpenLargeNote)
+    ->ArgsProduct({{100000}, {bfdtTransitionDiagram, bfdtPAD}})
+    ->ArgNames({"boxes", "pad"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// A note of 20 sheets of 10,000 boxes: open it, switch through its sheets, save it.
+struct TManySheets {
+  QTemporaryDir dir;
+  std::string path = NoteFile(dir, 20, 10000, bfdtTransitionDiagram);
+  QTabWidget control;
+  TLNNotebook notebook{&control};
+  TLNNote* note = notebook.NewNote();
+};
+
+void BM_ManySheetsOpen(benchmark::State& state) {
+  TManySheets f;
+  for (auto _ : state) f.note->LoadFromFile(f.path);
+  state.counters["sheets"] = f.note->SheetCount();
+}
+BENCHMARK(BM_ManySheetsOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ManySheetsSwitch(benchmark::State& state) {
+  TManySheets f;
+  f.note->LoadFromFile(f.path);
+  TKRTTabBar* bar = f.note->TabBar();
+  for (auto _ : state) bar->SetSelectIndex((bar->SelectIndex() + 1) % f.note->SheetCount());
+  state.counters["boxes_on_show"] = f.note->Diagram()->Diagram()->ShapeCount();
+}
+BENCHMARK(BM_ManySheetsSwitch)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ManySheetsSave(benchmark::State& state) {
+  TManySheets f;
+  f.note->LoadFromFile(f.path);
+  for (auto _ : state) f.note->SaveToFile();
+  state.counters["bytes"] = double(ReadFileText(f.path).size());
+}
+BENCHMARK(BM_ManySheetsSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
