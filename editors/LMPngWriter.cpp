@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <csetjmp>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -15,6 +16,33 @@ namespace {
 constexpr QRgb kTransparentKey = qRgba(127, 127, 255, 0);
 
 }  // namespace
+
+int EndOfRun(const QRgb* APixels, int AFrom, int AWidth, QRgb AValue) {
+  int x = AFrom;
+  for (; x + 8 <= AWidth; x += 8) {
+    QRgb differ = 0;
+    for (int i = 0; i < 8; ++i) differ |= APixels[x + i] ^ AValue;
+    if (differ) break;
+  }
+  while (x < AWidth && APixels[x] == AValue) ++x;
+  return x;
+}
+
+size_t TLMColorIndex::Find(QRgb AColor) const {
+  size_t slot = (AColor * 2654435761u) % kSlots;
+  while (FIndex[slot] >= 0 && FKey[slot] != AColor) slot = (slot + 1) % kSlots;
+  return slot;
+}
+
+int TLMColorIndex::Add(QRgb AColor) {
+  const size_t slot = Find(AColor);
+  if (FIndex[slot] >= 0) return FIndex[slot];
+  if (int(FColors.size()) == kMaxColors) return -1;
+  FKey[slot] = AColor;
+  FIndex[slot] = std::int16_t(FColors.size());
+  FColors.push_back(AColor);
+  return FIndex[slot];
+}
 
 struct TLMPngWriter::TState {
   QIODevice* Out = nullptr;
@@ -26,7 +54,7 @@ struct TLMPngWriter::TState {
   std::vector<png_byte> Row;
   std::string Error;
   // Indexed pictures: the index of each pixel value of the strips.
-  std::unordered_map<QRgb, png_byte> Index;
+  const TLMColorIndex* Palette = nullptr;
 
   ~TState() {
     if (Png) png_destroy_write_struct(&Png, Info ? &Info : nullptr);
@@ -53,14 +81,12 @@ void ConvertRow(const QRgb* pixels, int width, bool alpha, png_byte* out) {
   }
 }
 
-// Rows of palette indexes; runs of one value look it up once.
-void IndexRow(const QRgb* pixels, int width, const std::unordered_map<QRgb, png_byte>& index,
-              png_byte* out) {
-  QRgb last = pixels[0];
-  png_byte at = index.at(last);
-  for (int x = 0; x < width; ++x) {
-    if (pixels[x] != last) at = index.at(last = pixels[x]);
-    out[x] = at;
+// Rows of palette indexes; each run of one value is looked up once.
+void IndexRow(const QRgb* pixels, int width, const TLMColorIndex& index, png_byte* out) {
+  for (int x = 0; x < width;) {
+    const int end = EndOfRun(pixels, x + 1, width, pixels[x]);
+    std::memset(out + x, index.IndexOf(pixels[x]), size_t(end - x));
+    x = end;
   }
 }
 
@@ -85,7 +111,7 @@ void OnWarning(png_structp, png_const_charp) {}
 }  // namespace
 
 TLMPngWriter::TLMPngWriter(QIODevice& AOut, int AWidth, int AHeight, bool AAlpha,
-                           const std::vector<QRgb>* APalette)
+                           const TLMColorIndex* APalette)
     : FState(std::make_unique<TState>()) {
   TState& s = *FState;
   s.Out = &AOut;
@@ -93,14 +119,14 @@ TLMPngWriter::TLMPngWriter(QIODevice& AOut, int AWidth, int AHeight, bool AAlpha
   s.Width = AWidth;
   s.RowsLeft = AHeight;
   s.Row.resize(size_t(AWidth) * 4);
-  png_color colors[kMaxPaletteSize];
-  png_byte alphas[kMaxPaletteSize];
-  const int paletteSize = APalette ? int(APalette->size()) : 0;
+  s.Palette = APalette;
+  png_color colors[TLMColorIndex::kMaxColors];
+  png_byte alphas[TLMColorIndex::kMaxColors];
+  const int paletteSize = APalette ? int(APalette->Colors().size()) : 0;
   for (int i = 0; i < paletteSize; ++i) {
-    const QRgb p = StraightColor((*APalette)[size_t(i)], AAlpha);
+    const QRgb p = StraightColor(APalette->Colors()[size_t(i)], AAlpha);
     colors[i] = png_color{png_byte(qRed(p)), png_byte(qGreen(p)), png_byte(qBlue(p))};
     alphas[i] = png_byte(qAlpha(p));
-    s.Index.emplace((*APalette)[size_t(i)], png_byte(i));
   }
   s.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &s, OnError, OnWarning);
   if (!s.Png) throw std::runtime_error("PNG の書き出しを始められません");
@@ -114,6 +140,8 @@ TLMPngWriter::TLMPngWriter(QIODevice& AOut, int AWidth, int AHeight, bool AAlpha
   png_set_compression_strategy(s.Png, Z_RLE);
   png_set_filter(s.Png, PNG_FILTER_TYPE_BASE, paletteSize ? PNG_FILTER_NONE : PNG_FILTER_SUB);
   png_set_user_limits(s.Png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+  // The indexes come from the palette itself: no need to check every pixel.
+  png_set_check_for_invalid_index(s.Png, 0);
   const int colorType = paletteSize ? PNG_COLOR_TYPE_PALETTE
                         : AAlpha    ? PNG_COLOR_TYPE_RGB_ALPHA
                                     : PNG_COLOR_TYPE_RGB;
@@ -139,8 +167,8 @@ void TLMPngWriter::WriteRows(const QImage& AStrip, int ARows) {
   if (ARows > s.RowsLeft) throw std::runtime_error("PNG の行が多すぎます");
   for (int y = 0; y < ARows; ++y) {
     const auto* pixels = reinterpret_cast<const QRgb*>(AStrip.constScanLine(y));
-    if (s.Index.empty()) ConvertRow(pixels, s.Width, s.Alpha, s.Row.data());
-    else IndexRow(pixels, s.Width, s.Index, s.Row.data());
+    if (s.Palette) IndexRow(pixels, s.Width, *s.Palette, s.Row.data());
+    else ConvertRow(pixels, s.Width, s.Alpha, s.Row.data());
     if (setjmp(png_jmpbuf(s.Png))) Fail();
     png_write_row(s.Png, s.Row.data());
   }

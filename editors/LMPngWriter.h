@@ -4,10 +4,43 @@
 
 #include <QImage>
 #include <QIODevice>
+#include <array>
+#include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <string>
 #include <vector>
+
+// The index of each of at most 256 pixel values, in the order they were
+// added: an open-addressed table that stays in the first level of cache.
+class TLMColorIndex {
+ public:
+  static constexpr int kMaxColors = 256;
+
+  // Answers the value's index, adding it when new; -1 once the table is full.
+  int Add(QRgb AColor);
+  // The index of a value that was added.
+  int IndexOf(QRgb AColor) const { return FIndex[Find(AColor)]; }
+  const std::vector<QRgb>& Colors() const { return FColors; }
+
+ private:
+  static constexpr size_t kSlots = 1024;
+  size_t Find(QRgb AColor) const;
+
+  std::array<QRgb, kSlots> FKey{};
+  std::array<std::int16_t, kSlots> FIndex = Empty();
+  std::vector<QRgb> FColors;
+
+  static std::array<std::int16_t, kSlots> Empty() {
+    std::array<std::int16_t, kSlots> a;
+    a.fill(-1);
+    return a;
+  }
+};
+
+// The first position from AFrom on where the row's pixel differs from
+// AValue, or AWidth. Rows are mostly long runs of one colour: they are
+// compared eight pixels at a time.
+int EndOfRun(const QRgb* APixels, int AFrom, int AWidth, QRgb AValue);
 
 class TLMPngWriter {
  public:
@@ -15,7 +48,7 @@ class TLMPngWriter {
   // most 256 pixel values the strips will hold, an indexed picture with one
   // byte a pixel, which is far quicker to compress.
   TLMPngWriter(QIODevice& AOut, int AWidth, int AHeight, bool AAlpha,
-               const std::vector<QRgb>* APalette = nullptr);
+               const TLMColorIndex* APalette = nullptr);
   ~TLMPngWriter();
   TLMPngWriter(const TLMPngWriter&) = delete;
   TLMPngWriter& operator=(const TLMPngWriter&) = delete;
@@ -25,8 +58,6 @@ class TLMPngWriter {
   void WriteRows(const QImage& AStrip, int ARows);
   // Ends the picture; fails unless every row was written.
   void Finish();
-
-  static constexpr int kMaxPaletteSize = 256;
 
   // The encoder's state, which its callbacks reach.
   struct TState;

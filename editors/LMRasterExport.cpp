@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <new>
 #include <optional>
-#include <unordered_set>
 #include <stdexcept>
 #include <vector>
 
@@ -45,23 +44,19 @@ namespace {
 
 // The distinct pixel values of the whole picture, when there are few enough
 // for an indexed PNG; nothing otherwise.
-std::optional<std::vector<QRgb>> PaletteOf(TLMStripPainter& strips) {
-  std::unordered_set<QRgb> colors;
+std::optional<TLMColorIndex> PaletteOf(TLMStripPainter& strips) {
+  TLMColorIndex colors;
   for (int top = 0; top < strips.Height(); top += strips.StripRows()) {
     const int rows = std::min(strips.StripRows(), strips.Height() - top);
     const QImage& strip = strips.Paint(top, rows);
     for (int y = 0; y < rows; ++y) {
       const auto* pixels = reinterpret_cast<const QRgb*>(strip.constScanLine(y));
-      QRgb last = pixels[0];
-      colors.insert(last);
-      for (int x = 1; x < strips.Width(); ++x) {
-        if (pixels[x] == last) continue;
-        colors.insert(last = pixels[x]);
-        if (colors.size() > size_t(TLMPngWriter::kMaxPaletteSize)) return std::nullopt;
+      for (int x = 0; x < strips.Width(); x = EndOfRun(pixels, x + 1, strips.Width(), pixels[x])) {
+        if (colors.Add(pixels[x]) < 0) return std::nullopt;
       }
     }
   }
-  return std::vector<QRgb>(colors.begin(), colors.end());
+  return colors;
 }
 
 }  // namespace
@@ -70,7 +65,7 @@ void WritePng(TKRTBoxFlowDiagram& ADiagram, QIODevice& AOut, const TLMExportOpti
   TLMStripPainter strips(ADiagram, AOptions, AOptions.Transparent);
   // Painting costs far less than compressing: a first pass that finds the
   // colours lets most diagrams be compressed at one byte a pixel.
-  const std::optional<std::vector<QRgb>> palette = PaletteOf(strips);
+  const std::optional<TLMColorIndex> palette = PaletteOf(strips);
   TLMPngWriter png(AOut, strips.Width(), strips.Height(), AOptions.Transparent,
                    palette ? &*palette : nullptr);
   for (int top = 0; top < strips.Height(); top += strips.StripRows()) {
