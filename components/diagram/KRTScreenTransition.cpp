@@ -9,17 +9,26 @@ TKRTScreenTransition::TKRTScreenTransition() = default;
 
 TKRTScreenTransition::~TKRTScreenTransition() {
   DestroyContents();
-  // Descendants are dismantled one by one instead of recursively: pending
-  // holds subtrees whose turn has not come yet, the last child on top.
-  std::vector<std::unique_ptr<TKRTScreenTransition>> pending;
-  for (auto& c : FChildren) pending.push_back(std::move(c));
-  FChildren.clear();
-  while (!pending.empty()) {
-    std::unique_ptr<TKRTScreenTransition> node = std::move(pending.back());
-    pending.pop_back();
-    node->DestroyContents();
-    for (auto& c : node->FChildren) pending.push_back(std::move(c));
-    node->FChildren.clear();
+  // Each node raises its event, then its children do from the last to the
+  // first, each with its subtree, as a recursive walk would; the walk keeps
+  // its own stack instead, so any depth is safe. A node's children are freed
+  // only after its whole subtree has raised its events: every handler finds
+  // its parent, its siblings and its own children still there.
+  struct Frame {
+    TKRTScreenTransition* node;
+    size_t left;  // children not raised yet: those before this index
+  };
+  std::vector<Frame> stack{{this, FChildren.size()}};
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.left == 0) {
+      f.node->FChildren.clear();  // their own children are gone already
+      stack.pop_back();
+      continue;
+    }
+    TKRTScreenTransition* child = f.node->FChildren[--f.left].get();
+    child->DestroyContents();
+    stack.push_back({child, child->FChildren.size()});
   }
 }
 

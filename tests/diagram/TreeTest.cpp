@@ -224,6 +224,33 @@ TEST_F(Tree, DestroyRaisesTheNodeFirstThenChildrenFromTheLast) {
   EXPECT_EQ(log.Names, expected);
 }
 
+// Each handler looks at the node's parent: under AddressSanitizer a parent
+// freed before its children's events is a use after free, and without it the
+// counts would be wrong.
+TEST(TreeDestroy, ParentsOutliveTheEventsOfTheirWholeSubtree) {
+  auto x = NewNode("X");
+  Node* a = AddTo(x.get(), "a");
+  AddTo(a, "a1");
+  AddTo(a, "a2");
+  AddTo(AddTo(x.get(), "b"), "b1");
+  std::vector<std::string> seen;
+  std::vector<Node*> all{x.get()};
+  for (size_t i = 0; i < all.size(); ++i) {
+    for (int c = 0; c < all[i]->ChildCount(); ++c) all.push_back(all[i]->GetChild(c));
+    all[i]->OnDestroy = [&seen](TKRTObject* sender) {
+      const auto* n = static_cast<Node*>(sender);
+      std::string entry = n->Caption();
+      if (const Node* parent = n->Parent()) {
+        entry += " of " + std::to_string(parent->ChildCount());
+        EXPECT_EQ(parent->GetChild(n->Index()), n) << entry;
+      }
+      seen.push_back(entry);
+    };
+  }
+  x.reset();
+  EXPECT_EQ(seen, (std::vector<std::string>{"X", "b of 2", "b1 of 1", "a of 2", "a2 of 2", "a1 of 2"}));
+}
+
 TEST_F(Tree, DeleteChildDestroysItsSubtreeAndClosesTheGap) {
   AddTo(b, "b1");
   DestroyLog log;
