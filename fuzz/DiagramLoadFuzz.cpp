@@ -1,0 +1,105 @@
+// Any bytes as a diagram text. The loader either refuses them with its own
+// error, leaving the diagram exactly as it was, or loads a sound forest that
+// saves, loads again to the same picture and the same text, and paints; the
+// same forest as the other kind of diagram keeps sound and paints too.
+
+#include <QApplication>
+#include <QImage>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "KRTBoxFlowDiagram.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+// Every node once, depth first in file order (a box before its children).
+std::vector<const TKRTScreenTransition*> Nodes(const TKRTBoxFlowDiagram& d) {
+  std::vector<const TKRTScreenTransition*> order, stack;
+  for (auto it = d.Roots().rbegin(); it != d.Roots().rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    const TKRTScreenTransition* n = stack.back();
+    stack.pop_back();
+    order.push_back(n);
+    for (int i = n->ChildCount() - 1; i >= 0; --i) stack.push_back(n->GetChild(i));
+  }
+  return order;
+}
+
+// The links both ways, the shape map, the boxes on the diagram and the selection.
+void CheckForest(const TKRTBoxFlowDiagram& d) {
+  for (const auto& root : d.Roots()) Check(root->Parent() == nullptr && root->Index() == -1);
+  const std::vector<const TKRTScreenTransition*> nodes = Nodes(d);
+  Check(int(nodes.size()) == d.ShapeCount() && d.ControlCount() == d.ShapeCount());
+  for (const TKRTScreenTransition* n : nodes) {
+    Check(n->Shape() && d.NodeOfShape(n->Shape()) == n);
+    for (int i = 0; i < n->ChildCount(); ++i) {
+      const TKRTScreenTransition* c = n->GetChild(i);
+      Check(c->Parent() == n && c->Index() == i);
+    }
+  }
+  Check(d.Selection().size() <= 1);
+  if (!nodes.empty()) Check(d.SelectedNode() == nodes.back());
+}
+
+std::vector<QRect> Picture(const TKRTBoxFlowDiagram& d) {
+  std::vector<QRect> boxes;
+  for (auto* c = d.FirstControl(); c; c = c->NextControl()) boxes.push_back(c->BoundsRect());
+  return boxes;
+}
+
+void Paint(TKRTBoxFlowDiagram& d) {
+  QImage image(160, 120, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  d.PaintToBitmap(&image);
+}
+
+void Prepare(TKRTBoxFlowDiagram& d) {
+  d.SetPaddingLeft(20);
+  d.SetPaddingTop(20);
+  d.SetPaddingRight(20);
+  d.SetPaddingBottom(20);
+  d.SetAutoSize(true);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(*argc, *argv);  // fonts and widgets for every input
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  TKRTBoxFlowDiagram d;
+  Prepare(d);
+  d.AddRoot()->SetCaption("before");
+  const std::string before = d.JSONText();
+  try {
+    d.LoadFromJSONText(text);
+  } catch (const EKRTJsonError&) {
+    Check(d.JSONText() == before);
+    return 0;
+  }
+  CheckForest(d);
+  const std::string saved = d.JSONText();
+
+  TKRTBoxFlowDiagram again;
+  Prepare(again);
+  again.LoadFromJSONText(saved);
+  CheckForest(again);
+  Check(again.JSONText() == saved && Picture(again) == Picture(d));
+  Paint(d);
+
+  d.SetDiagramType(d.DiagramType() == bfdtPAD ? bfdtTransitionDiagram : bfdtPAD);
+  CheckForest(d);
+  Paint(d);
+  return 0;
+}
