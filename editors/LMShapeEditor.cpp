@@ -122,6 +122,9 @@ TFLMShapeEditor::TFLMShapeEditor(QWidget* AOwner)
   FVisibled_timer->setSingleShot(true);
   FVisibled_timer->setInterval(CARET_DELAY_MS);
   connect(FVisibled_timer, &QTimer::timeout, this, [this] { FVisibled_timerTimer(); });
+  // Hidden until the diagram shows it over a box, also when its parent is
+  // shown first: a frame brought up with its parent would skip the fitting.
+  hide();
 }
 
 void TFLMShapeEditor::SetEditorFont(const TKRTFont& AFont) {

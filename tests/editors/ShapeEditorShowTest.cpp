@@ -43,6 +43,14 @@ TEST_F(ShapeEditorShow, TheDiagramUnderTheFrameDoesNotShowThrough) {
   EXPECT_EQ(greenPixels, 0);
 }
 
+TEST_F(ShapeEditorShow, ANewFrameStaysHiddenWhenItsViewComesUp) {
+  TKRTBoxFlowScrollDiagram page;
+  auto* fresh = new TFLMShapeEditor(&page);
+  page.show();
+  EXPECT_TRUE(fresh->isHidden());
+  EXPECT_FALSE(fresh->FVisibled_timer->isActive());
+}
+
 struct GrowCase {
   const char* name;
   int gap;
