@@ -57,7 +57,7 @@ TLNNote* TLNNotebook::AddNote(const std::string& AFileName) {
 int TLNNotebook::IndexOfFile(const std::string& AFileName) const {
   const QString name = QString::fromStdString(AFileName);
   for (int i = 0; i < NoteCount(); ++i) {
-    // Locale-aware, as the file system's own name comparison.
+    // Letter case folded as Unicode folds it, in every script.
     if (QString::fromStdString(FNotes[i]->FileName()).compare(name, Qt::CaseInsensitive) == 0)
       return i;
   }

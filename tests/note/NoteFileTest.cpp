@@ -134,7 +134,7 @@ void Generate(TLNNote* note, unsigned seed, int sheets, int boxes) {
   auto* view = note->Diagram();
   for (int s = 0; s < sheets; ++s) {
     if (s > 0) note->AddSheet("シート " + std::to_string(s + 1), true);
-    view->SetDiagramType(next() % 2 ? bfdtPAD : bfdtTransitionDiagram);
+    view->SetDiagramType((seed + unsigned(s)) % 2 ? bfdtPAD : bfdtTransitionDiagram);
     std::vector<TKRTScreenTransition*> nodes{view->SelectedNode()};
     for (int b = 1; b < boxes; ++b) {
       TKRTScreenTransition* parent = nodes[next() % nodes.size()];
@@ -167,6 +167,33 @@ TEST_F(NoteFile, GeneratedNotesSaveOpenSaveGivesIdenticalBytes) {
     again->SaveToFile();
     EXPECT_EQ(ReadFileText(again->FileName()), first) << "seed " << seed;
     EXPECT_EQ(again->Diagram()->JSONText(), note->Diagram()->JSONText()) << "seed " << seed;
+  }
+}
+
+std::vector<QRect> Positions(const TKRTBoxFlowDiagram& d) {
+  std::vector<QRect> out;
+  for (auto* c = d.FirstControl(); c; c = c->NextControl()) out.push_back(c->BoundsRect());
+  return out;
+}
+
+// Opening builds each diagram in one pass; the boxes must stand where adding
+// them one by one in file order puts them, in both kinds of diagram.
+TEST_F(NoteFile, GeneratedSheetsOpenWithTheBoxByBoxPositions) {
+  TLNNote* note = NewNote();
+  Generate(note, 3, 4, 80);
+  note->SetFileName(Path("positions.lumo"));
+  note->SaveToFile();
+  TLNNote* again = NewNote();
+  again->LoadFromFile(note->FileName());
+  TKRTBoxFlowDiagram& d = *again->Diagram()->Diagram();
+  for (int s = 0; s < again->SheetCount(); ++s) {
+    again->TabBar()->SetSelectIndex(s);
+    const std::vector<QRect> loaded = Positions(d);
+    const TKRTJsonValue diagram = ReadJson(again->Sheets(s)->DiagramText());
+    d.Clear();
+    for (const TKRTJsonValue& root : diagram.Get("rootShapes").AsArray()) d.LoadNode(d.AddRoot(), root);
+    EXPECT_EQ(Positions(d), loaded) << "sheet " << s << " pad " << d.DiagramType();
+    EXPECT_EQ(d.JSONText(), again->Sheets(s)->DiagramText());
   }
 }
 
