@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ForestNotation.h"
 #include "KRTBoxFlowDiagram.h"
 #include "KRTScreenTransition.h"
 #include "KRTShape.h"
@@ -36,33 +37,11 @@ class EditFixture : public ::testing::Test {
     D.resize(640, 480);
   }
 
-  // Builds a forest from "A(B,C(x)) Z": top-level nodes separated by blanks,
-  // children in parentheses, each caption a name. Boxes are added in the
-  // order they are written, as a user would type them.
-  void Build(const std::string& text) {
-    size_t at = 0;
-    while (at < text.size()) {
-      if (text[at] == ' ') {
-        ++at;
-        continue;
-      }
-      Node* root = D.NodeOfShape(D.AddRoot());
-      root->SetCaption(Name(text, at));
-      Children(root, text, at);
-    }
-  }
+  // Builds a forest in the notation of ForestNotation.h.
+  void Build(const std::string& text) { BuildForest(D, text); }
 
-  // The forest in the notation of Build, read from Roots and the children
-  // lists. A node whose parent link or index disagrees with the list it is in
-  // is marked with "!".
-  std::string Tree() const {
-    std::string out;
-    for (const auto& root : D.Roots()) {
-      if (!out.empty()) out += ' ';
-      Write(root.get(), nullptr, -1, out);
-    }
-    return out;
-  }
+  // The forest in the same notation.
+  std::string Tree() const { return ForestText(D); }
 
   // The node whose caption is the name; fails the test when there is none.
   Node* N(const std::string& caption) const {
@@ -94,40 +73,4 @@ class EditFixture : public ::testing::Test {
 
   TKRTBoxFlowDiagram D;
   std::vector<std::string> Log;
-
- private:
-  static std::string Name(const std::string& text, size_t& at) {
-    const size_t start = at;
-    while (at < text.size() && text[at] != '(' && text[at] != ')' && text[at] != ',' &&
-           text[at] != ' ')
-      ++at;
-    return text.substr(start, at - start);
-  }
-
-  void Children(Node* parent, const std::string& text, size_t& at) {
-    if (at >= text.size() || text[at] != '(') return;
-    ++at;
-    while (at < text.size() && text[at] != ')') {
-      if (text[at] == ',') {
-        ++at;
-        continue;
-      }
-      Node* child = D.AddChild(parent);
-      child->SetCaption(Name(text, at));
-      Children(child, text, at);
-    }
-    ++at;  // ')'
-  }
-
-  void Write(const Node* node, const Node* parent, int index, std::string& out) const {
-    const bool linked = node->Parent() == parent && node->Index() == index;
-    out += (linked ? "" : "!") + node->Caption();
-    if (node->ChildCount() == 0) return;
-    out += '(';
-    for (int i = 0; i < node->ChildCount(); ++i) {
-      if (i > 0) out += ',';
-      Write(node->GetChild(i), node, i, out);
-    }
-    out += ')';
-  }
 };

@@ -1,0 +1,187 @@
+#pragma once
+// The editor's one main window: tool bar, menus, status bar and a notebook
+// with one page per open note. It owns the open notes and a command list for
+// the times when no sheet exists, routes every command string to the current
+// sheet's list, and sees every key before the focused control (key preview).
+// It can also run unseen, with answers given in advance and without the
+// user's settings file, for the headless command line and the tests.
+
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KRTCommandList.h"
+#include "KRTObject.h"
+#include "LMKeyMap.h"
+#include "LMMainFormLink.h"
+#include "LMQuestions.h"
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class TKRTBoxFlowScrollDiagram;
+class TKRTJsonConf;
+class TLNNotebook;
+class TLNNote;
+
+struct TLMMainFormOptions {
+  // Where questions and failures go; nullptr means the window's own dialogs.
+  ILMQuestions* Questions = nullptr;
+  // Read the window's place and the recent files from the settings file at
+  // construction and write them back at destruction.
+  bool UseSettings = true;
+  // The settings file; empty means the program's own (GetConfFileName).
+  std::string SettingsFile;
+  // The note files named on the command line; none creates one empty note.
+  QStringList Files;
+};
+
+class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
+  Q_OBJECT
+
+ public:
+  explicit TFLMMainForm(const TLMMainFormOptions& AOptions = {});
+  ~TFLMMainForm() override;
+
+  TLNNotebook& Notes() const { return *FNotes; }
+  TKRTCommandList& CommandList() { return FCommandList; }
+  ILMQuestions& Questions() const { return *FQuestions; }
+
+  // --- routing and the note model's links
+  void ExecuteCommand(const std::string& AText) override;
+  void CommitCaption() override;
+  void RegisterCommands(TKRTCommandList& AList) override;
+  void ReportError(const std::string& AText) override { FQuestions->ShowError(AText); }
+
+  void UpdateDiagramTypeMenu();
+  void ToggleBold();
+
+  // --- file commands
+  void NewFile();
+  void OpenFileDialog();
+  void OpenFile(const std::string& AFileName);
+  void Save();
+  void SaveAs();
+  void SaveAll();
+  void AddRecentFile(const std::string& AFileName);
+  // The note that holds this very file, or -1.
+  int IndexOfOpenFile(const std::string& AFileName) const;
+  void FormDropFiles(const QStringList& AFileNames);
+  // Answers whether the window may close.
+  bool FormCloseQuery();
+
+  // --- shape commands, each sent as its keyword
+  void AddToShape();
+  void AddToCaseShape();
+  void InsertShape();
+  void PriorSelectShape();
+  void NextSelectShape();
+  void ClickShape();
+  void ShowInplaceEditor();
+  void NextSelectShapeSibling();
+  void PriorSelectShapeSibling();
+  void DeleteShape();
+
+  // --- keyboard and the menus' handlers
+  // The key map. Setting AKey to 0 consumes the key.
+  void FormKeyDown(TKRTObject* Sender, TLMKey& AKey, TLMShiftState AShift);
+  void FClickEditMenu_mitemClick(QAction* Sender);
+  void DiagramType_mitemClick(QAction* Sender);
+  void ClickHistory(QAction* Sender);
+
+  // The failures met while the command line's files were opened, shown once
+  // the window is on screen.
+  const std::vector<std::string>& StartErrors() const { return FStartErrors; }
+
+  // Runs work from a Qt callback through the error guard.
+  bool Guard(const std::function<void()>& AWork);
+
+  // --- components, reachable for tests and the export side
+  QToolBar* ToolBar1 = nullptr;
+  QAction* FNewFile_btn = nullptr;
+  QAction* FOpen_btn = nullptr;
+  QAction* FSave_btn = nullptr;
+  QAction* FSaveAll_btn = nullptr;
+  QAction* FBold_btn = nullptr;
+  QMenu* FFile_menu = nullptr;
+  QAction* FNewFile_mitem = nullptr;
+  QAction* FOpen_mitem = nullptr;
+  QAction* FSave_mitem = nullptr;
+  QAction* FSaveAs_mitem = nullptr;
+  QMenu* FExportAs_mitem = nullptr;
+  QAction* FExportImage_mitem = nullptr;
+  QAction* FExportPDF_mitem = nullptr;
+  QAction* FExportSVG_mitem = nullptr;
+  QMenu* FOpenHistory_mitem = nullptr;
+  QMenu* FEdit_menu = nullptr;
+  QAction* FAppendShape_mitem = nullptr;
+  QAction* FInsertSiblingShape_mitem = nullptr;
+  QAction* FInsertShape_mitem = nullptr;
+  QAction* FDeleteShape_mitem = nullptr;
+  QMenu* FDocument_menu = nullptr;
+  QAction* FTransitionDiagram_mitem = nullptr;
+  QAction* FPAD_mitem = nullptr;
+  QTabWidget* FNotebook = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+
+ protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+  void closeEvent(QCloseEvent* AEvent) override;
+  void showEvent(QShowEvent* AEvent) override;
+  void dragEnterEvent(QDragEnterEvent* AEvent) override;
+  void dropEvent(QDropEvent* AEvent) override;
+  // Tab belongs to the key map: it never moves the focus.
+  bool focusNextPrevChild(bool ANext) override;
+
+ private:
+  void CreateToolBar();
+  void CreateMenus();
+  void CreateEditMenu(QMenu* AMenu);
+  void SetUpDialogs();
+  void LoadSettings();
+  void SaveSettings();
+  void OpenStartFiles(const QStringList& AFiles);
+  std::unique_ptr<TKRTJsonConf> OpenSettings();
+  QAction* AddGuardedAction(QMenu* AMenu, const QString& ACaption, void (TFLMMainForm::*AWork)());
+
+  // Command handlers.
+  TKRTBoxFlowScrollDiagram* CurrentDiagram() const;
+  TLNNote* CurrentNote() const;
+  void DoNewFile();
+  void DoOpen(const TKRTCommandParam& AParam);
+  void DoSave();
+  void DoSaveAs(const TKRTCommandParam& AParam);
+  void DoSetCaption(const TKRTCommandParam& AParam);
+  void DoAddToShape();
+  void DoAddToCaseShape();
+  void DoInsertShape();
+  void DoPriorSelectShape();
+  void DoNextSelectShape();
+  void DoClickShape();
+  void DoShowInplaceEditor();
+  void DoNextSelectShapeSibling();
+  void DoPriorSelectShapeSibling();
+  void DoDeleteShape();
+
+  // Key preview.
+  bool IsFirstKeyReceiver(QObject* AWatched) const;
+  bool KeyMapConsumes(TLMKey AKey, TLMShiftState AShift) const;
+  bool KeyMapActive() const;
+
+  std::unique_ptr<ILMQuestions> FOwnQuestions;
+  ILMQuestions* FQuestions;
+  bool FUseSettings;
+  std::string FSettingsFile;
+  TKRTCommandList FCommandList;
+  std::unique_ptr<TLNNotebook> FNotes;
+  std::vector<std::string> FStartErrors;
+  bool FStartErrorsShown = false;
+};
+
+// The application's main window, set while it exists.
+extern TFLMMainForm* FLMMainForm;

@@ -1,0 +1,199 @@
+// The program's command table and the handlers of the shape commands, the
+// routing of command strings, the caption commit, the diagram kind and bold.
+#include <QAction>
+
+#include "KRTBoxFlowScrollDiagram.h"
+#include "LMMainForm.h"
+#include "LMShapeEditor.h"
+#include "LMNotebook.h"
+
+namespace {
+
+using TNode = TKRTBoxFlowScrollDiagram::TNode;
+
+// Undoable commands carry an undo handler; nothing in the program undoes yet.
+void NoUndo(TKRTObject*, const TKRTCommandParam&) {}
+
+}  // namespace
+
+void TFLMMainForm::RegisterCommands(TKRTCommandList& AList) {
+  using TWork = void (TFLMMainForm::*)();
+  const auto plain = [this](TWork AWork) {
+    return [this, AWork](TKRTObject*, const TKRTCommandParam&) { (this->*AWork)(); };
+  };
+  AList.AddCommand("Lumora.NewFile", false, plain(&TFLMMainForm::DoNewFile), nullptr);
+  AList.AddCommand("Lumora.Open", false, [this](TKRTObject*, const TKRTCommandParam& p) { DoOpen(p); },
+                   nullptr);
+  AList.AddCommand("Lumora.Save", false, plain(&TFLMMainForm::DoSave), nullptr);
+  AList.AddCommand("Lumora.SaveAs", false,
+                   [this](TKRTObject*, const TKRTCommandParam& p) { DoSaveAs(p); }, nullptr);
+  AList.AddCommand("SelectShape.SetCaption", true,
+                   [this](TKRTObject*, const TKRTCommandParam& p) { DoSetCaption(p); }, NoUndo);
+  AList.AddCommand("SelectShape.AddToShape", true, plain(&TFLMMainForm::DoAddToShape), NoUndo);
+  AList.AddCommand("SelectShape.AddToCaseShape", true, plain(&TFLMMainForm::DoAddToCaseShape), NoUndo);
+  AList.AddCommand("SelectShape.InsertShape", true, plain(&TFLMMainForm::DoInsertShape), NoUndo);
+  AList.AddCommand("SelectShape.PriorSelectShape", false, plain(&TFLMMainForm::DoPriorSelectShape), nullptr);
+  AList.AddCommand("SelectShape.NextSelectShape", false, plain(&TFLMMainForm::DoNextSelectShape), nullptr);
+  AList.AddCommand("SelectShape.ClickShape", false, plain(&TFLMMainForm::DoClickShape), nullptr);
+  AList.AddCommand("SelectShape.ShowInplaceEditor", false, plain(&TFLMMainForm::DoShowInplaceEditor),
+                   nullptr);
+  AList.AddCommand("SelectShape.NextSelectShapeSibling", false,
+                   plain(&TFLMMainForm::DoNextSelectShapeSibling), nullptr);
+  AList.AddCommand("SelectShape.PriorSelectShapeSibling", false,
+                   plain(&TFLMMainForm::DoPriorSelectShapeSibling), nullptr);
+  AList.AddCommand("SelectShape.DeleteShape", true, plain(&TFLMMainForm::DoDeleteShape), NoUndo);
+}
+
+void TFLMMainForm::ExecuteCommand(const std::string& AText) {
+  if (TLNSheet* sheet = FNotes->CurrentSheet())
+    sheet->ExecuteCommand(AText);
+  else
+    FCommandList.Execute(AText);
+}
+
+TLNNote* TFLMMainForm::CurrentNote() const { return FNotes->CurrentNote(); }
+
+TKRTBoxFlowScrollDiagram* TFLMMainForm::CurrentDiagram() const { return FNotes->CurrentDiagram(); }
+
+void TFLMMainForm::CommitCaption() {
+  TLNNote* note = CurrentNote();
+  if (!note || !note->IsEditingCaption()) return;
+  note->Diagram()->SetInplaceEditorVisible(false);
+  const std::string text = note->EditorText();
+  ExecuteCommand(MessageCommand("SelectShape.SetCaption", text));
+}
+
+// ---------------------------------------------------------------------------
+// Operations that send a shape command
+
+void TFLMMainForm::AddToShape() { ExecuteCommand("SelectShape.AddToShape"); }
+void TFLMMainForm::AddToCaseShape() { ExecuteCommand("SelectShape.AddToCaseShape"); }
+void TFLMMainForm::InsertShape() { ExecuteCommand("SelectShape.InsertShape"); }
+void TFLMMainForm::PriorSelectShape() { ExecuteCommand("SelectShape.PriorSelectShape"); }
+void TFLMMainForm::NextSelectShape() { ExecuteCommand("SelectShape.NextSelectShape"); }
+void TFLMMainForm::ClickShape() { ExecuteCommand("SelectShape.ClickShape"); }
+void TFLMMainForm::ShowInplaceEditor() { ExecuteCommand("SelectShape.ShowInplaceEditor"); }
+void TFLMMainForm::NextSelectShapeSibling() { ExecuteCommand("SelectShape.NextSelectShapeSibling"); }
+void TFLMMainForm::PriorSelectShapeSibling() { ExecuteCommand("SelectShape.PriorSelectShapeSibling"); }
+void TFLMMainForm::DeleteShape() { ExecuteCommand("SelectShape.DeleteShape"); }
+
+// ---------------------------------------------------------------------------
+// Shape command handlers: each does nothing without a diagram and a selected box
+
+namespace {
+
+// The current diagram and its selected node, when both exist.
+struct TSelection {
+  TKRTBoxFlowScrollDiagram* D = nullptr;
+  TNode* N = nullptr;
+  explicit operator bool() const { return D && N; }
+};
+
+TSelection SelectionOf(TKRTBoxFlowScrollDiagram* D) {
+  return D ? TSelection{D, D->SelectedNode()} : TSelection{};
+}
+
+}  // namespace
+
+void TFLMMainForm::DoSetCaption(const TKRTCommandParam& AParam) {
+  const std::string& caption = AParam.Get("message").AsString();
+  if (auto s = SelectionOf(CurrentDiagram())) s.N->SetCaption(caption);
+}
+
+void TFLMMainForm::DoAddToShape() {
+  if (auto s = SelectionOf(CurrentDiagram())) s.D->SelectNode(s.D->AddChild(s.N));
+}
+
+void TFLMMainForm::DoAddToCaseShape() {
+  auto s = SelectionOf(CurrentDiagram());
+  if (!s) return;
+  const int k = s.D->CaseCount(s.N);
+  const int c = s.N->ChildCount();
+  if (c >= k) {
+    if (c > 0) s.D->SelectNode(s.N->GetChild(0));
+    return;
+  }
+  TNode* first = s.D->AddChild(s.N);
+  for (int i = 0; i < k - 1 - c; ++i) s.D->AddChild(s.N);
+  s.D->SelectNode(first);
+}
+
+void TFLMMainForm::DoInsertShape() {
+  if (auto s = SelectionOf(CurrentDiagram())) s.D->SelectNode(s.D->InsertParent(s.N));
+}
+
+namespace {
+
+// Commits a caption being edited before the selection moves to ATarget.
+void MoveSelection(TFLMMainForm& AForm, TKRTBoxFlowScrollDiagram* D, TNode* ATarget) {
+  if (!ATarget) return;
+  AForm.CommitCaption();
+  D->SelectNode(ATarget);
+}
+
+}  // namespace
+
+void TFLMMainForm::DoPriorSelectShape() {
+  if (auto s = SelectionOf(CurrentDiagram())) MoveSelection(*this, s.D, s.N->Parent());
+}
+
+void TFLMMainForm::DoNextSelectShape() {
+  if (auto s = SelectionOf(CurrentDiagram()))
+    MoveSelection(*this, s.D, s.N->ChildCount() > 0 ? s.N->GetChild(0) : nullptr);
+}
+
+void TFLMMainForm::DoClickShape() {
+  if (auto s = SelectionOf(CurrentDiagram())) s.D->SelectNode(s.N);
+}
+
+void TFLMMainForm::DoShowInplaceEditor() {
+  if (auto s = SelectionOf(CurrentDiagram())) s.D->EditNode(s.N);
+}
+
+void TFLMMainForm::DoNextSelectShapeSibling() {
+  if (auto s = SelectionOf(CurrentDiagram())) MoveSelection(*this, s.D, s.N->NextSibling());
+}
+
+void TFLMMainForm::DoPriorSelectShapeSibling() {
+  if (auto s = SelectionOf(CurrentDiagram())) MoveSelection(*this, s.D, s.N->PriorSibling());
+}
+
+void TFLMMainForm::DoDeleteShape() {
+  if (auto s = SelectionOf(CurrentDiagram())) s.D->SelectNode(s.D->DeleteNode(s.N));
+}
+
+// ---------------------------------------------------------------------------
+// Diagram kind and bold: not commands, they leave no history entry
+
+void TFLMMainForm::UpdateDiagramTypeMenu() {
+  TKRTBoxFlowScrollDiagram* D = CurrentDiagram();
+  if (!D) return;
+  (D->DiagramType() == bfdtPAD ? FPAD_mitem : FTransitionDiagram_mitem)->setChecked(true);
+}
+
+void TFLMMainForm::DiagramType_mitemClick(QAction* Sender) {
+  CommitCaption();
+  Sender->setChecked(true);
+  TKRTBoxFlowScrollDiagram* D = CurrentDiagram();
+  if (!D) return;
+  const QString caption = Sender->text();
+  if (caption == QStringLiteral("遷移図"))
+    D->SetDiagramType(bfdtTransitionDiagram);
+  else if (caption == QStringLiteral("PAD図"))
+    D->SetDiagramType(bfdtPAD);
+}
+
+void TFLMMainForm::ToggleBold() {
+  auto s = SelectionOf(CurrentDiagram());
+  if (!s) return;
+  TKRTFont font = s.N->Shape()->Font();
+  font.Bold = !font.Bold;
+  s.N->Shape()->SetFont(font);
+  TLNNote* note = CurrentNote();
+  if (!note || !note->IsEditingCaption()) return;
+  if (auto* editor = qobject_cast<TFLMShapeEditor*>(s.D->InplaceEditor())) {
+    TKRTFont editorFont = editor->EditorFont();
+    editorFont.Bold = !editorFont.Bold;
+    editor->SetEditorFont(editorFont);
+  }
+}

@@ -1,0 +1,146 @@
+// The file commands: new, open, save, save as, save all, dropped and recent
+// files, and the question before the window closes.
+#include <QAction>
+#include <QFileInfo>
+
+#include "KRTBoxFlowScrollDiagram.h"
+#include "LMMainForm.h"
+#include "LMNotebook.h"
+#include "LMSettings.h"
+
+namespace {
+
+const int MaxRecentFiles = 10;
+
+// One file, however its name is written: the canonical path when the file
+// exists (so two names differing only in letter case are two files where the
+// file system tells them apart, and one where it does not), else the
+// cleaned absolute path.
+QString FileIdentity(const std::string& AFileName) {
+  const QFileInfo info(QString::fromStdString(AFileName));
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+}  // namespace
+
+int TFLMMainForm::IndexOfOpenFile(const std::string& AFileName) const {
+  const QString wanted = FileIdentity(AFileName);
+  for (int i = 0; i < FNotes->NoteCount(); ++i) {
+    const std::string& name = FNotes->Notes(i)->FileName();
+    if (!name.empty() && FileIdentity(name) == wanted) return i;
+  }
+  return -1;
+}
+
+void TFLMMainForm::NewFile() { ExecuteCommand("Lumora.NewFile"); }
+
+void TFLMMainForm::OpenFileDialog() {
+  if (const auto name = FQuestions->ChooseOpenFile()) OpenFile(*name);
+}
+
+void TFLMMainForm::OpenFile(const std::string& AFileName) {
+  const int b = IndexOfOpenFile(AFileName);
+  if (b >= 0) {
+    if (!FQuestions->AskYesCancel("編集中のドキュメントです",
+                                  "編集中のドキュメントを開こうとしています。\r\nよろしいですか？"))
+      return;
+    FNotes->SetSelectIndex(b);
+  } else {
+    // An unnamed note receives the file only while it holds nothing unsaved.
+    const int c = FNotes->IndexOfFile(std::string());
+    if (c >= 0 && !FNotes->Notes(c)->Modified())
+      FNotes->SetSelectIndex(c);
+    else
+      NewFile();
+  }
+  ExecuteCommand(FileNameCommand("Lumora.Open", AFileName));
+}
+
+void TFLMMainForm::Save() {
+  TLNNote* note = CurrentNote();
+  if (!note) return;
+  if (!note->FileName().empty())
+    ExecuteCommand("Lumora.Save");
+  else
+    SaveAs();
+}
+
+void TFLMMainForm::SaveAs() {
+  TLNNote* note = CurrentNote();
+  if (!note) return;
+  if (const auto name = FQuestions->ChooseSaveFile(note->FileName()))
+    ExecuteCommand(FileNameCommand("Lumora.SaveAs", *name));
+}
+
+void TFLMMainForm::SaveAll() {
+  const int count = FNotes->NoteCount();
+  if (count == 0) return;
+  const int a = FNotes->IndexOfFile(std::string());
+  if (a < 0) {
+    const int shown = FNotes->SelectIndex();
+    for (int i = 0; i < count; ++i) {
+      FNotes->SetSelectIndex(i);
+      Save();
+    }
+    FNotes->SetSelectIndex(shown);
+  } else if (count == 1) {
+    SaveAs();
+  } else {
+    FNotes->SetSelectIndex(a);
+    FQuestions->ShowMessage("ファイル名を付けて保存して下さい。");
+  }
+}
+
+void TFLMMainForm::AddRecentFile(const std::string& AFileName) {
+  if (QAction* item = AddHistory(*FOpenHistory_mitem, AFileName, MaxRecentFiles))
+    SetHistoryClick(*item, [this](QAction* entry) { ClickHistory(entry); });
+}
+
+void TFLMMainForm::FormDropFiles(const QStringList& AFileNames) {
+  for (const QString& name : AFileNames) OpenFile(name.toStdString());
+}
+
+bool TFLMMainForm::FormCloseQuery() {
+  for (int i = 0; i < FNotes->NoteCount(); ++i) {
+    if (!FNotes->Notes(i)->Modified()) continue;
+    if (!FQuestions->AskYesCancel("終了の確認",
+                                  "編集中のドキュメントがあります。\r\n終了してもよろしいですか？"))
+      return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Command handlers
+
+void TFLMMainForm::DoNewFile() {
+  FTransitionDiagram_mitem->setChecked(true);
+  FNotes->NewNote();
+  if (TKRTBoxFlowScrollDiagram* D = CurrentDiagram()) D->SetDiagramType(bfdtTransitionDiagram);
+}
+
+void TFLMMainForm::DoOpen(const TKRTCommandParam& AParam) {
+  const std::string name = AParam.Get("file_name").AsString();
+  TLNNote* note = CurrentNote();
+  if (!note) return;
+  note->LoadFromFile(name);
+  UpdateDiagramTypeMenu();
+  AddRecentFile(name);
+}
+
+void TFLMMainForm::DoSave() {
+  TLNNote* note = CurrentNote();
+  if (!note) return;
+  note->SaveToFile();
+  AddRecentFile(note->FileName());
+}
+
+void TFLMMainForm::DoSaveAs(const TKRTCommandParam& AParam) {
+  const std::string name = AParam.Get("file_name").AsString();
+  TLNNote* note = CurrentNote();
+  if (!note) return;
+  note->SetFileName(name);
+  note->SaveToFile();
+  AddRecentFile(name);
+}

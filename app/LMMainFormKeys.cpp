@@ -1,0 +1,132 @@
+// The key map and the key preview: an application event filter hands every
+// key press meant for this window to FormKeyDown before the focused control
+// sees it, and claims the keys the map consumes ahead of any short cut.
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "KRTBoxFlowScrollDiagram.h"
+#include "KRTTabBar.h"
+#include "LMMainForm.h"
+#include "LMNotebook.h"
+
+bool TFLMMainForm::KeyMapActive() const {
+  TLNNote* note = CurrentNote();
+  return note && note->CurrentSheet() && !(note->TabBar() && note->TabBar()->IsEditing());
+}
+
+// Whether FormKeyDown would consume the key, without acting.
+bool TFLMMainForm::KeyMapConsumes(TLMKey AKey, TLMShiftState) const {
+  if (!KeyMapActive()) return false;
+  switch (AKey) {
+    case VK_INSERT:
+    case VK_TAB: return true;
+    case VK_RETURN:
+    case VK_F2:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_DELETE: return !CurrentNote()->IsEditingCaption();
+    default: return false;
+  }
+}
+
+void TFLMMainForm::FormKeyDown(TKRTObject*, TLMKey& AKey, TLMShiftState AShift) {
+  if (!KeyMapActive()) return;
+  const bool ctrl = AShift & ssCtrl;
+  const bool shift = AShift & ssShift;
+  const auto consume = [&AKey] { AKey = 0; };
+  switch (AKey) {
+    case VK_INSERT:
+      consume();
+      CommitCaption();
+      if (ctrl) {
+        PriorSelectShape();
+        AddToShape();
+      } else {
+        InsertShape();
+      }
+      ShowInplaceEditor();
+      return;
+    case VK_TAB:
+      consume();
+      if (shift) {
+        PriorSelectShape();
+        return;
+      }
+      CommitCaption();
+      if (TKRTBoxFlowScrollDiagram* D = CurrentDiagram(); D && D->SelectedIsCase())
+        AddToCaseShape();
+      else
+        AddToShape();
+      ShowInplaceEditor();
+      return;
+    case VK_ESCAPE:
+      CommitCaption();
+      return;
+    case VK_S:
+      if (ctrl) {
+        Save();
+        return;
+      }
+      break;
+    case VK_B:
+      if (ctrl) ToggleBold();
+      break;
+    default:
+      break;
+  }
+  // While a caption is edited every other key belongs to the caption editor.
+  TLNNote* note = CurrentNote();
+  if (!note || note->IsEditingCaption()) return;
+  switch (AKey) {
+    case VK_RETURN:
+    case VK_F2:
+      consume();
+      ClickShape();
+      ShowInplaceEditor();
+      return;
+    case VK_LEFT: consume(); PriorSelectShape(); return;
+    case VK_RIGHT: consume(); NextSelectShape(); return;
+    case VK_UP: consume(); PriorSelectShapeSibling(); return;
+    case VK_DOWN: consume(); NextSelectShapeSibling(); return;
+    case VK_DELETE: consume(); DeleteShape(); return;
+    default: return;
+  }
+}
+
+void TFLMMainForm::FClickEditMenu_mitemClick(QAction* Sender) {
+  TLMKey key = 0;
+  TLMShiftState shift = 0;
+  ShortCutToKey(TLMShortCut(Sender->data().toInt()), key, shift);
+  CommitCaption();
+  FormKeyDown(this, key, shift);
+}
+
+// A key event travels from the focused widget up through its parents; only
+// its first receiver, inside this window, is looked at, so each press acts once.
+bool TFLMMainForm::IsFirstKeyReceiver(QObject* AWatched) const {
+  if (!AWatched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(AWatched);
+  if (widget->window() != this) return false;
+  QWidget* focus = QApplication::focusWidget();
+  return focus && focus->window() == this ? widget == focus : widget == this;
+}
+
+bool TFLMMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  const QEvent::Type type = AEvent->type();
+  if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+  if (!IsFirstKeyReceiver(AWatched)) return false;
+  auto* keyEvent = static_cast<QKeyEvent*>(AEvent);
+  TLMKey key = KeyCodeOf(*keyEvent);
+  if (key == 0) return false;
+  const TLMShiftState shift = ShiftStateOf(*keyEvent);
+  if (type == QEvent::ShortcutOverride) {
+    // A consumed key comes as a key press, never as some short cut.
+    if (KeyMapConsumes(key, shift)) AEvent->accept();
+    return false;
+  }
+  if (!Guard([&] { FormKeyDown(this, key, shift); })) return true;
+  return key == 0;
+}

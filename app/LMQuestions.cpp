@@ -1,0 +1,90 @@
+#include "LMQuestions.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+const char* const LMNoteFilter = "Lumora Note (.lumo)|*.lumo";
+const char* const LMNoteExtension = ".lumo";
+
+namespace {
+
+QString ToQ(const std::string& s) { return QString::fromStdString(s); }
+
+// "Description|pattern" as the file dialog's name filter.
+QString QtNameFilter() {
+  const QStringList parts = QString::fromUtf8(LMNoteFilter).split(QLatin1Char('|'));
+  return parts.value(0) + QStringLiteral(" (") + parts.value(1) + QLatin1Char(')');
+}
+
+std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
+                                         const std::string& preset) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                     : QFileDialog::AnyFile);
+  dialog.setNameFilter(QtNameFilter());
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setDefaultSuffix(QString::fromUtf8(LMNoteExtension).mid(1));
+  if (!preset.empty()) dialog.selectFile(ToQ(preset));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first().toStdString();
+}
+
+template <class T>
+std::optional<T> Take(std::deque<T>& queue) {
+  if (queue.empty()) return std::nullopt;
+  T front = std::move(queue.front());
+  queue.pop_front();
+  return front;
+}
+
+}  // namespace
+
+bool TLMQtQuestions::AskYesCancel(const std::string& ACaption, const std::string& AText) {
+  QMessageBox box(QMessageBox::Question, ToQ(ACaption), ToQ(AText),
+                  QMessageBox::Yes | QMessageBox::Cancel, FParent);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void TLMQtQuestions::ShowMessage(const std::string& AText) {
+  QMessageBox::information(FParent, QStringLiteral("Lumora"), ToQ(AText));
+}
+
+void TLMQtQuestions::ShowError(const std::string& AText) {
+  QMessageBox::critical(FParent, QStringLiteral("Lumora"), ToQ(AText));
+}
+
+std::optional<std::string> TLMQtQuestions::ChooseOpenFile() {
+  return RunFileDialog(FParent, QFileDialog::AcceptOpen, std::string());
+}
+
+std::optional<std::string> TLMQtQuestions::ChooseSaveFile(const std::string& APreset) {
+  return RunFileDialog(FParent, QFileDialog::AcceptSave, APreset);
+}
+
+bool TLMScriptedQuestions::AskYesCancel(const std::string& ACaption, const std::string& AText) {
+  Log.push_back("ask: " + ACaption + " / " + AText);
+  return Take(Answers).value_or(false);
+}
+
+void TLMScriptedQuestions::ShowMessage(const std::string& AText) { Log.push_back("message: " + AText); }
+
+void TLMScriptedQuestions::ShowError(const std::string& AText) { Log.push_back("error: " + AText); }
+
+std::optional<std::string> TLMScriptedQuestions::ChooseOpenFile() {
+  Log.push_back("open?");
+  return Take(OpenFiles);
+}
+
+std::optional<std::string> TLMScriptedQuestions::ChooseSaveFile(const std::string& APreset) {
+  Log.push_back("save? " + APreset);
+  return Take(SaveFiles);
+}
+
+std::vector<std::string> TLMScriptedQuestions::Errors() const {
+  const std::string prefix = "error: ";
+  std::vector<std::string> errors;
+  for (const std::string& line : Log)
+    if (line.rfind(prefix, 0) == 0) errors.push_back(line.substr(prefix.size()));
+  return errors;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Every question and message the editor puts to the user goes through this
+// interface, so that the window can run with real dialogs or, in tests and
+// on the headless command line, with answers given in advance.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+class ILMQuestions {
+ public:
+  virtual ~ILMQuestions() = default;
+  // A confirmation with the buttons Yes and Cancel; only Yes answers true.
+  virtual bool AskYesCancel(const std::string& ACaption, const std::string& AText) = 0;
+  // A plain message with an OK button.
+  virtual void ShowMessage(const std::string& AText) = 0;
+  // The text of a failure, in an error box.
+  virtual void ShowError(const std::string& AText) = 0;
+  // A note file to open, or nothing when the user cancels.
+  virtual std::optional<std::string> ChooseOpenFile() = 0;
+  // A name to save the note under, proposed as APreset; nothing on cancel.
+  virtual std::optional<std::string> ChooseSaveFile(const std::string& APreset) = 0;
+};
+
+// Qt's message boxes and file dialogs, over the given window.
+class TLMQtQuestions : public ILMQuestions {
+ public:
+  explicit TLMQtQuestions(QWidget* AParent) : FParent(AParent) {}
+  bool AskYesCancel(const std::string& ACaption, const std::string& AText) override;
+  void ShowMessage(const std::string& AText) override;
+  void ShowError(const std::string& AText) override;
+  std::optional<std::string> ChooseOpenFile() override;
+  std::optional<std::string> ChooseSaveFile(const std::string& APreset) override;
+
+ private:
+  QWidget* FParent;
+};
+
+// Answers from queues filled beforehand; an empty queue answers Cancel.
+// Everything asked or shown is written to Log, one line each:
+// "ask: CAPTION / TEXT", "message: TEXT", "error: TEXT", "open?", "save? PRESET".
+class TLMScriptedQuestions : public ILMQuestions {
+ public:
+  bool AskYesCancel(const std::string& ACaption, const std::string& AText) override;
+  void ShowMessage(const std::string& AText) override;
+  void ShowError(const std::string& AText) override;
+  std::optional<std::string> ChooseOpenFile() override;
+  std::optional<std::string> ChooseSaveFile(const std::string& APreset) override;
+
+  // The errors shown, in order.
+  std::vector<std::string> Errors() const;
+
+  std::deque<bool> Answers;
+  std::deque<std::string> OpenFiles;
+  std::deque<std::string> SaveFiles;
+  std::vector<std::string> Log;
+};
+
+// The file dialogs' filter and default extension for note files.
+extern const char* const LMNoteFilter;
+extern const char* const LMNoteExtension;

@@ -1,0 +1,216 @@
+// New, open, save, save as, save all, dropped and recent files, and the
+// question before closing, with scripted answers.
+#include <QAction>
+#include <QMenu>
+
+#include "AppFixture.h"
+#include "LMSettings.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const char* const AlreadyOpen = "ask: 編集中のドキュメントです / 編集中のドキュメントを開こうとしています。\r\nよろしいですか？";
+const char* const CloseQuestion = "ask: 終了の確認 / 編集中のドキュメントがあります。\r\n終了してもよろしいですか？";
+
+using FileCommands = AppFixture;
+
+TEST_F(FileCommands, StartsWithOneEmptyUnnamedNote) {
+  ASSERT_EQ(Notes().NoteCount(), 1);
+  EXPECT_EQ(PageCaptions(), Strings{"(None)"});
+  ASSERT_EQ(Note()->SheetCount(), 1);
+  EXPECT_EQ(Note()->Sheets(0)->Caption(), "Sheet1");
+  EXPECT_EQ(Tree(), "");  // one root with an empty caption
+  EXPECT_EQ(D().Roots().size(), 1u);
+  EXPECT_TRUE(Form->FTransitionDiagram_mitem->isChecked());
+  EXPECT_TRUE(Q.Log.empty());
+}
+
+TEST_F(FileCommands, CommandLineFilesOpenInOrderAndMissingOnesAreSkipped) {
+  const std::string a = WriteNote("a.lumo", "A"), b = WriteNote("b.lumo", "B");
+  Start({QString::fromStdString(a), QStringLiteral("/no/such.lumo"), QString::fromStdString(b)});
+  EXPECT_EQ(PageCaptions(), (Strings{"a", "b"}));
+  EXPECT_EQ(Notes().SelectIndex(), 1);
+  EXPECT_EQ(Recent(), (Strings{b, a}));
+  EXPECT_TRUE(Q.Log.empty());
+
+  Start({QStringLiteral("/no/such.lumo")});
+  EXPECT_EQ(Notes().NoteCount(), 0);
+  EXPECT_TRUE(Q.Log.empty());
+}
+
+TEST_F(FileCommands, AnUnreadableCommandLineFileIsReportedOnceShownAndTheOthersOpen) {
+  const std::string bad = Path("bad.lumo");
+  QFile f(QString::fromStdString(bad));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not a note");
+  f.close();
+  const std::string good = WriteNote("good.lumo", "G");
+  Start({QString::fromStdString(bad), QString::fromStdString(good)});
+  EXPECT_EQ(Form->StartErrors().size(), 1u);
+  EXPECT_TRUE(Q.Log.empty());
+  EXPECT_EQ(Recent(), Strings{good});
+  Form->show();
+  QTest::qWait(20);
+  EXPECT_EQ(Q.Errors().size(), 1u);
+  // The note made for the bad file stayed unnamed and unchanged, so it took the good one.
+  ASSERT_EQ(Notes().NoteCount(), 1);
+  EXPECT_EQ(Note()->FileName(), good);
+}
+
+TEST_F(FileCommands, OpeningFillsTheUnnamedNoteOnlyWhileItHoldsNothingUnsaved) {
+  const std::string a = WriteNote("a.lumo", "A"), b = WriteNote("b.lumo", "B"), c = WriteNote("c.lumo", "C");
+  Form->OpenFile(a);
+  EXPECT_EQ(PageCaptions(), Strings{"a"});
+  Form->OpenFile(b);
+  EXPECT_EQ(PageCaptions(), (Strings{"a", "b"}));
+  Form->NewFile();
+  Build("X", "X");  // the new unnamed note now has changes
+  Form->OpenFile(c);
+  EXPECT_EQ(PageCaptions(), (Strings{"a", "b", "(None) *", "c"}));
+  EXPECT_EQ(Notes().SelectIndex(), 3);
+}
+
+TEST_F(FileCommands, OpeningAnOpenFileAsksFirst) {
+  const std::string a = WriteNote("a.lumo", "A"), b = WriteNote("b.lumo", "B"), c = WriteNote("c.lumo", "C");
+  for (const auto& f : {a, b, c}) Form->OpenFile(f);
+  Notes().SetSelectIndex(1);
+  Build("changed", "changed");
+  Notes().SetSelectIndex(2);
+
+  Form->OpenFile(b);  // Cancel: nothing changes
+  EXPECT_EQ(Q.Log, Strings{AlreadyOpen});
+  EXPECT_EQ(Notes().SelectIndex(), 2);
+  EXPECT_EQ(Recent(), (Strings{c, b, a}));
+
+  Q.Answers.push_back(true);
+  Form->OpenFile(QDir(Dir.path()).filePath("./b.lumo").toStdString());  // the same file, written otherwise
+  EXPECT_EQ(Notes().SelectIndex(), 1);
+  EXPECT_EQ(Tree(), "B");
+  EXPECT_EQ(PageCaptions()[1], "b");
+  EXPECT_EQ(Recent()[0], QDir(Dir.path()).filePath("./b.lumo").toStdString());
+}
+
+TEST_F(FileCommands, NamesDifferingInLetterCaseAreTwoFiles) {
+  const std::string lower = WriteNote("plan.lumo", "lower"), upper = WriteNote("Plan.lumo", "upper");
+  Form->OpenFile(lower);
+  Form->OpenFile(upper);
+  EXPECT_TRUE(Q.Log.empty());
+  EXPECT_EQ(PageCaptions(), (Strings{"plan", "Plan"}));
+  EXPECT_EQ(Tree(), "upper");
+  EXPECT_EQ(Recent(), (Strings{upper, lower}));
+}
+
+TEST_F(FileCommands, AFailedOpenIsShownAndStaysOutOfTheRecentFiles) {
+  Form->Guard([&] { Form->OpenFile(Path("missing.lumo")); });
+  EXPECT_EQ(Q.Errors().size(), 1u);
+  EXPECT_TRUE(Recent().empty());
+  EXPECT_EQ(PageCaptions(), Strings{"(None)"});
+}
+
+TEST_F(FileCommands, SaveWritesANamedNoteAtOnceAndAsksANameOtherwise) {
+  Form->FSave_btn->trigger();  // unnamed: the dialog, cancelled
+  EXPECT_EQ(Q.Log, Strings{"save? "});
+  EXPECT_EQ(PageCaptions(), Strings{"(None)"});
+
+  Q.SaveFiles.push_back(Path("n.lumo"));
+  Form->FSaveAs_mitem->trigger();
+  EXPECT_EQ(PageCaptions(), Strings{"n"});
+  Build("Q", "Q");
+  Form->FSave_mitem->trigger();  // named: no dialog
+  EXPECT_EQ(Q.Log, (Strings{"save? ", "save? "}));
+  EXPECT_NE(ReadFile(Path("n.lumo")).find(R"("caption" : "Q")"), std::string::npos);
+  EXPECT_EQ(PageCaptions(), Strings{"n"});
+  EXPECT_EQ(Recent(), Strings{Path("n.lumo")});
+}
+
+TEST_F(FileCommands, AFailedSaveKeepsTheNoteModifiedAndTheRecentFilesAsTheyWere) {
+  Q.SaveFiles.push_back(Path("no/such/folder/n.lumo"));
+  Build("Q", "Q");
+  Form->FSaveAs_mitem->trigger();
+  EXPECT_EQ(Q.Errors().size(), 1u);
+  EXPECT_TRUE(Note()->Modified());
+  EXPECT_EQ(Note()->FileName(), Path("no/such/folder/n.lumo"));  // the new name stays
+  EXPECT_TRUE(Recent().empty());
+}
+
+TEST_F(FileCommands, SaveAllWritesEveryNamedNoteAndReturnsToTheShownOne) {
+  Q.SaveFiles = {Path("1.lumo")};
+  Form->SaveAll();  // a single unnamed note: the dialog
+  Form->NewFile();
+  Q.SaveFiles = {Path("2.lumo")};
+  Form->SaveAs();
+  Form->NewFile();
+  Q.SaveFiles = {Path("3.lumo")};
+  Form->SaveAs();
+  for (const char* name : {"1.lumo", "2.lumo", "3.lumo"}) QFile::remove(QString::fromStdString(Path(name)));
+  Notes().SetSelectIndex(1);
+  Form->FSaveAll_btn->trigger();
+  for (const char* name : {"1.lumo", "2.lumo", "3.lumo"})
+    EXPECT_NE(ReadFile(Path(name)), "(missing)") << name;
+  EXPECT_EQ(Notes().SelectIndex(), 1);
+}
+
+TEST_F(FileCommands, SaveAllWithUnnamedNotesShowsTheFirstAndSavesNothing) {
+  Q.SaveFiles = {Path("a.lumo")};
+  Form->SaveAs();
+  QFile::remove(QString::fromStdString(Path("a.lumo")));
+  Form->NewFile();
+  Form->NewFile();
+  Form->SaveAll();
+  EXPECT_EQ(Notes().SelectIndex(), 1);
+  EXPECT_EQ(Q.Log.back(), "message: ファイル名を付けて保存して下さい。");
+  EXPECT_EQ(ReadFile(Path("a.lumo")), "(missing)");
+}
+
+TEST_F(FileCommands, ClosingAsksOncePerModifiedNoteUntilRefused) {
+  EXPECT_TRUE(Form->FormCloseQuery());  // nothing modified: no question
+  EXPECT_TRUE(Q.Log.empty());
+  Build("X", "X");
+  Form->NewFile();
+  Form->NewFile();
+  Build("Y", "Y");
+  Q.Answers = {true, false};
+  EXPECT_FALSE(Form->FormCloseQuery());
+  EXPECT_EQ(Q.Log, (Strings{CloseQuestion, CloseQuestion}));
+  Q.Answers = {true, true};
+  EXPECT_TRUE(Form->FormCloseQuery());
+}
+
+TEST_F(FileCommands, DroppedAndRecentFilesOpenLikeAnyOther) {
+  const std::string a = WriteNote("a.lumo", "A"), b = WriteNote("b.lumo", "B"), c = WriteNote("c.lumo", "C");
+  Form->FormDropFiles({QString::fromStdString(a), QString::fromStdString(b), QString::fromStdString(c)});
+  EXPECT_EQ(PageCaptions(), (Strings{"a", "b", "c"}));
+  EXPECT_EQ(Recent(), (Strings{c, b, a}));
+  Q.Answers.push_back(true);
+  Form->FOpenHistory_mitem->actions().at(2)->trigger();  // a
+  EXPECT_EQ(Notes().SelectIndex(), 0);
+  EXPECT_EQ(Recent(), (Strings{a, c, b}));
+}
+
+TEST_F(FileCommands, TheRecentFilesKeepTenDistinctNames) {
+  Strings names;
+  for (int i = 0; i < 11; ++i) names.push_back(WriteNote("f" + std::to_string(i) + ".lumo", "F"));
+  for (const auto& n : names) Form->OpenFile(n);
+  ASSERT_EQ(Recent().size(), 10u);
+  EXPECT_EQ(Recent().front(), names[10]);
+  EXPECT_EQ(Recent().back(), names[1]);
+}
+
+TEST_F(FileCommands, TheDiagramKindFollowsTheMenuAndCommitsTheCaptionFirst) {
+  ShowForm();
+  Build("A(B,C)", "A");
+  Keys("F2 k");
+  Form->FPAD_mitem->trigger();
+  EXPECT_FALSE(Editing());
+  EXPECT_EQ(Tree(), "kA(B,C)");
+  EXPECT_EQ(View()->DiagramType(), bfdtPAD);
+  EXPECT_EQ(N("kA")->Shape()->BoxType(), sbtCase);
+  Form->FTransitionDiagram_mitem->trigger();
+  EXPECT_EQ(View()->DiagramType(), bfdtTransitionDiagram);
+  Form->FPAD_mitem->trigger();
+  Form->NewFile();
+  EXPECT_TRUE(Form->FTransitionDiagram_mitem->isChecked());
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The key map driven with real key events through the key preview, checked
+// on the diagram, the caption editor and the sheet's command history.
+#include <QAction>
+
+#include "AppFixture.h"
+#include "LMSettings.h"
+
+namespace {
+
+class KeyMap : public AppFixture {
+ protected:
+  void SetUp() override { ShowForm(); }
+};
+
+TEST_F(KeyMap, TabAddsAChildThatTakesItsCaptionOnEscape) {
+  Build("A", "A");
+  Keys("Tab");
+  EXPECT_EQ(Tree(), "A()");  // one child with an empty caption
+  ASSERT_EQ(D().Roots()[0]->ChildCount(), 1);
+  EXPECT_EQ(View()->SelectedNode(), D().Roots()[0]->GetChild(0));
+  EXPECT_TRUE(Editing());
+  Keys("B Esc");
+  EXPECT_EQ(Tree(), "A(B)");
+  EXPECT_FALSE(Editing());
+  EXPECT_EQ(History(), (std::vector<std::string>{"SelectShape.AddToShape", "SelectShape.SetCaption"}));
+}
+
+TEST_F(KeyMap, InsertKeysMakeBoxesAboveAndBesideTheSelection) {
+  const struct {
+    const char* Keys;
+    const char* Selected;
+    const char* Expected;
+  } cases[] = {
+      {"Insert", "B", "A(N(B))"},
+      {"Ctrl+Insert", "B", "A(B,N)"},
+      {"Ctrl+Insert", "A", "A(B,N)"},
+      {"Shift+Insert", "B", "A(N(B))"},  // other modifiers do not matter
+  };
+  for (const auto& c : cases) {
+    Build("A(B)", c.Selected);
+    Keys(std::string(c.Keys) + " N");
+    EXPECT_TRUE(Editing()) << c.Keys;
+    Keys("Esc");
+    EXPECT_EQ(Tree(), c.Expected) << c.Keys << " on " << c.Selected;
+    EXPECT_EQ(Selected(), "N") << c.Keys;
+  }
+}
+
+TEST_F(KeyMap, ShiftTabSelectsTheParentOrLeavesTheEditorOpenOnARoot) {
+  Build("A(B)", "A");
+  Keys("Return x Shift+Tab");
+  EXPECT_TRUE(Editing());
+  EXPECT_EQ(Selected(), "A");
+  Keys("Esc");
+  EXPECT_EQ(Tree(), "xA(B)");  // the caret starts at the beginning
+
+  Build("A(B)", "B");
+  Keys("F2 y Shift+Tab");
+  EXPECT_FALSE(Editing());
+  EXPECT_EQ(Selected(), "A");
+  EXPECT_EQ(Tree(), "A(yB)");
+}
+
+TEST_F(KeyMap, ArrowsMoveAmongParentChildrenAndSiblingsAndStopAtTheEnds) {
+  const struct {
+    const char* From;
+    const char* Keys;
+    const char* To;
+  } cases[] = {
+      {"B", "Down", "C"},  {"C", "Down Down", "D"}, {"B", "Up", "B"},  {"A", "Up", "A"},
+      {"A", "Down", "A"},  {"A", "Right", "B"},     {"C", "Left", "A"}, {"A", "Left", "A"},
+      {"D", "Right", "D"}, {"Z", "Up", "Z"},
+  };
+  for (const auto& c : cases) {
+    Build("A(B,C,D) Z", c.From);
+    Keys(c.Keys);
+    EXPECT_EQ(Selected(), c.To) << c.Keys << " from " << c.From;
+  }
+  EXPECT_TRUE(History().empty());
+}
+
+TEST_F(KeyMap, WhileEditingReturnAndDeleteBelongToTheCaptionEditor) {
+  Build("A(B)", "B");
+  Keys("Return x Return y Left Delete Esc");
+  // Return broke the line, Left and Delete took the "y" back: no box moved or went.
+  EXPECT_EQ(Tree(), "A(x\r\nB)");
+}
+
+TEST_F(KeyMap, DeleteRemovesTheBoxAndTheEditMenuCommitsFirst) {
+  Build("A(B,C)", "C");
+  Keys("Delete");
+  EXPECT_EQ(Tree(), "A(B)");
+  View()->SelectNode(N("B"));
+  Keys("F2 q");
+  Form->FDeleteShape_mitem->trigger();
+  EXPECT_EQ(Tree(), "A");
+  EXPECT_EQ(History(), (std::vector<std::string>{"SelectShape.DeleteShape", "SelectShape.SetCaption",
+                                                 "SelectShape.DeleteShape"}));
+}
+
+TEST_F(KeyMap, EditMenuItemsReplayTheirShortCut) {
+  const struct {
+    QAction* TFLMMainForm::*Item;
+    const char* Expected;
+  } cases[] = {
+      {&TFLMMainForm::FAppendShape_mitem, "A(B())"},
+      {&TFLMMainForm::FInsertSiblingShape_mitem, "A(B,)"},
+      {&TFLMMainForm::FInsertShape_mitem, "A((B))"},
+      {&TFLMMainForm::FDeleteShape_mitem, "A"},
+  };
+  for (const auto& c : cases) {
+    Build("A(B)", "B");
+    (Form.get()->*c.Item)->trigger();
+    EXPECT_EQ(Tree(), c.Expected) << (Form.get()->*c.Item)->text().toStdString();
+  }
+}
+
+TEST_F(KeyMap, PadTabAddsTheMissingBranchesOfASelection) {
+  Build("C(x)", "C");
+  Form->FPAD_mitem->trigger();
+  N("C")->SetCaption("c\r\ncase 1\r\ncase 2\r\ncase 3");
+  Keys("Tab");
+  ASSERT_EQ(N("x")->Parent()->ChildCount(), 3);
+  EXPECT_EQ(View()->SelectedNode(), N("x")->Parent()->GetChild(1));
+  EXPECT_TRUE(Editing());
+  Keys("y Tab");  // "y" holds no "case": one child
+  EXPECT_EQ(N("y")->ChildCount(), 1);
+  EXPECT_EQ(History(), (std::vector<std::string>{"SelectShape.AddToCaseShape", "SelectShape.SetCaption",
+                                                 "SelectShape.AddToShape"}));
+}
+
+TEST_F(KeyMap, CtrlBFlipsBoldOnTheBoxAndTheEditor) {
+  Build("A", "A");
+  Keys("F2 Ctrl+B");
+  EXPECT_TRUE(N("A")->Shape()->Font().Bold);
+  EXPECT_TRUE(Editor()->EditorFont().Bold);
+  Keys("Ctrl+B");
+  EXPECT_FALSE(N("A")->Shape()->Font().Bold);
+  EXPECT_FALSE(Editor()->EditorFont().Bold);
+  EXPECT_TRUE(Editing());
+  EXPECT_TRUE(History().empty());
+}
+
+TEST_F(KeyMap, CtrlSCommitsTheCaptionBeforeWriting) {
+  Build("A", "A");
+  Q.SaveFiles.push_back(Path("saved.lumo"));
+  Keys("F2 z Ctrl+S");
+  EXPECT_NE(ReadFile(Path("saved.lumo")).find(R"("caption" : "zA")"), std::string::npos);
+  EXPECT_EQ(Q.Log, (std::vector<std::string>{"save? "}));
+}
+
+TEST_F(KeyMap, TabNeverMovesTheFocus) {
+  Start({QStringLiteral("/nonexistent/file.lumo")});  // a window without notes: the map is idle
+  ShowForm();
+  QWidget* before = QApplication::focusWidget();
+  Keys("Tab Tab Shift+Tab");
+  EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
+}  // namespace

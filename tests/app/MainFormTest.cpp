@@ -1,0 +1,135 @@
+// The window's components, its command table and the routing of commands.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "AppFixture.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using MainForm = AppFixture;
+
+Strings Captions(const QList<QAction*>& actions) {
+  Strings out;
+  for (QAction* a : actions) out.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+  return out;
+}
+
+TEST_F(MainForm, MenusCarryTheirCaptionsAccessKeysAndShortCuts) {
+  EXPECT_EQ(Form->windowTitle(), "Lumora");
+  EXPECT_EQ(Captions(Form->menuBar()->actions()), (Strings{"ファイル(&F)", "編集(&E)", "ドキュメント(&D)"}));
+  EXPECT_EQ(Captions(Form->FFile_menu->actions()),
+            (Strings{"新規作成(&N)", "開く(&O)", "上書き保存(&S)", "名前を付けて保存(&A)", "-", "エクスポート(&E)", "-",
+                     "最近開いたファイル"}));
+  EXPECT_EQ(Captions(Form->FExportAs_mitem->actions()), (Strings{"画像形式(&I)", "PDF形式(&P)", "SVG形式(&S)"}));
+  EXPECT_EQ(Captions(Form->FEdit_menu->actions()),
+            (Strings{"遷移先の図形を作成\tTab", "兄弟図形を作成\tCtrl+Insert", "遷移先との間に図形を作成\tInsert",
+                     "図形の削除\tDelete"}));
+  std::vector<int> shortCuts;
+  for (QAction* a : Form->FEdit_menu->actions()) {
+    shortCuts.push_back(a->data().toInt());
+    EXPECT_TRUE(a->shortcut().isEmpty());  // the key map decides, once
+  }
+  EXPECT_EQ(shortCuts, (std::vector<int>{9, 16429, 45, 46}));
+  EXPECT_EQ(Captions(Form->FDocument_menu->actions()), (Strings{"遷移図", "PAD図"}));
+}
+
+TEST_F(MainForm, ToolBarHasFiveButtonsWithHintsAndPictures) {
+  Strings hints;
+  for (QAction* a : Form->ToolBar1->actions()) {
+    hints.push_back(a->isSeparator() ? "-" : a->toolTip().toStdString());
+    if (!a->isSeparator()) EXPECT_FALSE(a->icon().isNull()) << a->toolTip().toStdString();
+  }
+  EXPECT_EQ(hints, (Strings{"新規作成", "開く", "保存", "全て保存", "-", "太字"}));
+  EXPECT_EQ(Form->StatusBar1->height(), 24);
+}
+
+TEST_F(MainForm, CommandTableInItsOrderWithUndoFlags) {
+  const auto& commands = Notes().CurrentSheet()->CommandList().Commands();
+  const auto& own = Form->CommandList().Commands();
+  const struct {
+    const char* Keyword;
+    bool Undo;
+  } table[] = {
+      {"Lumora.NewFile", false},
+      {"Lumora.Open", false},
+      {"Lumora.Save", false},
+      {"Lumora.SaveAs", false},
+      {"SelectShape.SetCaption", true},
+      {"SelectShape.AddToShape", true},
+      {"SelectShape.AddToCaseShape", true},
+      {"SelectShape.InsertShape", true},
+      {"SelectShape.PriorSelectShape", false},
+      {"SelectShape.NextSelectShape", false},
+      {"SelectShape.ClickShape", false},
+      {"SelectShape.ShowInplaceEditor", false},
+      {"SelectShape.NextSelectShapeSibling", false},
+      {"SelectShape.PriorSelectShapeSibling", false},
+      {"SelectShape.DeleteShape", true},
+  };
+  ASSERT_EQ(commands.Count(), std::size(table));
+  ASSERT_EQ(own.Count(), std::size(table));
+  for (size_t i = 0; i < std::size(table); ++i) {
+    for (const auto* list : {&commands, &own}) {
+      const TKRTCommandItem& item = list->Items(i);
+      EXPECT_EQ(item.Keyword(), table[i].Keyword);
+      EXPECT_EQ(item.IsUndo(), table[i].Undo) << table[i].Keyword;
+      EXPECT_EQ(bool(item.OnUndo), table[i].Undo) << table[i].Keyword;
+    }
+  }
+}
+
+TEST_F(MainForm, CommandsRunThroughTheCurrentSheetOrTheWindowsOwnList) {
+  Build("A", "A");
+  Form->ExecuteCommand(R"(selectshape.setcaption {"message":"Z"})");
+  EXPECT_EQ(Tree(), "Z");
+  EXPECT_EQ(History(), Strings{"selectshape.setcaption"});
+  EXPECT_TRUE(Form->CommandList().History().empty());
+
+  // Without any note the window's own list creates the first one.
+  Start({QStringLiteral("/no/such.lumo")});
+  Form->ToggleBold();
+  Form->UpdateDiagramTypeMenu();
+  Form->FPAD_mitem->trigger();
+  Form->Save();
+  Form->SaveAs();
+  Form->SaveAll();
+  EXPECT_TRUE(Form->FormCloseQuery());
+  EXPECT_TRUE(Q.Log.empty());
+  Form->FNewFile_mitem->trigger();
+  EXPECT_EQ(Notes().NoteCount(), 1);
+}
+
+TEST_F(MainForm, ShapeCommandsWithoutASelectionDoNothing) {
+  View()->Clear();  // no box, so nothing is selected
+  for (const char* command : {"SelectShape.AddToShape", "SelectShape.AddToCaseShape", "SelectShape.InsertShape",
+                              "SelectShape.PriorSelectShape", "SelectShape.NextSelectShape", "SelectShape.ClickShape",
+                              "SelectShape.ShowInplaceEditor", "SelectShape.NextSelectShapeSibling",
+                              "SelectShape.PriorSelectShapeSibling", "SelectShape.DeleteShape"})
+    Form->ExecuteCommand(command);
+  Form->ExecuteCommand(R"(SelectShape.SetCaption {"message":"x"})");
+  EXPECT_EQ(Tree(), "");
+  EXPECT_TRUE(D().Roots().empty());
+  EXPECT_FALSE(Editing());
+}
+
+TEST_F(MainForm, ASetCaptionWithoutItsMessageFailsClearly) {
+  Build("A", "A");
+  Form->Guard([&] { Form->ExecuteCommand("SelectShape.SetCaption"); });
+  EXPECT_EQ(Q.Errors().size(), 1u);
+  EXPECT_EQ(Tree(), "A");
+}
+
+TEST_F(MainForm, OpenRunsFromTheListOfTheSheetItReplaces) {
+  const std::string a = WriteNote("a.lumo", "A"), b = WriteNote("b.lumo", "B");
+  Form->OpenFile(a);
+  // The current sheet's own list runs the open that frees that very sheet.
+  Form->ExecuteCommand(FileNameCommand("Lumora.Open", b));
+  EXPECT_EQ(Tree(), "B");
+  EXPECT_EQ(Note()->FileName(), b);
+}
+
+}  // namespace
