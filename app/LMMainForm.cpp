@@ -138,9 +138,12 @@ void TFLMMainForm::CreateMenus() {
   FSaveAs_mitem = AddGuardedAction(FFile_menu, QStringLiteral("名前を付けて保存(&A)"), &TFLMMainForm::SaveAs);
   FFile_menu->addSeparator();
   FExportAs_mitem = FFile_menu->addMenu(QStringLiteral("エクスポート(&E)"));
-  FExportImage_mitem = FExportAs_mitem->addAction(QStringLiteral("画像形式(&I)"));
-  FExportPDF_mitem = FExportAs_mitem->addAction(QStringLiteral("PDF形式(&P)"));
-  FExportSVG_mitem = FExportAs_mitem->addAction(QStringLiteral("SVG形式(&S)"));
+  FExportImage_mitem =
+      AddGuardedAction(FExportAs_mitem, QStringLiteral("画像形式(&I)"), &TFLMMainForm::FExportImage_mitemClick);
+  FExportPDF_mitem =
+      AddGuardedAction(FExportAs_mitem, QStringLiteral("PDF形式(&P)"), &TFLMMainForm::FExportPDF_mitemClick);
+  FExportSVG_mitem =
+      AddGuardedAction(FExportAs_mitem, QStringLiteral("SVG形式(&S)"), &TFLMMainForm::FExportSVG_mitemClick);
   FFile_menu->addSeparator();
   FOpenHistory_mitem = FFile_menu->addMenu(QStringLiteral("最近開いたファイル"));
 

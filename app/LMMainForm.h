@@ -14,6 +14,7 @@
 
 #include "KRTCommandList.h"
 #include "KRTObject.h"
+#include "LMDiagramExport.h"
 #include "LMKeyMap.h"
 #include "LMMainFormLink.h"
 #include "LMQuestions.h"
@@ -24,6 +25,7 @@ class QMenu;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
+class TFLMExportImageForm;
 class TKRTBoxFlowScrollDiagram;
 class TKRTJsonConf;
 class TLNNotebook;
@@ -93,6 +95,15 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void FClickEditMenu_mitemClick(QAction* Sender);
   void DiagramType_mitemClick(QAction* Sender);
   void ClickHistory(QAction* Sender);
+
+  // --- export
+  // The image export dialog that the export menu shows; the main program
+  // creates it after the window. Without one the menu item does nothing.
+  void SetExportImageForm(TFLMExportImageForm* AForm);
+  void FExportImage_mitemClick();
+  // The diagram on show as a PDF page or an SVG picture, under a name the user chooses.
+  void FExportPDF_mitemClick();
+  void FExportSVG_mitemClick();
 
   // The failures met while the command line's files were opened, shown once
   // the window is on screen.
@@ -179,6 +190,9 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   std::string FSettingsFile;
   TKRTCommandList FCommandList;
   std::unique_ptr<TLNNotebook> FNotes;
+  void ExportVector(const char* AFilter, TLMExportFormat AFormat);
+
+  TFLMExportImageForm* FExportImageForm = nullptr;
   std::vector<std::string> FStartErrors;
   bool FStartErrorsShown = false;
 };

@@ -69,7 +69,7 @@ void TFLMMainForm::Save() {
 void TFLMMainForm::SaveAs() {
   TLNNote* note = CurrentNote();
   if (!note) return;
-  if (const auto name = FQuestions->ChooseSaveFile(note->FileName()))
+  if (const auto name = FQuestions->ChooseSaveFile(note->FileName(), LMNoteFilter))
     ExecuteCommand(FileNameCommand("Lumora.SaveAs", *name));
 }
 

@@ -4,27 +4,23 @@
 #include <QMessageBox>
 
 const char* const LMNoteFilter = "Lumora Note (.lumo)|*.lumo";
-const char* const LMNoteExtension = ".lumo";
 
 namespace {
 
 QString ToQ(const std::string& s) { return QString::fromStdString(s); }
 
-// "Description|pattern" as the file dialog's name filter.
-QString QtNameFilter() {
-  const QStringList parts = QString::fromUtf8(LMNoteFilter).split(QLatin1Char('|'));
-  return parts.value(0) + QStringLiteral(" (") + parts.value(1) + QLatin1Char(')');
-}
-
 std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
-                                         const std::string& preset) {
+                                         const std::string& preset, const std::string& filter) {
+  // "Description|*.ext" as the dialog's name filter and default suffix.
+  const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+  const QString pattern = parts.value(1);
   QFileDialog dialog(parent);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
-  dialog.setNameFilter(QtNameFilter());
+  dialog.setNameFilter(parts.value(0) + QStringLiteral(" (") + pattern + QLatin1Char(')'));
   dialog.setOption(QFileDialog::HideNameFilterDetails);
-  dialog.setDefaultSuffix(QString::fromUtf8(LMNoteExtension).mid(1));
+  dialog.setDefaultSuffix(pattern.mid(pattern.lastIndexOf(QLatin1Char('.')) + 1));
   if (!preset.empty()) dialog.selectFile(ToQ(preset));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first().toStdString();
@@ -55,11 +51,12 @@ void TLMQtQuestions::ShowError(const std::string& AText) {
 }
 
 std::optional<std::string> TLMQtQuestions::ChooseOpenFile() {
-  return RunFileDialog(FParent, QFileDialog::AcceptOpen, std::string());
+  return RunFileDialog(FParent, QFileDialog::AcceptOpen, std::string(), LMNoteFilter);
 }
 
-std::optional<std::string> TLMQtQuestions::ChooseSaveFile(const std::string& APreset) {
-  return RunFileDialog(FParent, QFileDialog::AcceptSave, APreset);
+std::optional<std::string> TLMQtQuestions::ChooseSaveFile(const std::string& APreset,
+                                                          const std::string& AFilter) {
+  return RunFileDialog(FParent, QFileDialog::AcceptSave, APreset, AFilter);
 }
 
 bool TLMScriptedQuestions::AskYesCancel(const std::string& ACaption, const std::string& AText) {
@@ -76,7 +73,8 @@ std::optional<std::string> TLMScriptedQuestions::ChooseOpenFile() {
   return Take(OpenFiles);
 }
 
-std::optional<std::string> TLMScriptedQuestions::ChooseSaveFile(const std::string& APreset) {
+std::optional<std::string> TLMScriptedQuestions::ChooseSaveFile(const std::string& APreset,
+                                                                const std::string&) {
   Log.push_back("save? " + APreset);
   return Take(SaveFiles);
 }

@@ -21,8 +21,10 @@ class ILMQuestions {
   virtual void ShowError(const std::string& AText) = 0;
   // A note file to open, or nothing when the user cancels.
   virtual std::optional<std::string> ChooseOpenFile() = 0;
-  // A name to save the note under, proposed as APreset; nothing on cancel.
-  virtual std::optional<std::string> ChooseSaveFile(const std::string& APreset) = 0;
+  // A name to save under, proposed as APreset, for files of AFilter
+  // ("Description|*.ext", whose extension is added to a name without one);
+  // nothing on cancel.
+  virtual std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) = 0;
 };
 
 // Qt's message boxes and file dialogs, over the given window.
@@ -33,7 +35,7 @@ class TLMQtQuestions : public ILMQuestions {
   void ShowMessage(const std::string& AText) override;
   void ShowError(const std::string& AText) override;
   std::optional<std::string> ChooseOpenFile() override;
-  std::optional<std::string> ChooseSaveFile(const std::string& APreset) override;
+  std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) override;
 
  private:
   QWidget* FParent;
@@ -48,7 +50,7 @@ class TLMScriptedQuestions : public ILMQuestions {
   void ShowMessage(const std::string& AText) override;
   void ShowError(const std::string& AText) override;
   std::optional<std::string> ChooseOpenFile() override;
-  std::optional<std::string> ChooseSaveFile(const std::string& APreset) override;
+  std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) override;
 
   // The errors shown, in order.
   std::vector<std::string> Errors() const;
@@ -59,6 +61,5 @@ class TLMScriptedQuestions : public ILMQuestions {
   std::vector<std::string> Log;
 };
 
-// The file dialogs' filter and default extension for note files.
+// The file dialogs' filter for note files; its extension is the default one.
 extern const char* const LMNoteFilter;
-extern const char* const LMNoteExtension;

@@ -1,8 +1,12 @@
 // The editor: the application object, the main window with the note files of
-// the command line (none gives one empty note), and the message loop.
+// the command line (none gives one empty note), the two export dialogs, and
+// the message loop.
 #include <QStringList>
 
+#include "LMCloseOnSignal.h"
 #include "LMErrorGuard.h"
+#include "LMExportImageForm.h"
+#include "LMExportPDFForm.h"
 #include "LMMainForm.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +16,10 @@ int main(int argc, char** argv) {
   TLMMainFormOptions options;
   options.Files = QApplication::arguments().mid(1);
   TFLMMainForm form(options);
+  TFLMExportPDFForm exportPDFForm(&form);  // created as the program always did; it has no behaviour
+  TFLMExportImageForm exportImageForm(&form);
+  form.SetExportImageForm(&exportImageForm);
+  CloseOnTerminationSignals(&form);
   form.show();
   return app.exec();
 }

@@ -133,3 +133,25 @@ TEST_F(MainForm, OpenRunsFromTheListOfTheSheetItReplaces) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainForm, VectorExportsWriteTheDiagramOnShowUnderTheChosenName) {
+  Q.SaveFiles = {Path("n.lumo")};
+  Form->SaveAs();
+  const struct {
+    QAction* TFLMMainForm::*Item;
+    const char* Name;
+    const char* Start;
+  } cases[] = {{&TFLMMainForm::FExportPDF_mitem, "n.pdf", "%PDF"}, {&TFLMMainForm::FExportSVG_mitem, "n.svg", "<?xml"}};
+  for (const auto& c : cases) {
+    Q.SaveFiles = {Path(std::string("out-") + c.Name)};
+    (Form.get()->*c.Item)->trigger();
+    EXPECT_EQ(Q.Log.back(), "save? " + Path(c.Name));  // the note's name with the picture's extension
+    EXPECT_EQ(ReadFile(Path(std::string("out-") + c.Name)).rfind(c.Start, 0), 0u) << c.Name;
+  }
+  Form->FExportImage_mitem->trigger();  // no image dialog was given: nothing
+  EXPECT_TRUE(Q.Errors().empty());
+}
+
+}  // namespace
