@@ -1,0 +1,130 @@
+// Key presses in the real main window, shown offscreen, on a note whose sheet
+// holds 100,000 boxes: each measurement runs from the key event, through the
+// key preview and the command list, to the end of the repaint it causes.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "Forest.h"
+#include "KRTBoxFlowScrollDiagram.h"
+#include "LMMainForm.h"
+#include "LMNotebook.h"
+
+namespace {
+
+// Counts the paints of the diagram, so that a result without a repaint shows.
+class TPaintCounter : public QObject {
+ public:
+  int Paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    Paints += e->type() == QEvent::Paint;
+    return false;
+  }
+};
+
+struct TLargeNote {
+  TLargeNote() {
+    const std::string text = R"({ "selectIndex" : 0, "sheets" : [{ "caption" : "Sheet1", "diagram" : )" +
+                             ForestJSON(100000, bfdtTransitionDiagram) + " }] }";
+    const QString path = QDir(Dir.path()).filePath(QStringLiteral("large.lumo"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(text.data(), qint64(text.size()));
+    file.close();
+    TLMMainFormOptions options;
+    options.Questions = &Questions;
+    options.UseSettings = false;
+    options.Files = {path};
+    Form = std::make_unique<TFLMMainForm>(options);
+    Form->resize(1280, 800);
+    Form->show();
+    QApplication::setActiveWindow(Form.get());
+    Diagram()->installEventFilter(&Counter);
+    Settle();
+  }
+  TKRTBoxFlowScrollDiagram* View() const { return Form->Notes().CurrentDiagram(); }
+  TKRTBoxFlowDiagram* Diagram() const { return View()->Diagram(); }
+
+  // Lets every queued repaint run to its end.
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+  void Press(Qt::Key key) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Form.get();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    Settle();
+  }
+  // The box made halfway through the load, where the forest is dense, or
+  // the last leaf; in either case one that has a next sibling.
+  TKRTScreenTransition* Start(bool middle) const {
+    TKRTScreenTransition* node = LastLeaf(*Diagram());
+    if (middle) {
+      const TKRTGraphicControl* c = Diagram()->FirstControl();
+      for (int i = 0; i < Diagram()->ShapeCount() / 2; ++i) c = c->NextControl();
+      node = Diagram()->NodeOfShape(static_cast<const TKRTShape*>(c));
+    }
+    while (node && !node->NextSibling() && !node->PriorSibling()) node = node->Parent();
+    if (node && !node->NextSibling()) node = node->PriorSibling();
+    return node;
+  }
+
+  QTemporaryDir Dir;
+  TLMScriptedQuestions Questions;
+  std::unique_ptr<TFLMMainForm> Form;
+  TPaintCounter Counter;
+};
+
+TLargeNote& LargeNote() {
+  static TLargeNote note;
+  return note;
+}
+
+void Report(benchmark::State& state, TLargeNote& note, int paintsBefore) {
+  state.counters["boxes"] = note.Diagram()->ShapeCount();
+  state.counters["paints_per_key"] =
+      benchmark::Counter(note.Counter.Paints - paintsBefore, benchmark::Counter::kAvgIterations);
+}
+
+// Down and Up in turn: the selection moves to the next sibling and back.
+void BM_KeyMovesSelection(benchmark::State& state) {
+  TLargeNote& note = LargeNote();
+  note.View()->SelectNode(note.Start(state.range(0)));
+  TLargeNote::Settle();
+  const int paints = note.Counter.Paints;
+  bool down = true;
+  for (auto _ : state) {
+    note.Press(down ? Qt::Key_Down : Qt::Key_Up);
+    down = !down;
+  }
+  Report(state, note, paints);
+}
+BENCHMARK(BM_KeyMovesSelection)->Arg(0)->Arg(1)->ArgName("middle")->Unit(benchmark::kMillisecond);
+
+// Tab adds a child, selects it and opens the caption editor on it; Escape
+// and Delete (not measured) take it away again.
+void BM_KeyAddsBox(benchmark::State& state) {
+  TLargeNote& note = LargeNote();
+  note.View()->SelectNode(note.Start(state.range(0)));
+  TLargeNote::Settle();
+  const int paints = note.Counter.Paints;
+  int untimedPaints = 0;
+  for (auto _ : state) {
+    note.Press(Qt::Key_Tab);
+    state.PauseTiming();
+    const int before = note.Counter.Paints;
+    note.Press(Qt::Key_Escape);
+    note.Press(Qt::Key_Delete);
+    untimedPaints += note.Counter.Paints - before;
+    state.ResumeTiming();
+  }
+  note.Counter.Paints -= untimedPaints;
+  Report(state, note, paints);
+}
+BENCHMARK(BM_KeyAddsBox)->Arg(0)->Arg(1)->ArgName("middle")->Unit(benchmark::kMillisecond);
+
+}  // namespace
