@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "AppFixture.h"
+#include "KRTTabBar.h"
 #include "LMSettings.h"
 
 namespace {
@@ -155,6 +156,23 @@ TEST_F(KeyMap, TabNeverMovesTheFocus) {
   QWidget* before = QApplication::focusWidget();
   Keys("Tab Tab Shift+Tab");
   EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyMap, NoKeyActsWhileASheetTabIsRenamed) {
+  Build("A(B)", "B");
+  TKRTTabBar* bar = Note()->TabBar();
+  bar->repaint();  // a tab knows its place once drawn
+  const TRect r = bar->Tabs().Items(0)->Rect();
+  QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  ASSERT_TRUE(bar->IsEditing());
+  Keys("Tab Insert Ctrl+Insert Left Delete Return");
+  EXPECT_EQ(Tree(), "A(B)");
+  EXPECT_EQ(Selected(), "B");
+  EXPECT_TRUE(History().empty());
 }
 
 }  // namespace
