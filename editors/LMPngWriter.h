@@ -4,51 +4,18 @@
 
 #include <QImage>
 #include <QIODevice>
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-// The index of each of at most 256 pixel values, in the order they were
-// added: an open-addressed table that stays in the first level of cache.
-class TLMColorIndex {
- public:
-  static constexpr int kMaxColors = 256;
-
-  // Answers the value's index, adding it when new; -1 once the table is full.
-  int Add(QRgb AColor);
-  // The index of a value that was added.
-  int IndexOf(QRgb AColor) const { return FIndex[Find(AColor)]; }
-  const std::vector<QRgb>& Colors() const { return FColors; }
-
- private:
-  static constexpr size_t kSlots = 1024;
-  size_t Find(QRgb AColor) const;
-
-  std::array<QRgb, kSlots> FKey{};
-  std::array<std::int16_t, kSlots> FIndex = Empty();
-  std::vector<QRgb> FColors;
-
-  static std::array<std::int16_t, kSlots> Empty() {
-    std::array<std::int16_t, kSlots> a;
-    a.fill(-1);
-    return a;
-  }
-};
-
-// The first position from AFrom on where the row's pixel differs from
-// AValue, or AWidth. Rows are mostly long runs of one colour: they are
-// compared eight pixels at a time.
-int EndOfRun(const QRgb* APixels, int AFrom, int AWidth, QRgb AValue);
+// The colour a pixel of a strip stands for: with alpha, straight (not
+// premultiplied) alpha, and fully transparent pixels carry the key colour.
+QRgb LMStraightColor(QRgb APixel, bool AAlpha);
 
 class TLMPngWriter {
  public:
-  // Writes the header: 8-bit RGB, or RGBA when AAlpha; or, given the at
-  // most 256 pixel values the strips will hold, an indexed picture with one
-  // byte a pixel, which is far quicker to compress.
-  TLMPngWriter(QIODevice& AOut, int AWidth, int AHeight, bool AAlpha,
-               const TLMColorIndex* APalette = nullptr);
+  // Writes the header: 8-bit RGB, or RGBA when AAlpha.
+  TLMPngWriter(QIODevice& AOut, int AWidth, int AHeight, bool AAlpha);
   ~TLMPngWriter();
   TLMPngWriter(const TLMPngWriter&) = delete;
   TLMPngWriter& operator=(const TLMPngWriter&) = delete;

@@ -4,20 +4,16 @@
 #include <QtEndian>
 #include <algorithm>
 #include <new>
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "KRTBoxFlowDiagram.h"
+#include "LMIndexedPng.h"
 #include "LMPngWriter.h"
 
-namespace {
-
-void Write(QIODevice& out, const char* data, qint64 size) {
-  if (out.write(data, size) != size) throw std::runtime_error(out.errorString().toStdString());
+void LMWriteAll(QIODevice& AOut, const char* AData, qint64 ASize) {
+  if (AOut.write(AData, ASize) != ASize) throw std::runtime_error(AOut.errorString().toStdString());
 }
-
-}  // namespace
 
 TLMStripPainter::TLMStripPainter(TKRTBoxFlowDiagram& ADiagram, const TLMExportOptions& AOptions,
                                  bool AAlpha)
@@ -40,34 +36,10 @@ const QImage& TLMStripPainter::Paint(int ATop, int ARows) {
   return FStrip;
 }
 
-namespace {
-
-// The distinct pixel values of the whole picture, when there are few enough
-// for an indexed PNG; nothing otherwise.
-std::optional<TLMColorIndex> PaletteOf(TLMStripPainter& strips) {
-  TLMColorIndex colors;
-  for (int top = 0; top < strips.Height(); top += strips.StripRows()) {
-    const int rows = std::min(strips.StripRows(), strips.Height() - top);
-    const QImage& strip = strips.Paint(top, rows);
-    for (int y = 0; y < rows; ++y) {
-      const auto* pixels = reinterpret_cast<const QRgb*>(strip.constScanLine(y));
-      for (int x = 0; x < strips.Width(); x = EndOfRun(pixels, x + 1, strips.Width(), pixels[x])) {
-        if (colors.Add(pixels[x]) < 0) return std::nullopt;
-      }
-    }
-  }
-  return colors;
-}
-
-}  // namespace
-
 void WritePng(TKRTBoxFlowDiagram& ADiagram, QIODevice& AOut, const TLMExportOptions& AOptions) {
   TLMStripPainter strips(ADiagram, AOptions, AOptions.Transparent);
-  // Painting costs far less than compressing: a first pass that finds the
-  // colours lets most diagrams be compressed at one byte a pixel.
-  const std::optional<TLMColorIndex> palette = PaletteOf(strips);
-  TLMPngWriter png(AOut, strips.Width(), strips.Height(), AOptions.Transparent,
-                   palette ? &*palette : nullptr);
+  if (WriteIndexedPng(strips, AOut, AOptions.Transparent)) return;
+  TLMPngWriter png(AOut, strips.Width(), strips.Height(), AOptions.Transparent);
   for (int top = 0; top < strips.Height(); top += strips.StripRows()) {
     const int rows = std::min(strips.StripRows(), strips.Height() - top);
     png.WriteRows(strips.Paint(top, rows), rows);
@@ -110,7 +82,7 @@ void WriteBmp(TKRTBoxFlowDiagram& ADiagram, QIODevice& AOut, const TLMExportOpti
   const quint32 rowBytes = (quint32(width) * 3 + 3) & ~3u;
   const QByteArray headers = BmpHeaders(width, ADiagram.height(), rowBytes);
   TLMStripPainter strips(ADiagram, AOptions, false);
-  Write(AOut, headers.constData(), headers.size());
+  LMWriteAll(AOut, headers.constData(), headers.size());
   std::vector<char> row(rowBytes, '\0');
   // A bitmap stores its bottom row first: paint the strips from the bottom up.
   for (int bottom = strips.Height(); bottom > 0;) {
@@ -124,7 +96,7 @@ void WriteBmp(TKRTBoxFlowDiagram& ADiagram, QIODevice& AOut, const TLMExportOpti
         *out++ = char(qGreen(pixels[x]));
         *out++ = char(qRed(pixels[x]));
       }
-      Write(AOut, row.data(), qint64(rowBytes));
+      LMWriteAll(AOut, row.data(), qint64(rowBytes));
     }
     bottom = top;
   }

@@ -32,6 +32,9 @@ class TLMStripPainter {
   QImage FStrip;
 };
 
+// Writes all the bytes or fails with the device's reason.
+void LMWriteAll(QIODevice& AOut, const char* AData, qint64 ASize);
+
 void WritePng(TKRTBoxFlowDiagram& ADiagram, QIODevice& AOut, const TLMExportOptions& AOptions);
 // 24 bits a pixel, always filled.
 void WriteBmp(TKRTBoxFlowDiagram& ADiagram, QIODevice& AOut, const TLMExportOptions& AOptions);

@@ -6,6 +6,7 @@
 
 #include "ExportFixture.h"
 #include "LMDiagramExport.h"
+#include "LMPngWriter.h"
 #include "LMRasterExport.h"
 
 namespace {
@@ -255,6 +256,24 @@ TEST_F(Raster, EncoderWriteFailureIsAnErrorWithTheReason) {
       } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "デバイスに空き領域がありません");
       }
+    }
+  }
+}
+
+TEST(TrueColourPng, WriteFailureIsAnErrorWithTheReason) {
+  QImage gradient(64, 64, QImage::Format_RGB32);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) gradient.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) % 256));
+  for (const qint64 room : {qint64(0), qint64(40), qint64(2000)}) {
+    FullDevice out(room);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    try {
+      TLMPngWriter png(out, 64, 64, false);
+      png.WriteRows(gradient, 64);
+      png.Finish();
+      FAIL() << "no error at " << room;
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "デバイスに空き領域がありません");
     }
   }
 }
