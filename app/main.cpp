@@ -2,16 +2,26 @@
 // the command line (none gives one empty note), the two export dialogs, and
 // the message loop.
 #include <QStringList>
+#include <QTextStream>
 
 #include "LMCloseOnSignal.h"
+#include "LMCommandLine.h"
 #include "LMErrorGuard.h"
 #include "LMExportImageForm.h"
 #include "LMExportPDFForm.h"
 #include "LMMainForm.h"
 
 int main(int argc, char** argv) {
+  // Scripts run without a display: the headless options need no window system.
+  if (LMIsHeadlessRun(argc, argv)) LMPrepareHeadlessRun();
   TLMApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lumora"));
+  QApplication::setApplicationVersion(QStringLiteral(LUMORA_VERSION));
+  {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (const auto code = LMRunCommandLine(QApplication::arguments(), out, err)) return *code;
+  }
 
   TLMMainFormOptions options;
   options.Files = QApplication::arguments().mid(1);

@@ -1,0 +1,311 @@
+#include "LMCommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "KRTBoxFlowScrollDiagram.h"
+#include "KRTCommandList.h"
+#include "KRTJson.h"
+#include "LMDiagramExport.h"
+#include "LMMainForm.h"
+#include "LMNote.h"
+#include "LMNotebook.h"
+#include "LMQuestions.h"
+#include "LMSheet.h"
+
+namespace {
+
+const char* const kHeadlessOptions[] = {"--export", "--dump-layout", "--run", "--help",
+                                        "--version", "-h", "-?", "-v", "--help-all"};
+
+// A run that ends with a message: bad usage or a failure.
+struct TExit {
+  int Code;
+  QString Message;
+};
+
+[[noreturn]] void Usage(const QString& AMessage) { throw TExit{kLMExitUsage, AMessage}; }
+
+struct TOptions {
+  QCommandLineOption Export{"export", "ノートのシートを画像で書き出す (png, jpg, bmp, pdf, svg)", "OUT"};
+  QCommandLineOption DumpLayout{"dump-layout", "全シートの図形の位置、大きさ、case 数を JSON で出力する"};
+  QCommandLineOption Run{"run", "SCRIPT のコマンド文字列を 1 行ずつ選択中のシートに実行する", "SCRIPT"};
+  QCommandLineOption Output{"output", "--run の結果を保存するノート", "OUT.lumo"};
+  QCommandLineOption Sheet{"sheet", "書き出すシート: 0 から数えた番号か名前 (既定: 選択中のシート)",
+                           "INDEX|CAPTION"};
+  QCommandLineOption Background{"background", "背景: transparent か #RRGGBB", "transparent|#RRGGBB"};
+};
+
+// A failure's text, naming the file when the text does not already.
+std::runtime_error AboutFile(const QString& AFileName, const std::string& AReason) {
+  const std::string name = AFileName.toStdString();
+  if (AReason.find(name) != std::string::npos) return std::runtime_error(AReason);
+  return std::runtime_error(name + ": " + AReason);
+}
+
+// The editor's main window, unseen, without the user's settings and with
+// questions answered in advance, holding the one note a headless run works on.
+class THeadlessEditor {
+ public:
+  explicit THeadlessEditor(const QString& AFileName) : FFileName(AFileName) {
+    // The window skips names of files that do not exist without a word.
+    if (!QFileInfo::exists(AFileName)) throw AboutFile(AFileName, "ファイルがありません");
+    TLMMainFormOptions options;
+    options.Questions = &FQuestions;
+    options.UseSettings = false;
+    options.Files = QStringList{AFileName};
+    FForm = std::make_unique<TFLMMainForm>(options);
+    ThrowShownError(AFileName);
+  }
+
+  TLNNote& Note() const { return *FForm->Notes().CurrentNote(); }
+
+  // The first failure the window has met, as an error about AWhere: at
+  // start it keeps them to show once it is on screen, later it shows them.
+  void ThrowShownError(const QString& AWhere) const {
+    std::vector<std::string> errors = FForm->StartErrors();
+    for (std::string& e : FQuestions.Errors()) errors.push_back(std::move(e));
+    if (!errors.empty()) throw AboutFile(AWhere, errors.front());
+  }
+
+  // Runs a command string on the selected sheet; a keyword of no command
+  // is an error here, where the editor would ignore it.
+  void Execute(const std::string& ACommand) {
+    TKRTCommandParam param;
+    param.Parse(ACommand);
+    if (!FForm->CommandList().Commands().Find(param.Keyword()))
+      throw std::runtime_error("コマンド \"" + param.Keyword() + "\" はありません");
+    FForm->ExecuteCommand(ACommand);
+  }
+
+  int CurrentIndex() const {
+    for (int i = 0; i < Note().SheetCount(); ++i)
+      if (Note().Sheets(i) == Note().CurrentSheet()) return i;
+    return 0;
+  }
+
+  // The sheet by its number or else its name; the selected one when none is named.
+  int SheetIndex(const QString& AName) const {
+    if (AName.isEmpty()) return CurrentIndex();
+    bool isNumber = false;
+    const int n = AName.toInt(&isNumber);
+    if (isNumber && n >= 0 && n < Note().SheetCount()) return n;
+    for (int i = 0; i < Note().SheetCount(); ++i)
+      if (QString::fromStdString(Note().Sheets(i)->Caption()) == AName) return i;
+    throw AboutFile(FFileName, QStringLiteral("シート \"%1\" がありません (シートは %2 枚です)")
+                                   .arg(AName)
+                                   .arg(Note().SheetCount())
+                                   .toStdString());
+  }
+
+  TKRTBoxFlowDiagram& ShowSheet(int AIndex) {
+    Note().ShowSheet(AIndex);
+    return *Note().Diagram()->Diagram();
+  }
+
+ private:
+  QString FFileName;
+  TLMScriptedQuestions FQuestions;
+  std::unique_ptr<TFLMMainForm> FForm;
+};
+
+TLMExportOptions BackgroundOption(const QString& AValue, TLMExportFormat AFormat) {
+  TLMExportOptions options;
+  const bool canBeTransparent = AFormat != TLMExportFormat::Jpeg && AFormat != TLMExportFormat::Bmp;
+  if (AValue.isEmpty() || AValue == QLatin1String("transparent")) {
+    if (!canBeTransparent && !AValue.isEmpty())
+      Usage(QStringLiteral("JPEG と BMP の背景は透明にできません: #RRGGBB で色を指定してください"));
+    options.Transparent = canBeTransparent;
+    return options;
+  }
+  static const QRegularExpression rgb(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+  if (!rgb.match(AValue).hasMatch())
+    Usage(QStringLiteral("--background は transparent か #RRGGBB です: \"%1\"").arg(AValue));
+  options.Background = QColor(AValue);
+  return options;
+}
+
+void Export(const QCommandLineParser& AParser, const TOptions& AOptions, const QString& ANote) {
+  const QString out = AParser.value(AOptions.Export);
+  const std::optional<TLMExportFormat> format = ExportFormatOfFileName(out);
+  if (!format) {
+    Usage(QStringLiteral("\"%1\": 拡張子から形式がわかりません (png, jpg, bmp, pdf, svg)").arg(out));
+  }
+  const TLMExportOptions options = BackgroundOption(AParser.value(AOptions.Background), *format);
+  THeadlessEditor note(ANote);
+  TKRTBoxFlowDiagram& diagram = note.ShowSheet(note.SheetIndex(AParser.value(AOptions.Sheet)));
+  ExportDiagram(diagram, out, *format, options);
+}
+
+TKRTJsonValue BoxLayout(const TKRTBoxFlowDiagram& ADiagram, const TKRTScreenTransition* ANode,
+                        int AParent) {
+  const QRect r = ANode->Shape()->BoundsRect();
+  TKRTJsonValue box = TKRTJsonValue::NewObject();
+  box.Add("caption", ANode->Caption())
+      .Add("parent", AParent)
+      .Add("left", r.left())
+      .Add("top", r.top())
+      .Add("width", r.width())
+      .Add("height", r.height())
+      .Add("cases", ADiagram.CaseCount(ANode));
+  return box;
+}
+
+// Every box in document order; "parent" is the index of the parent's entry, -1 for a root.
+TKRTJsonValue SheetLayout(const TKRTBoxFlowDiagram& ADiagram, const std::string& ACaption) {
+  TKRTJsonValue boxes = TKRTJsonValue::NewArray();
+  std::vector<std::pair<const TKRTScreenTransition*, int>> stack;
+  for (auto it = ADiagram.Roots().rbegin(); it != ADiagram.Roots().rend(); ++it)
+    stack.emplace_back(it->get(), -1);
+  int count = 0;
+  while (!stack.empty()) {
+    const auto [node, parent] = stack.back();
+    stack.pop_back();
+    boxes.Append(BoxLayout(ADiagram, node, parent));
+    const int index = count++;
+    for (int i = node->ChildCount() - 1; i >= 0; --i) stack.emplace_back(node->GetChild(i), index);
+  }
+  TKRTJsonValue sheet = TKRTJsonValue::NewObject();
+  sheet.Add("caption", ACaption)
+      .Add("diagramType", ADiagram.DiagramType() == bfdtPAD ? "pad" : "transitionDiagram")
+      .Add("width", ADiagram.width())
+      .Add("height", ADiagram.height())
+      .Add("boxes", std::move(boxes));
+  return sheet;
+}
+
+void DumpLayout(const QString& ANote, QTextStream& AOut) {
+  THeadlessEditor note(ANote);
+  TKRTJsonValue sheets = TKRTJsonValue::NewArray();
+  for (int i = 0; i < note.Note().SheetCount(); ++i) {
+    const TKRTBoxFlowDiagram& diagram = note.ShowSheet(i);
+    sheets.Append(SheetLayout(diagram, note.Note().Sheets(i)->Caption()));
+  }
+  TKRTJsonValue root = TKRTJsonValue::NewObject();
+  root.Add("file", ANote.toStdString()).Add("sheets", std::move(sheets));
+  AOut << QString::fromStdString(WriteJson(root)) << '\n';
+}
+
+// Sends every non-empty line of the script to the selected sheet as a
+// command string, as the user's keys would, and saves the note under AOutput.
+void RunScript(const QString& AScript, const QString& ANote, const QString& AOutput) {
+  QFile script(AScript);
+  if (!script.open(QIODevice::ReadOnly | QIODevice::Text))
+    throw AboutFile(AScript, script.errorString().toStdString());
+  const QStringList lines = QString::fromUtf8(script.readAll()).split(QLatin1Char('\n'));
+  THeadlessEditor editor(ANote);
+  for (int i = 0; i < lines.size(); ++i) {
+    const QString line = lines[i].trimmed();
+    if (line.isEmpty()) continue;
+    const QString where = QStringLiteral("%1:%2").arg(AScript).arg(i + 1);
+    try {
+      editor.Execute(line.toStdString());
+    } catch (const std::exception& e) {
+      throw AboutFile(where, e.what());
+    }
+    editor.ThrowShownError(where);
+  }
+  editor.Note().SetFileName(AOutput.toStdString());
+  try {
+    editor.Note().SaveToFile();
+  } catch (const std::exception& e) {
+    throw AboutFile(AOutput, e.what());
+  }
+}
+
+int Run(const QStringList& AArguments, QTextStream& AOut) {
+  TOptions o;
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Lumora: 構造化ダイアグラムエディタ"));
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  parser.addOptions({o.Export, o.DumpLayout, o.Run, o.Output, o.Sheet, o.Background});
+  parser.addPositionalArgument(QStringLiteral("NOTE.lumo"), QStringLiteral("ノートファイル"));
+  if (!parser.parse(AArguments)) Usage(parser.errorText());
+  if (parser.isSet(help)) {
+    AOut << parser.helpText();
+    return kLMExitSuccess;
+  }
+  if (parser.isSet(version)) {
+    AOut << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion()
+         << '\n';
+    return kLMExitSuccess;
+  }
+  const int commands = int(parser.isSet(o.Export)) + int(parser.isSet(o.DumpLayout)) +
+                       int(parser.isSet(o.Run));
+  if (commands == 0) return -1;
+  if (commands > 1) Usage(QStringLiteral("--export, --dump-layout, --run はどれか一つだけ指定してください"));
+  if (parser.positionalArguments().size() != 1)
+    Usage(QStringLiteral("ノートファイルを一つ指定してください"));
+  if (!parser.isSet(o.Export) && (parser.isSet(o.Sheet) || parser.isSet(o.Background)))
+    Usage(QStringLiteral("--sheet と --background は --export とともに指定します"));
+  if (parser.isSet(o.Run) != parser.isSet(o.Output))
+    Usage(QStringLiteral("--run と --output はともに指定します"));
+  const QString note = parser.positionalArguments().front();
+  if (parser.isSet(o.Export)) Export(parser, o, note);
+  else if (parser.isSet(o.DumpLayout)) DumpLayout(note, AOut);
+  else RunScript(parser.value(o.Run), note, parser.value(o.Output));
+  return kLMExitSuccess;
+}
+
+// One line: the message box's text, for standard error.
+QString OneLine(QString AText) {
+  AText.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  AText.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return AText.trimmed();
+}
+
+}  // namespace
+
+namespace {
+
+// Scripts read standard error: only our one-line messages go there.
+void QuietMessages(QtMsgType AType, const QMessageLogContext&, const QString& AText) {
+  if (AType == QtCriticalMsg || AType == QtFatalMsg)
+    std::fprintf(stderr, "lumora: %s\n", qPrintable(AText));
+}
+
+}  // namespace
+
+void LMPrepareHeadlessRun() {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietMessages);
+}
+
+bool LMIsHeadlessRun(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    for (const char* option : kHeadlessOptions) {
+      const size_t n = std::strlen(option);
+      if (std::strncmp(argv[i], option, n) == 0 && (argv[i][n] == '\0' || argv[i][n] == '='))
+        return true;
+    }
+  }
+  return false;
+}
+
+std::optional<int> LMRunCommandLine(const QStringList& AArguments, QTextStream& AOut,
+                                    QTextStream& AErr) {
+  int code = kLMExitFailure;
+  QString message;
+  try {
+    code = Run(AArguments, AOut);
+    if (code < 0) return std::nullopt;
+  } catch (const TExit& e) {
+    code = e.Code;
+    message = e.Message + QStringLiteral(" (--help で使い方を表示します)");
+  } catch (const std::exception& e) {
+    message = QString::fromUtf8(e.what());
+  }
+  if (!message.isEmpty()) AErr << "lumora: " << OneLine(message) << '\n';
+  AOut.flush();
+  AErr.flush();
+  return code;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The headless side of the lumora program, for scripts: export a sheet of a
+// note as a picture, print the layout of every sheet as JSON, or run command
+// strings on a note and save the result. Plain file arguments open the editor.
+
+#include <QStringList>
+#include <QTextStream>
+#include <optional>
+
+// Exit codes of a headless run.
+constexpr int kLMExitSuccess = 0;
+constexpr int kLMExitFailure = 1;
+constexpr int kLMExitUsage = 2;
+
+// Whether the arguments ask for a headless run; checked before the
+// application object exists, so that the program can do without a display.
+bool LMIsHeadlessRun(int argc, char** argv);
+// Before the application object: no window system, and none of Qt's own
+// notices on standard error.
+void LMPrepareHeadlessRun();
+
+// Runs what the arguments (the program name first) ask for and answers the
+// exit code; nothing when they ask for the editor. Results go to AOut, one-line
+// messages that name the file and the reason to AErr.
+std::optional<int> LMRunCommandLine(const QStringList& AArguments, QTextStream& AOut,
+                                    QTextStream& AErr);

@@ -1,0 +1,232 @@
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "KRTJson.h"
+#include "LMCommandLine.h"
+
+namespace {
+
+// A note of two sheets: "Sheet1", a root with two children, selected; and
+// "PAD", a selection box with two cases and a loop below its first case.
+const char kNote[] =
+    R"({ "selectIndex" : 0, "sheets" : [ )"
+    R"({ "caption" : "Sheet1", "diagram" : { "diagramType" : "transitionDiagram", "rootShapes" : [ )"
+    R"({ "caption" : "開始", "shapes" : [ { "caption" : "step 1", "shapes" : [] }, )"
+    R"({ "caption" : "step 2", "shapes" : [] } ] } ] } }, )"
+    R"({ "caption" : "PAD", "diagram" : { "diagramType" : "pad", "rootShapes" : [ )"
+    R"({ "caption" : "条件\r\ncase 値1\r\ncase 値2", "shapes" : [ )"
+    R"({ "caption" : "| 繰返", "shapes" : [ { "caption" : "a", "shapes" : [] } ] }, )"
+    R"({ "caption" : "b", "shapes" : [] } ] } ] } } ] })";
+
+struct CommandLine : ::testing::Test {
+  QTemporaryDir Dir;
+  QString Out;
+  QString Err;
+
+  CommandLine() { Write("note.lumo", kNote); }
+
+  QString Path(const char* name) const { return Dir.filePath(QString::fromUtf8(name)); }
+  void Write(const char* name, const char* text) const {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+
+  // Runs the command line in this process; answers the exit code, -1 for the editor.
+  int Run(const QStringList& args) {
+    Out.clear();
+    Err.clear();
+    QTextStream out(&Out);
+    QTextStream err(&Err);
+    const std::optional<int> code = LMRunCommandLine(QStringList{"lumora"} + args, out, err);
+    return code ? *code : -1;
+  }
+};
+
+TEST(HeadlessRun, RecognisesTheHeadlessOptionsOnly) {
+  struct Case {
+    std::vector<const char*> args;
+    bool headless;
+  };
+  const Case cases[] = {
+      {{"lumora"}, false},
+      {{"lumora", "a.lumo", "b.lumo"}, false},
+      {{"lumora", "--export", "x.png", "a.lumo"}, true},
+      {{"lumora", "a.lumo", "--export=x.png"}, true},
+      {{"lumora", "--dump-layout", "a.lumo"}, true},
+      {{"lumora", "--run", "s.txt", "a.lumo"}, true},
+      {{"lumora", "--help"}, true},
+      {{"lumora", "--version"}, true},
+      {{"lumora", "--exported.lumo"}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> argv;
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    EXPECT_EQ(LMIsHeadlessRun(int(argv.size()), argv.data()), c.headless) << c.args.back();
+  }
+}
+
+TEST_F(CommandLine, PlainFilesAskForTheEditor) {
+  EXPECT_EQ(Run({Path("note.lumo")}), -1);
+  EXPECT_EQ(Run({}), -1);
+}
+
+TEST_F(CommandLine, HelpAndVersion) {
+  EXPECT_EQ(Run({"--help"}), 0);
+  for (const char* option : {"--export", "--dump-layout", "--run", "--output", "--sheet", "--background"})
+    EXPECT_TRUE(Out.contains(QLatin1String(option))) << option;
+  EXPECT_EQ(Run({"--version"}), 0);
+  EXPECT_TRUE(Out.startsWith(QCoreApplication::applicationName())) << Out.toStdString();
+}
+
+// Each kind of bad usage: exit code 2 and one line that says what is wrong.
+TEST_F(CommandLine, BadUsage) {
+  const QString note = Path("note.lumo");
+  struct Case {
+    QStringList args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--export", Path("x.png")}, "ノートファイル"},
+      {{"--export", Path("x.png"), note, note}, "ノートファイル"},
+      {{"--bogus", "--export", Path("x.png"), note}, "bogus"},
+      {{note, "--export"}, "export"},
+      {{"--export", Path("x.gif"), note}, "x.gif"},
+      {{"--export", Path("x.png"), "--background", "red", note}, "red"},
+      {{"--export", Path("x.jpg"), "--background", "transparent", note}, "#RRGGBB"},
+      {{"--export", Path("x.png"), "--dump-layout", note}, "一つだけ"},
+      {{"--run", Path("s.txt"), note}, "--output"},
+      {{"--dump-layout", "--sheet", "0", note}, "--sheet"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), 2) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(Err.startsWith("lumora: ")) << Err.toStdString();
+    EXPECT_TRUE(Err.contains(QString::fromUtf8(c.says))) << Err.toStdString();
+    EXPECT_EQ(Err.count('\n'), 1) << Err.toStdString();
+  }
+  EXPECT_TRUE(QDir(Dir.path()).entryList({"x.*"}).isEmpty());
+}
+
+// Each kind of failure: exit code 1 and one line naming the file and the reason.
+TEST_F(CommandLine, Failures) {
+  Write("broken.lumo", "{ \"selectIndex\" : 0, ");
+  Write("script.txt", "NoSuchCommand.AtAll\n");
+  const QString note = Path("note.lumo");
+  struct Case {
+    QStringList args;
+    QString names;
+  };
+  const Case cases[] = {
+      {{"--export", Path("x.png"), Path("missing.lumo")}, Path("missing.lumo")},
+      {{"--dump-layout", Path("broken.lumo")}, Path("broken.lumo")},
+      {{"--export", Path("x.png"), "--sheet", "7", note}, note},
+      {{"--export", Path("x.png"), "--sheet", "nope", note}, "nope"},
+      {{"--export", Path("no-folder/x.png"), note}, Path("no-folder/x.png")},
+      {{"--run", Path("missing.txt"), note, "--output", Path("o.lumo")}, Path("missing.txt")},
+      {{"--run", Path("script.txt"), note, "--output", Path("o.lumo")}, Path("script.txt") + ":1"},
+      {{"--run", Path("empty.txt"), note, "--output", Path("no-folder/o.lumo")}, Path("no-folder/o.lumo")},
+  };
+  Write("empty.txt", "");
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), 1) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(Err.startsWith("lumora: ") && Err.contains(c.names)) << Err.toStdString();
+    EXPECT_EQ(Err.count('\n'), 1) << Err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(Path("x.png")));
+  EXPECT_FALSE(QFile::exists(Path("o.lumo")));
+}
+
+TEST_F(CommandLine, ExportsTheChosenSheet) {
+  const QString note = Path("note.lumo");
+  ASSERT_EQ(Run({"--export", Path("first.png"), note}), 0) << Err.toStdString();
+  ASSERT_EQ(Run({"--export", Path("pad.bmp"), "--sheet", "PAD", "--background", "#102030", note}), 0)
+      << Err.toStdString();
+  ASSERT_EQ(Run({"--export", Path("pad.svg"), "--sheet", "1", note}), 0) << Err.toStdString();
+  EXPECT_TRUE(Err.isEmpty());
+  const QImage first(Path("first.png"));
+  // Sheet1: the root at (20, 20) with two children in a column at x 160.
+  EXPECT_EQ(first.size(), QSize(20 + 100 + 40 + 100 + 20, 20 + 100 + 40 + 100 + 20));
+  EXPECT_EQ(qAlpha(first.pixel(0, 0)), 0);
+  const QImage pad(Path("pad.bmp"));
+  EXPECT_NE(pad.size(), first.size());
+  EXPECT_EQ(pad.pixel(0, 0), qRgb(0x10, 0x20, 0x30));
+  QFile svg(Path("pad.svg"));
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(svg.readAll());
+  for (const char* caption : {"条件", "値1", "値2", "繰返"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption;
+}
+
+TEST_F(CommandLine, DumpsEveryBoxOfEverySheet) {
+  ASSERT_EQ(Run({"--dump-layout", Path("note.lumo")}), 0) << Err.toStdString();
+  const TKRTJsonValue dump = ReadJson(Out.toStdString());
+  const TKRTJsonValue& sheets = dump.Get("sheets");
+  ASSERT_EQ(sheets.AsArray().size(), 2u);
+  const TKRTJsonValue& first = sheets.AsArray()[0];
+  EXPECT_EQ(first.Get("caption").AsString(), "Sheet1");
+  EXPECT_EQ(first.Get("width").AsInt32(), 280);
+  const TKRTJsonValue& boxes = first.Get("boxes");
+  ASSERT_EQ(boxes.AsArray().size(), 3u);
+  struct Box {
+    const char* caption;
+    int parent, left, top;
+  };
+  const Box want[] = {{"開始", -1, 20, 20}, {"step 1", 0, 160, 20}, {"step 2", 0, 160, 160}};
+  for (size_t i = 0; i < 3; ++i) {
+    const TKRTJsonValue& b = boxes.AsArray()[i];
+    EXPECT_EQ(b.Get("caption").AsString(), want[i].caption);
+    EXPECT_EQ(b.Get("parent").AsInt32(), want[i].parent);
+    EXPECT_EQ(b.Get("left").AsInt32(), want[i].left);
+    EXPECT_EQ(b.Get("top").AsInt32(), want[i].top);
+    EXPECT_EQ(b.Get("cases").AsInt32(), 0);
+  }
+  const TKRTJsonValue& pad = sheets.AsArray()[1];
+  EXPECT_EQ(pad.Get("diagramType").AsString(), "pad");
+  const TKRTJsonValue& padBoxes = pad.Get("boxes");
+  ASSERT_EQ(padBoxes.AsArray().size(), 4u);
+  EXPECT_EQ(padBoxes.AsArray()[0].Get("cases").AsInt32(), 2);
+  EXPECT_EQ(padBoxes.AsArray()[2].Get("caption").AsString(), "a");
+  EXPECT_EQ(padBoxes.AsArray()[2].Get("parent").AsInt32(), 1);
+}
+
+TEST_F(CommandLine, RunsAScriptOnTheSelectedSheetAndSaves) {
+  Write("script.txt", "SelectShape.AddToShape\n\nSelectShape.AddToShape\n");
+  const QString out = Path("out.lumo");
+  ASSERT_EQ(Run({"--run", Path("script.txt"), Path("note.lumo"), "--output", out}), 0)
+      << Err.toStdString();
+  ASSERT_EQ(Run({"--dump-layout", out}), 0) << Err.toStdString();
+  const TKRTJsonValue dump = ReadJson(Out.toStdString());
+  EXPECT_EQ(dump.Get("sheets").AsArray()[0].Get("boxes").AsArray().size(), 5u);
+  EXPECT_EQ(dump.Get("sheets").AsArray()[1].Get("boxes").AsArray().size(), 4u);
+}
+
+#ifdef LUMORA_PROGRAM
+// The program itself: no display needed, exit codes and one-line messages.
+TEST_F(CommandLine, ProgramChoosesTheOffscreenPlatformItself) {
+  QProcess lumora;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("QT_QPA_PLATFORM");
+  env.remove("DISPLAY");
+  env.remove("WAYLAND_DISPLAY");
+  lumora.setProcessEnvironment(env);
+  lumora.start(LUMORA_PROGRAM, {"--export", Path("p.pdf"), Path("note.lumo")});
+  ASSERT_TRUE(lumora.waitForFinished(30000));
+  EXPECT_EQ(lumora.exitCode(), 0) << lumora.readAllStandardError().toStdString();
+  EXPECT_TRUE(QFile::exists(Path("p.pdf")));
+
+  lumora.start(LUMORA_PROGRAM, {"--export", Path("p.tiff"), Path("note.lumo")});
+  ASSERT_TRUE(lumora.waitForFinished(30000));
+  EXPECT_EQ(lumora.exitCode(), 2);
+  const QString err = QString::fromUtf8(lumora.readAllStandardError());
+  EXPECT_TRUE(err.startsWith("lumora: ") && err.contains("p.tiff")) << err.toStdString();
+}
+#endif
+
+}  // namespace
