@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"MembersInAnyOrder", R"({ "selectIndex" : 1, "drawStartIndex" : 0, )",
                  R"({ "drawStartIndex" : 0, "selectIndex" : 1, )",
                  "1 pad 初期化\r\n読込み  size9 start0"},
+        Accepted{"ByteOrderMarkSkipped", R"({ "selectIndex" : 1, )",
+                 "\xEF\xBB\xBF" R"({ "selectIndex" : 1, )", "1 pad 初期化\r\n読込み  size9 start0"},
         Accepted{"TextAfterTheValueIgnored", "}] } }] }", "}] } }] } trailing {", "1 pad 初期化\r\n読込み  size9 start0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
