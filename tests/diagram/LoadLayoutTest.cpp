@@ -209,4 +209,45 @@ TEST(LoadLayout, ChainsAndCombsLoadAsBuiltBoxByBox) {
   }
 }
 
+// Shapes that took quadratic time: a chain of 30,000 nested boxes and
+// 50,000 top-level boxes load, save, load again and clear.
+TEST(LoadLayout, HugeChainsAndManyRootsLoadSaveAndClear) {
+  const auto chain = [](int boxes) {
+    std::string text = R"({ "diagramType" : "pad", "rootShapes" : [)";
+    for (int i = 0; i < boxes; ++i) text += R"({ "caption" : "n", "shapes" : [)";
+    for (int i = 0; i < boxes; ++i) text += "] }";
+    return text + "] }";
+  };
+  const auto roots = [](int boxes) {
+    std::string text = R"({ "rootShapes" : [)";
+    for (int i = 0; i < boxes; ++i) text += std::string(i ? ", " : "") + R"({ "caption" : "r", "shapes" : [] })";
+    return text + "] }";
+  };
+  const struct {
+    const char* Name;
+    std::string Text;
+    int Boxes;
+    QRect LastBox;  // the last box of the file
+  } cases[] = {
+      {"chain", chain(30000), 30000, QRect(20 + 140 * 29999, 20, 100, 100)},
+      {"roots", roots(50000), 50000, QRect(20, 20, 100, 100)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TKRTBoxFlowDiagram d;
+    d.SetPaddingLeft(20);
+    d.SetPaddingTop(20);
+    d.LoadFromJSONText(c.Text);
+    ASSERT_EQ(d.ShapeCount(), c.Boxes);
+    EXPECT_EQ(BoxOf(d.SelectedNode()), c.LastBox);
+    const std::string saved = d.JSONText();
+    d.LoadFromJSONText(saved);  // clears the loaded boxes first
+    EXPECT_EQ(d.ShapeCount(), c.Boxes);
+    EXPECT_EQ(d.JSONText(), saved);
+    d.Clear();
+    EXPECT_EQ(d.ShapeCount(), 0);
+    EXPECT_TRUE(d.Roots().empty());
+  }
+}
+
 }  // namespace
