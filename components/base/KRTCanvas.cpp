@@ -1,6 +1,7 @@
 #include "KRTCanvas.h"
 
 #include <QPolygon>
+#include <QTextLayout>
 
 namespace {
 
@@ -96,6 +97,24 @@ void TKRTCanvas::TextOut(int x, int y, const std::string& text) {
   }
   ApplyFont();
   FPainter.drawText(at.x(), at.y() + FMetrics.ascent(), ToQString(text));
+}
+
+TKRTShapedText::TKRTShapedText(const std::string& text, const QFont& font)
+    : FWidth(TextExtentIn(QFontMetrics(font), text).width()) {
+  QTextLayout layout(ToQString(text), font);
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  if (!line.isValid()) return;
+  FLineAscent = line.ascent();
+  FRuns = layout.glyphRuns();
+}
+
+void TKRTCanvas::TextOut(int x, int y, const TKRTShapedText& text) {
+  FPainter.setPen(ColorToQColor(FFont.Color));
+  // On the baseline TextOut uses: the font's ascent below the top.
+  const QPointF origin(x + FOrigin.x(), y + FOrigin.y() + FMetrics.ascent() - text.FLineAscent);
+  for (const QGlyphRun& run : text.FRuns) FPainter.drawGlyphRun(origin, run);
 }
 
 void TKRTCanvas::TextRect(const QRect& rect, const std::string& text, int flags) {

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
+#include <QGlyphRun>
+#include <QList>
 #include <QSize>
 #include <string>
 #include <vector>
@@ -44,6 +46,24 @@ enum TKRTTextFlag : int {
 // Measures text in a font; what the box sizes and the diagram's marks use.
 QSize TextExtentIn(const QFontMetrics& metrics, const std::string& text);
 
+// One line of text shaped once in a font and then drawn any number of times
+// at the cost of its glyphs alone, where shaping it again for every paint
+// would cost more than the drawing.
+class TKRTShapedText {
+ public:
+  TKRTShapedText() = default;
+  TKRTShapedText(const std::string& text, const QFont& font);
+  // The width TextExtent gives the text in that font.
+  int Width() const { return FWidth; }
+
+ private:
+  friend class TKRTCanvas;
+  QList<QGlyphRun> FRuns;
+  // From the top of the text to the baseline its runs were laid out on.
+  qreal FLineAscent = 0;
+  int FWidth = 0;
+};
+
 class TKRTCanvas {
  public:
   explicit TKRTCanvas(QPainter& painter);
@@ -67,6 +87,8 @@ class TKRTCanvas {
   // inside with the brush unless the brush is clear.
   void Rectangle(const TRect& rect);
   void TextOut(int x, int y, const std::string& text);
+  // Draws shaped text (in the canvas's font) as TextOut draws it, over what is there.
+  void TextOut(int x, int y, const TKRTShapedText& text);
   // Draws text into a rectangle with its line breaks honoured.
   void TextRect(const QRect& rect, const std::string& text, int flags);
   QSize TextExtent(const std::string& text) const { return TextExtentIn(FMetrics, text); }

@@ -26,6 +26,7 @@ TKRTTabCollectionItem::TKRTTabCollectionItem(TKRTTabCollection& ACollection, int
 void TKRTTabCollectionItem::SetCaption(const std::string& ACaption) {
   if (ACaption == FCaption) return;
   FCaption = ACaption;
+  FShapedCaption.reset();
   FCollection.Owner().update();
 }
 
@@ -122,6 +123,7 @@ QSize TKRTTabBar::sizeHint() const { return QSize(DefaultWidth, DefaultHeight); 
 void TKRTTabBar::SetFont(const TKRTFont& AFont) {
   if (AFont == FFont) return;
   FFont = AFont;
+  for (int i = 0; i < FTabs->Count(); ++i) FTabs->Items(i)->FShapedCaption.reset();
   DoChangeFont();
 }
 

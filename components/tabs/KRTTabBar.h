@@ -13,9 +13,11 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "KRTCanvas.h"
 #include "KRTColor.h"
 #include "KRTControl.h"
 #include "KRTFont.h"
@@ -59,11 +61,15 @@ class TKRTTabCollectionItem {
 
  private:
   friend class TKRTTabCollection;
+  friend class TKRTTabBar;
   TKRTTabCollectionItem(TKRTTabCollection& ACollection, int AIndex);
 
   TKRTTabCollection& FCollection;
   int FIndex;
   std::string FCaption;
+  // The caption shaped in the bar's font, kept until the caption or the
+  // font changes: paints then measure and shape no text again.
+  std::optional<TKRTShapedText> FShapedCaption;
 };
 
 // The bar's tabs. Adding and deleting notify the bar, which moves its
@@ -210,7 +216,8 @@ class TKRTTabBar : public QWidget, public TKRTObject {
   bool OnStrip(QPoint APoint) const;
 
   // Painting
-  void DrawTabs(class TKRTCanvas& ACanvas);
+  void DrawTabs(TKRTCanvas& ACanvas);
+  const TKRTShapedText& ShapedCaption(TKRTTabCollectionItem& ATab, const TKRTCanvas& ACanvas);
   void DrawDropMark(TKRTCanvas& ACanvas);
 
   std::unique_ptr<TKRTTabCollection> FTabs;

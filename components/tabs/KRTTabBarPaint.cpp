@@ -57,14 +57,14 @@ void TKRTTabBar::DrawTabs(TKRTCanvas& ACanvas) {
   // The tab before the first whole one shows cut in half at the left edge.
   if (start > 0 && start - 1 < FTabs->Count()) {
     first = start - 1;
-    x = 4 - ACanvas.TextExtent(FTabs->Items(first)->Caption()).width() / 2;
+    x = 4 - ShapedCaption(*FTabs->Items(first), ACanvas).Width() / 2;
   }
   FDrawnFirst = first;
 
   // Tabs that start past the right edge would be clipped whole: not measured.
   for (int i = first; i < FTabs->Count() && x < width(); ++i) {
-    const std::string& caption = FTabs->Items(i)->Caption();
-    const int w = ACanvas.TextExtent(caption).width();
+    const TKRTShapedText& caption = ShapedCaption(*FTabs->Items(i), ACanvas);
+    const int w = caption.Width();
     const TRect r{x, top, x + w + 2 * FPaddingText, bottom};
     FDrawnRects.push_back(r);
     const bool selected = i == FSelectIndex;
@@ -87,6 +87,13 @@ void TKRTTabBar::DrawTabs(TKRTCanvas& ACanvas) {
     }
     x = r.Right;
   }
+}
+
+const TKRTShapedText& TKRTTabBar::ShapedCaption(TKRTTabCollectionItem& ATab,
+                                                const TKRTCanvas& ACanvas) {
+  if (!ATab.FShapedCaption)
+    ATab.FShapedCaption.emplace(ATab.Caption(), ACanvas.Font().ToQFont());
+  return *ATab.FShapedCaption;
 }
 
 void TKRTTabBar::DrawDropMark(TKRTCanvas& ACanvas) {
