@@ -79,9 +79,19 @@ struct TLargeNote {
   TPaintCounter Counter;
 };
 
+// Built on first use; freed while the application object still exists,
+// since a window must not outlive it.
+TLargeNote* LargeNoteInstance = nullptr;
+
 TLargeNote& LargeNote() {
-  static TLargeNote note;
-  return note;
+  if (!LargeNoteInstance) {
+    LargeNoteInstance = new TLargeNote;
+    qAddPostRoutine([] {
+      delete LargeNoteInstance;
+      LargeNoteInstance = nullptr;
+    });
+  }
+  return *LargeNoteInstance;
 }
 
 void Report(benchmark::State& state, TLargeNote& note, int paintsBefore) {
