@@ -28,6 +28,8 @@ document() {  # the root boxes
 document "$(box A False "")" >"$note"
 
 export QT_QPA_PLATFORM=xcb
+# In the sanitizer build, leaks of the desktop libraries are not ours.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 "$work/lumora" "$note" 2>"$work/stderr" &
 pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lumora$' | head -1)
