@@ -226,6 +226,21 @@ TEST_F(Raster, FailedExportKeepsTheOldFile) {
   EXPECT_EQ(ReadText(path), QStringLiteral("old picture"));
 }
 
+// A bitmap's size field has 32 bits: a larger picture is refused before painting.
+TEST_F(Raster, BmpOverFourGigabytesIsRefused) {
+  D.SetAutoSize(false);
+  D.resize(70000, 20500);
+  const QString path = Path("huge.bmp");
+  try {
+    ExportDiagram(D, path, TLMExportFormat::Bmp, TLMExportOptions());
+    FAIL() << "no error";
+  } catch (const ELMExportError& e) {
+    const QString text = QString::fromUtf8(e.what());
+    EXPECT_TRUE(text.contains(path) && text.contains("4 GB") && text.contains("PNG")) << e.what();
+  }
+  EXPECT_FALSE(QFile::exists(path));
+}
+
 // A device that takes a number of bytes and then fails like a full disk.
 class FullDevice : public QBuffer {
  public:
