@@ -123,7 +123,9 @@ void TKRTJsonConf::Flush() {
   // The user's configuration folder may not exist yet on a fresh account.
   QDir().mkpath(QFileInfo(ToQ(FFilename)).absolutePath());
   QSaveFile file(ToQ(FFilename));
-  const bool written = file.open(QIODevice::WriteOnly) &&
+  // Unbuffered: a buffered write that the disk takes only in part would be
+  // flushed short by the commit without an error, and replace the old file.
+  const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
                        file.write(text.data(), qint64(text.size())) == qint64(text.size()) &&
                        file.commit();
   if (!written)
