@@ -1,5 +1,6 @@
 #include "LMDiagramExport.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPageSize>
@@ -82,14 +83,26 @@ void CheckSize(const TKRTBoxFlowDiagram& d, TLMExportFormat format) {
   }
 }
 
+using TFormatWriter = void (*)(TKRTBoxFlowDiagram&, QIODevice&, const TLMExportOptions&);
+
+// These encoders do not check that the file took every byte (a full disk would
+// pass unnoticed), so they write into memory and the whole is written checked.
+void WriteThroughMemory(TFormatWriter write, TKRTBoxFlowDiagram& d, QIODevice& out,
+                        const TLMExportOptions& options) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  write(d, buffer, options);
+  LMWriteAll(out, buffer.data().constData(), buffer.data().size());
+}
+
 void WriteFormat(TKRTBoxFlowDiagram& d, QIODevice& out, TLMExportFormat format,
                  const TLMExportOptions& options) {
   switch (format) {
     case TLMExportFormat::Png: return WritePng(d, out, options);
-    case TLMExportFormat::Jpeg: return WriteJpeg(d, out, options);
+    case TLMExportFormat::Jpeg: return WriteThroughMemory(WriteJpeg, d, out, options);
     case TLMExportFormat::Bmp: return WriteBmp(d, out, options);
-    case TLMExportFormat::Pdf: return WritePdf(d, out, options);
-    case TLMExportFormat::Svg: return WriteSvg(d, out, options);
+    case TLMExportFormat::Pdf: return WriteThroughMemory(WritePdf, d, out, options);
+    case TLMExportFormat::Svg: return WriteThroughMemory(WriteSvg, d, out, options);
   }
 }
 
@@ -100,7 +113,9 @@ void Export(TKRTBoxFlowDiagram& d, const QString& fileName, TLMExportFormat form
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) throw Failure(file.errorString());
   WriteFormat(d, file, format, options);
-  if (!file.commit()) throw Failure(file.errorString());
+  // The commit's own last flush does not report a write the disk took only in
+  // part, so the rest is flushed and checked here.
+  if (!file.flush() || !file.commit()) throw Failure(file.errorString());
 }
 
 }  // namespace

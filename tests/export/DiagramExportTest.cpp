@@ -1,8 +1,12 @@
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
 #include <vector>
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include "ExportFixture.h"
 #include "LMDiagramExport.h"
@@ -224,6 +228,38 @@ TEST_F(Raster, FailedExportKeepsTheOldFile) {
     EXPECT_TRUE(text.contains(path) && text.contains("65500") && text.contains("PNG")) << e.what();
   }
   EXPECT_EQ(ReadText(path), QStringLiteral("old picture"));
+}
+
+// A disk that fills up in the middle: the file size limit fails every write
+// past it (for root too); the old file must stay and the error must be raised.
+TEST_F(Raster, DiskFullInTheMiddleKeepsTheOldFileForEveryFormat) {
+  LoadColumn(60);
+  for (TLMExportFormat format : {TLMExportFormat::Png, TLMExportFormat::Bmp, TLMExportFormat::Jpeg,
+                                 TLMExportFormat::Pdf, TLMExportFormat::Svg}) {
+    const QString path = Path("full.out");
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("old picture");
+    }
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 3000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool failed = false;
+    try {
+      ExportDiagram(D, path, format, TLMExportOptions());
+    } catch (const ELMExportError& e) {
+      failed = QString::fromUtf8(e.what()).contains(path);
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(failed) << int(format);
+    EXPECT_EQ(ReadText(path), QStringLiteral("old picture")) << int(format);
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file left";
+  }
 }
 
 // A bitmap's size field has 32 bits: a larger picture is refused before painting.
