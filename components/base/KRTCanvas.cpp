@@ -1,11 +1,42 @@
 #include "KRTCanvas.h"
 
+#include <QPaintDevice>
 #include <QPolygon>
 #include <QTextLayout>
+#include <algorithm>
+
+#include "KRTGeometry.h"
+#include "KRTText.h"
 
 namespace {
 
-QString ToQString(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString ToQString(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// The toolkit keeps text positions in 26.6 fixed point, which wraps past 2^25
+// pixels. Text is measured and drawn in spans well below that.
+constexpr qint64 kTextSpanBudget = qint64(1) << 23;
+
+// Bytes of one measured piece of a line. Lines up to this length (every
+// ordinary caption) are measured whole, exactly as the toolkit measures them.
+size_t MeasuredPieceBytes(const QFontMetrics& m) {
+  return size_t(std::clamp<qint64>(kTextSpanBudget / std::max(1, m.maxWidth()), 16, 4096));
+}
+
+// Bytes of a line drawn whole; the drawing of a longer one stops there.
+size_t DrawnLineBytes(const QFontMetrics& m) {
+  return size_t(std::clamp<qint64>(kTextSpanBudget / std::max(1, m.maxWidth()), 16, 65536));
+}
+
+// Moves `end` back so that the piece from `from` to it ends on a whole UTF-8
+// character; a piece keeps at least one byte.
+size_t CharBoundary(std::string_view s, size_t from, size_t end) {
+  while (end < s.size() && end > from + 1 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+  return end;
+}
+
+std::string_view DrawnPart(const QFontMetrics& m, std::string_view line) {
+  return line.substr(0, CharBoundary(line, 0, std::min(line.size(), DrawnLineBytes(m))));
+}
 
 Qt::PenStyle ToQtPenStyle(TKRTPenStyle s) {
   switch (s) {
@@ -19,8 +50,15 @@ Qt::PenStyle ToQtPenStyle(TKRTPenStyle s) {
 
 }  // namespace
 
-QSize TextExtentIn(const QFontMetrics& metrics, const std::string& text) {
-  return QSize(metrics.horizontalAdvance(ToQString(text)), metrics.height());
+QSize TextExtentIn(const QFontMetrics& metrics, std::string_view text) {
+  const size_t piece = MeasuredPieceBytes(metrics);
+  qint64 width = 0;
+  for (size_t at = 0; at < text.size() && width < KRT_MAX_COORD;) {
+    const size_t end = CharBoundary(text, at, std::min(text.size(), at + piece));
+    width += metrics.horizontalAdvance(ToQString(text.substr(at, end - at)));
+    at = end;
+  }
+  return QSize(ClampExtent(width), metrics.height());
 }
 
 TKRTCanvas::TKRTCanvas(QPainter& painter)
@@ -96,7 +134,7 @@ void TKRTCanvas::TextOut(int x, int y, const std::string& text) {
     FPainter.fillRect(QRect(at, TextExtent(text)), ColorToQColor(Brush.Color));
   }
   ApplyFont();
-  FPainter.drawText(at.x(), at.y() + FMetrics.ascent(), ToQString(text));
+  FPainter.drawText(at.x(), at.y() + FMetrics.ascent(), ToQString(DrawnPart(FMetrics, text)));
 }
 
 TKRTShapedText::TKRTShapedText(const std::string& text, const QFont& font)
@@ -118,18 +156,46 @@ void TKRTCanvas::TextOut(int x, int y, const TKRTShapedText& text) {
 }
 
 void TKRTCanvas::TextRect(const QRect& rect, const std::string& text, int flags) {
-  int qtFlags = (flags & tfCenter) ? Qt::AlignHCenter : Qt::AlignLeft;
-  qtFlags |= (flags & tfVCenter) ? Qt::AlignVCenter : Qt::AlignTop;
-  if (flags & tfNoClip) qtFlags |= Qt::TextDontClip;
   const QRect r = rect.translated(FOrigin);
   if (Brush.Style != TKRTBrushStyle::Clear) FPainter.fillRect(r, ColorToQColor(Brush.Color));
   ApplyFont();
   FPainter.save();
   if (!(flags & tfNoClip)) FPainter.setClipRect(r, Qt::IntersectClip);
-  // Any of CR LF, CR and LF ends a line.
-  QString q = ToQString(text);
-  q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  q.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  FPainter.drawText(r, qtFlags, q);
+  // The lines are placed here rather than by the toolkit, whose layout of a
+  // caption of millions of lines would run past its fixed-point range and
+  // hold every line in memory; only the lines on show are handed on.
+  const QRect visible = VisibleArea();
+  const int lineHeight = FMetrics.height();
+  qint64 lines = 0;
+  ForEachLine(text, [&](std::string_view) { ++lines; });
+  qint64 y = r.top();
+  if (flags & tfVCenter) y += (qint64(r.height()) - lines * lineHeight) / 2;
+  ForEachLine(text, [&](std::string_view line) {
+    if (y + lineHeight > visible.top() && y <= visible.bottom()) {
+      DrawLine(QRect(r.left(), int(y), r.width(), lineHeight), line, flags & tfCenter, visible);
+    }
+    y += lineHeight;
+  });
   FPainter.restore();
+}
+
+void TKRTCanvas::DrawLine(QRect line, std::string_view text, bool centred, const QRect& visible) {
+  const std::string_view drawn = DrawnPart(FMetrics, text);
+  qint64 x = line.left();
+  // A line drawn cut starts at the left: its full width is not drawn anyway.
+  if (centred && drawn.size() == text.size()) {
+    x += (qint64(line.width()) - TextExtentIn(FMetrics, text).width()) / 2;
+  }
+  if (x > visible.right() || x + kTextSpanBudget < visible.left()) return;
+  FPainter.drawText(QPoint(int(x), line.top() + FMetrics.ascent()), ToQString(drawn));
+}
+
+QRect TKRTCanvas::VisibleArea() const {
+  if (FPainter.hasClipping()) return FPainter.clipBoundingRect().toAlignedRect();
+  const QPaintDevice* device = FPainter.device();
+  if (device && device->width() > 0 && device->height() > 0) {
+    return FPainter.worldTransform().inverted().mapRect(QRect(0, 0, device->width(), device->height()));
+  }
+  // A device of no known size: every place the toolkit can still draw at.
+  return QRect(QPoint(-(1 << 24), -(1 << 24)), QPoint(1 << 24, 1 << 24));
 }

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QSize>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "KRTColor.h"
@@ -43,8 +44,10 @@ enum TKRTTextFlag : int {
   tfNoClip = 0x4,
 };
 
-// Measures text in a font; what the box sizes and the diagram's marks use.
-QSize TextExtentIn(const QFontMetrics& metrics, const std::string& text);
+// Measures one line of text in a font; what the box sizes and the diagram's
+// marks use. The width never overflows: a long line is measured in pieces
+// and the sum stops at KRT_MAX_COORD.
+QSize TextExtentIn(const QFontMetrics& metrics, std::string_view text);
 
 // One line of text shaped once in a font and then drawn any number of times
 // at the cost of its glyphs alone, where shaping it again for every paint
@@ -89,9 +92,12 @@ class TKRTCanvas {
   void TextOut(int x, int y, const std::string& text);
   // Draws shaped text (in the canvas's font) as TextOut draws it, over what is there.
   void TextOut(int x, int y, const TKRTShapedText& text);
-  // Draws text into a rectangle with its line breaks honoured.
+  // Draws text into a rectangle with its line breaks honoured, one line
+  // below the other at the font's height. Only the lines that meet the
+  // painter's visible area are drawn, and a line too long for the toolkit's
+  // text positions is drawn cut, from the left.
   void TextRect(const QRect& rect, const std::string& text, int flags);
-  QSize TextExtent(const std::string& text) const { return TextExtentIn(FMetrics, text); }
+  QSize TextExtent(std::string_view text) const { return TextExtentIn(FMetrics, text); }
 
   QPainter& Painter() { return FPainter; }
 
@@ -99,6 +105,8 @@ class TKRTCanvas {
   void ApplyPen();
   void ApplyBrush();
   void ApplyFont();
+  QRect VisibleArea() const;
+  void DrawLine(QRect line, std::string_view text, bool centred, const QRect& visible);
 
   QPainter& FPainter;
   TKRTFont FFont;

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "KRTGeometry.h"
+
 // ---------------------------------------------------------------------------
 // TKRTGraphicControl
 
@@ -35,16 +37,18 @@ QPoint TKRTGraphicControl::ClientToScreen(QPoint p) const {
 
 int TKRTGraphicControl::ConstrainWidth(int w) const {
   if (FConstraints.MaxWidth > 0) w = std::min(w, FConstraints.MaxWidth);
-  return std::max(w, FConstraints.MinWidth);
+  return ClampExtent(std::max(w, FConstraints.MinWidth));
 }
 
 int TKRTGraphicControl::ConstrainHeight(int h) const {
   if (FConstraints.MaxHeight > 0) h = std::min(h, FConstraints.MaxHeight);
-  return std::max(h, FConstraints.MinHeight);
+  return ClampExtent(std::max(h, FConstraints.MinHeight));
 }
 
 void TKRTGraphicControl::SetBounds(int left, int top, int width, int height) {
-  const QRect r(left, top, ConstrainWidth(width), ConstrainHeight(height));
+  // Within the coordinate limit, so that every edge and centre computed from
+  // the bounds fits in 32 bits.
+  const QRect r(ClampCoord(left), ClampCoord(top), ConstrainWidth(width), ConstrainHeight(height));
   if (r == FBounds) return;
   Invalidate();
   const QRect old = FBounds;

@@ -62,7 +62,8 @@ class TKRTGraphicControl : public TKRTObject {
   // Without a border the client area is the whole control.
   void SetClientWidth(int v) { SetWidth(v); }
   void SetClientHeight(int v) { SetHeight(v); }
-  // A size outside the constraints is brought to the nearest limit.
+  // A size outside the constraints is brought to the nearest limit; a
+  // position or size beyond the coordinate limit (KRTGeometry) to that limit.
   void SetBounds(int left, int top, int width, int height);
   QRect BoundsRect() const { return FBounds; }
   QRect ClientRect() const { return QRect(0, 0, Width(), Height()); }

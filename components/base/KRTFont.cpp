@@ -1,9 +1,11 @@
 #include "KRTFont.h"
 
+#include <QCache>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <mutex>
 
 bool TKRTFont::operator==(const TKRTFont& o) const {
@@ -38,8 +40,7 @@ struct FontKey {
 };
 
 size_t qHash(const FontKey& k, size_t seed = 0) {
-  return ::qHash(QByteArray::fromRawData(k.name.data(), qsizetype(k.name.size())), seed) ^
-         ::qHash(k.size * 16 + k.styles, seed);
+  return qHashMulti(seed, QByteArrayView(k.name.data(), qsizetype(k.name.size())), k.size, k.styles);
 }
 
 QFont BuildQFont(const TKRTFont& f) {
@@ -47,13 +48,18 @@ QFont BuildQFont(const TKRTFont& f) {
   if (!f.Name.empty()) {
     q.setFamilies({QString::fromUtf8(f.Name.data(), qsizetype(f.Name.size()))});
   }
-  if (f.Size > 0) q.setPointSize(f.Size);
-  else if (f.Size < 0) q.setPixelSize(-f.Size);
+  if (f.Size > 0) q.setPointSize(std::min(f.Size, KRT_MAX_DRAWN_POINT_SIZE));
+  else if (f.Size < 0) q.setPixelSize(int(std::min(-qint64(f.Size), qint64(KRT_MAX_DRAWN_PIXEL_SIZE))));
   q.setBold(f.Bold);
   q.setItalic(f.Italic);
   q.setStrikeOut(f.StrikeOut);
   q.setUnderline(f.Underline);
   return q;
+}
+
+QCache<FontKey, QFont>& FontCache() {
+  static QCache<FontKey, QFont> cache(KRT_FONT_CACHE_SIZE);
+  return cache;
 }
 
 }  // namespace
@@ -62,13 +68,15 @@ QFont TKRTFont::ToQFont() const {
   InstallJapaneseFontSubstitutions();
   // Boxes are many and their fonts few: share one QFont (and its metrics
   // cache) between equal descriptions. Colour and character set do not
-  // change the glyphs.
-  static QHash<FontKey, QFont> cache;
+  // change the glyphs. The least recently used go when the cache is full,
+  // so thousands of distinct fonts do not stay for the program's life.
   const FontKey key{Name, Size, (Bold ? 1 : 0) | (Italic ? 2 : 0) | (StrikeOut ? 4 : 0) |
                                     (Underline ? 8 : 0)};
-  auto it = cache.constFind(key);
-  if (it != cache.constEnd()) return *it;
+  QCache<FontKey, QFont>& cache = FontCache();
+  if (const QFont* q = cache.object(key)) return *q;
   QFont q = BuildQFont(*this);
-  cache.insert(key, q);
+  cache.insert(key, new QFont(q));
   return q;
 }
+
+int CachedFontCount() { return int(FontCache().count()); }

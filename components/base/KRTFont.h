@@ -12,6 +12,15 @@
 constexpr std::uint8_t DEFAULT_CHARSET = 1;
 constexpr std::uint8_t SHIFTJIS_CHARSET = 128;
 
+// The largest sizes drawn: the toolkit's font metrics wrap round a little
+// beyond 16,000 pixels. A larger stored size is kept as it is and drawn at
+// the limit (at 96 dots per inch 6,000 points are 8,000 pixels).
+constexpr int KRT_MAX_DRAWN_POINT_SIZE = 6000;
+constexpr int KRT_MAX_DRAWN_PIXEL_SIZE = 8000;
+
+// How many built fonts are kept for reuse.
+constexpr int KRT_FONT_CACHE_SIZE = 256;
+
 struct TKRTFont {
   std::string Name;            // face name, UTF-8; empty = the application's font
   int Size = 0;                // points; 0 = the application's size, negative = pixels
@@ -25,9 +34,13 @@ struct TKRTFont {
   bool operator==(const TKRTFont& o) const;
   bool operator!=(const TKRTFont& o) const { return !(*this == o); }
 
-  // The font to draw and measure with. Equal descriptions share one QFont.
+  // The font to draw and measure with, its size brought within the drawn
+  // limits. Equal descriptions share one QFont while it is in the cache.
   QFont ToQFont() const;
 };
+
+// The number of built fonts the cache holds now (at most KRT_FONT_CACHE_SIZE).
+int CachedFontCount();
 
 // Maps "ＭＳ ゴシック", "MS Gothic", "MS UI Gothic" and their kin to the
 // Japanese fonts installed here. Idempotent; ToQFont calls it.

@@ -15,13 +15,6 @@ std::string Trim(std::string_view s) {
 
 std::vector<std::string> SplitLines(std::string_view s) {
   std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < s.size()) {
-    size_t end = start;
-    while (end < s.size() && s[end] != '\r' && s[end] != '\n') ++end;
-    lines.emplace_back(s.substr(start, end - start));
-    if (end < s.size() && s[end] == '\r' && end + 1 < s.size() && s[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
+  ForEachLine(s, [&](std::string_view line) { lines.emplace_back(line); });
   return lines;
 }

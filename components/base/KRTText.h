@@ -10,3 +10,17 @@ std::string Trim(std::string_view s);
 
 // The lines of a text ending at CR LF, CR or LF; a break at the very end adds no line.
 std::vector<std::string> SplitLines(std::string_view s);
+
+// Calls AVisit with each line SplitLines would give, as a view into the text:
+// a caption of millions of lines is walked without copying it.
+template <class F>
+void ForEachLine(std::string_view s, F&& AVisit) {
+  size_t start = 0;
+  while (start < s.size()) {
+    size_t end = start;
+    while (end < s.size() && s[end] != '\r' && s[end] != '\n') ++end;
+    AVisit(s.substr(start, end - start));
+    if (end < s.size() && s[end] == '\r' && end + 1 < s.size() && s[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+}

@@ -246,4 +246,5 @@ class TKRTBoxFlowDiagram : public QWidget,
   std::vector<TNode*> FSelection;
   TKRTBoxFlowPaintIndex FPaintIndex;
   std::vector<const TKRTBoxFlowPaintIndex::TItem*> FPaintItems;
+  std::vector<const TKRTBoxFlowPaintIndex::TTrunk*> FPaintTrunks;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KRTBoxFlowDiagram.h"
+#include "KRTGeometry.h"
 
 void TKRTBoxFlowDiagram::PlaceNode(TNode* X) { PlaceNodeBelow(X, std::nullopt); }
 
@@ -16,13 +17,14 @@ void TKRTBoxFlowDiagram::PlaceNodeBelow(TNode* X, std::optional<int> APriorBotto
   s->SetBoxType(s->BoxType());
   const int h2 = s->Height() / 2;
   const bool xIsCase = s->BoxType() == sbtCase;
-  int left, top;
+  // Summed in 64 bits; the box then clamps to the coordinate limit.
+  qint64 left, top;
   if (TNode* p = X->PriorSibling()) {
-    top = (APriorBottom ? *APriorBottom : p->MaxBottom()) + FGap;
+    top = qint64(APriorBottom ? *APriorBottom : p->MaxBottom()) + FGap;
     left = p->Shape()->Left();
   } else if (TNode* q = X->Parent()) {
     const TKRTShape* qs = q->Shape();
-    left = qs->Left() + qs->Width() + FGap;
+    left = qint64(qs->Left()) + qs->Width() + FGap;
     if (qs->BoxType() == sbtCase) {
       top = xIsCase ? qs->Top() : qs->GetCasePoint(X->Index()).y() - h2;
     } else {
@@ -30,9 +32,9 @@ void TKRTBoxFlowDiagram::PlaceNodeBelow(TNode* X, std::optional<int> APriorBotto
     }
   } else {
     left = FPaddingLeft;
-    top = FPaddingTop + (xIsCase ? FBoxShapeHeight / 2 : 0);
+    top = qint64(FPaddingTop) + (xIsCase ? FBoxShapeHeight / 2 : 0);
   }
-  s->SetBounds(left, top, s->Width(), s->Height());
+  s->SetBounds(ClampCoord(left), ClampCoord(top), s->Width(), s->Height());
 }
 
 void TKRTBoxFlowDiagram::FitCaseBox(TNode* X) {
@@ -50,8 +52,8 @@ void TKRTBoxFlowDiagram::FitCaseBoxTo(TNode* X, int ALastChildCentreY) {
   const int n = X->ChildCount();
   if (n <= 1) return;
   const int top = X->GetChild(0)->Shape()->GetCenterPoint().y();
-  const int bottom = ALastChildCentreY + FLineWidth;
-  s->SetBounds(s->Left(), top, FBoxShapeWidth, bottom - top);
+  const qint64 bottom = qint64(ALastChildCentreY) + FLineWidth;
+  s->SetBounds(s->Left(), top, FBoxShapeWidth, ClampExtent(bottom - top));
   s->SetAutoSize(false);
   s->SetBoxType(sbtCase, n);
 }
@@ -128,7 +130,7 @@ void TKRTBoxFlowDiagram::RelayoutFrom(TNode* X) {
 void TKRTBoxFlowDiagram::ApplyAutoSize() {
   if (!FAutoSize) return;
   const QPoint extent = ControlsExtent();
-  resize(extent.x() + FPaddingRight, extent.y() + FPaddingBottom);
+  resize(ClampExtent(qint64(extent.x()) + FPaddingRight), ClampExtent(qint64(extent.y()) + FPaddingBottom));
 }
 
 void TKRTBoxFlowDiagram::SetAutoSize(bool v) {

@@ -58,22 +58,28 @@ void TKRTBoxFlowDiagram::PaintNodes(TKRTCanvas& ACanvas, const QRect& AExposed) 
   // Only the boxes, connectors and branch texts that meet the exposed
   // rectangle are drawn; the index knows where they are.
   TKRTBoxFlowPaintIndex& index = PaintIndex();
-  index.Query(AExposed, FPaintItems);
+  index.Query(AExposed, FPaintItems, FPaintTrunks);
   ACanvas.Pen.Style = TKRTPenStyle::Solid;
   ACanvas.Pen.Color = clBlack;
+  // Every child's line runs along its anchor's column first: one trunk per
+  // anchor draws them all, then each child's own run across.
+  for (const auto* trunk : FPaintTrunks) {
+    ACanvas.Line(QPoint(trunk->X, trunk->Top), QPoint(trunk->X, trunk->Bottom));
+  }
+  const TNode* branchesOf = nullptr;
+  std::vector<std::string> branches;
   for (const auto* item : FPaintItems) {
     TNode* parent = item->Node->Parent();
     if (!parent) continue;
     if (item->Branch >= 0) {
-      const std::vector<std::string> branches = BranchTexts(parent->Caption());
+      if (parent != branchesOf) {
+        branches = BranchTexts(parent->Caption());
+        branchesOf = parent;
+      }
       DrawBranchLabel(ACanvas, item->From, branches[size_t(item->Branch)]);
     }
-    const QPoint f = item->From;
     const QPoint t = item->Node->Shape()->GetCenterPoint();
-    ACanvas.Pen.Style = TKRTPenStyle::Solid;
-    ACanvas.Pen.Color = clBlack;
-    ACanvas.Line(f, QPoint(f.x(), t.y()));
-    ACanvas.Line(QPoint(f.x(), t.y()), t);
+    ACanvas.Line(QPoint(item->From.x(), t.y()), t);
   }
   for (const auto& jump : index.Jumps()) {
     DrawJumpLine(ACanvas, jump.From->GetCenterPoint(), jump.To->GetCenterPoint());

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "KRTCaptionMarkup.h"
+#include "KRTGeometry.h"
 #include "KRTScreenTransition.h"
 #include "KRTShape.h"
 #include "KRTText.h"
@@ -17,17 +18,18 @@ QRect SegmentBounds(QPoint a, QPoint b) {
       .adjusted(-1, -1, 1, 1);
 }
 
-int Utf8Length(const std::string& s) {
-  return int(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+qint64 Utf8Length(const std::string& s) {
+  return qint64(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 // Where a branch text can stand: right of and above its case point, no wider
 // than its characters at the font's widest advance.
 QRect BranchTextBounds(QPoint p, const std::string& text, const QFontMetrics& metrics) {
-  const int lines = int(SplitLines(text).size());
-  const int h = lines * metrics.height();
-  const int w = Utf8Length(text) * std::max(metrics.maxWidth(), metrics.averageCharWidth() * 2);
-  return QRect(p.x() + 4, p.y() - h, w + 1, h + 1);
+  qint64 lines = 0;
+  ForEachLine(text, [&](std::string_view) { ++lines; });
+  const qint64 h = lines * metrics.height();
+  const qint64 w = Utf8Length(text) * std::max(metrics.maxWidth(), metrics.averageCharWidth() * 2);
+  return QRect(p.x() + 4, ClampCoord(p.y() - h), ClampExtent(w + 1), ClampExtent(h + 1));
 }
 
 }  // namespace
@@ -51,15 +53,18 @@ void TKRTBoxFlowPaintIndex::Rebuild(const std::vector<std::unique_ptr<TKRTScreen
                                     bool pad, const QFontMetrics& metrics,
                                     TKRTShape* firstShapeInCreationOrder, quint64 generation) {
   FItems.clear();
+  FTrunks.clear();
   struct Frame {
     TKRTScreenTransition* node;
     int next;
+    int trunk;        // the trunk of the anchor the last child left from, or -1
+    QPoint trunkFrom;
     std::vector<std::string> branches;
   };
   std::vector<Frame> stack;
   for (const auto& root : roots) {
     FItems.push_back({root.get(), QPoint(), -1, root->Shape()->BoundsRect()});
-    stack.push_back({root.get(), 0, {}});
+    stack.push_back({root.get(), 0, -1, QPoint(), {}});
     while (!stack.empty()) {
       Frame& f = stack.back();
       if (f.next >= f.node->ChildCount()) {
@@ -70,7 +75,17 @@ void TKRTBoxFlowPaintIndex::Rebuild(const std::vector<std::unique_ptr<TKRTScreen
       TKRTScreenTransition* child = f.node->GetChild(i);
       int branch;
       const QPoint from = ConnectorStart(f.node, i, pad, &branch);
-      QRect bounds = child->Shape()->BoundsRect() | SegmentBounds(from, child->Shape()->GetCenterPoint());
+      const QPoint to = child->Shape()->GetCenterPoint();
+      // Children that share an anchor come one after another.
+      if (f.trunk < 0 || from != f.trunkFrom) {
+        f.trunk = int(FTrunks.size());
+        f.trunkFrom = from;
+        FTrunks.push_back({from.x(), from.y(), from.y()});
+      }
+      TTrunk& trunk = FTrunks[size_t(f.trunk)];
+      trunk.Top = std::min(trunk.Top, to.y());
+      trunk.Bottom = std::max(trunk.Bottom, to.y());
+      QRect bounds = child->Shape()->BoundsRect() | SegmentBounds(QPoint(from.x(), to.y()), to);
       if (branch >= 0) {
         if (i == 0) f.branches = BranchTexts(f.node->Caption());
         if (size_t(branch) < f.branches.size() && !f.branches[size_t(branch)].empty()) {
@@ -80,21 +95,26 @@ void TKRTBoxFlowPaintIndex::Rebuild(const std::vector<std::unique_ptr<TKRTScreen
         }
       }
       FItems.push_back({child, from, branch, bounds});
-      stack.push_back({child, 0, {}});
+      stack.push_back({child, 0, -1, QPoint(), {}});
     }
   }
 
   FArea = QRect();
   for (const TItem& item : FItems) FArea |= item.Bounds;
+  for (const TTrunk& trunk : FTrunks) FArea |= TrunkBounds(trunk);
+  const qint64 entries = qint64(FItems.size() + FTrunks.size());
+  const auto cellsFor = [&](int size) {
+    return qint64(FArea.width() / size + 1) * qint64(FArea.height() / size + 1);
+  };
   FCellSize = 512;
-  const auto columnsFor = [&](int size) { return FArea.width() / size + 1; };
-  const auto rowsFor = [&](int size) { return FArea.height() / size + 1; };
-  while (qint64(columnsFor(FCellSize)) * rowsFor(FCellSize) > 4 * qint64(FItems.size()) + 64) FCellSize *= 2;
-  FColumns = columnsFor(FCellSize);
-  FRows = rowsFor(FCellSize);
+  while (cellsFor(FCellSize) > 4 * entries + 64) FCellSize *= 2;
+  FColumns = FArea.width() / FCellSize + 1;
+  FRows = FArea.height() / FCellSize + 1;
   FCells.assign(size_t(FColumns) * size_t(FRows), {});
-  for (int i = 0; i < int(FItems.size()); ++i) AddToCells(i);
+  for (size_t i = 0; i < FItems.size(); ++i) AddToCells(FItems[i].Bounds, int(i));
+  for (size_t t = 0; t < FTrunks.size(); ++t) AddToCells(TrunkBounds(FTrunks[t]), ~int(t));
   FSeen.assign(FItems.size(), 0);
+  FTrunkSeen.assign(FTrunks.size(), 0);
   FStamp = 0;
 
   CollectJumps(firstShapeInCreationOrder);
@@ -102,33 +122,53 @@ void TKRTBoxFlowPaintIndex::Rebuild(const std::vector<std::unique_ptr<TKRTScreen
   FBuilt = true;
 }
 
-void TKRTBoxFlowPaintIndex::AddToCells(int item) {
-  const QRect b = FItems[size_t(item)].Bounds.translated(-FArea.topLeft());
+QRect TKRTBoxFlowPaintIndex::TrunkBounds(const TTrunk& t) {
+  return SegmentBounds(QPoint(t.X, t.Top), QPoint(t.X, t.Bottom));
+}
+
+void TKRTBoxFlowPaintIndex::AddToCells(const QRect& bounds, int entry) {
+  const QRect b = bounds.translated(-FArea.topLeft());
   const int c0 = std::max(0, b.left() / FCellSize), c1 = std::min(FColumns - 1, b.right() / FCellSize);
   const int r0 = std::max(0, b.top() / FCellSize), r1 = std::min(FRows - 1, b.bottom() / FCellSize);
   for (int r = r0; r <= r1; ++r) {
-    for (int c = c0; c <= c1; ++c) FCells[size_t(r) * size_t(FColumns) + size_t(c)].push_back(item);
+    for (int c = c0; c <= c1; ++c) FCells[size_t(r) * size_t(FColumns) + size_t(c)].push_back(entry);
   }
 }
 
-void TKRTBoxFlowPaintIndex::Query(const QRect& r, std::vector<const TItem*>& out) {
-  out.clear();
+void TKRTBoxFlowPaintIndex::Query(const QRect& r, std::vector<const TItem*>& items,
+                                  std::vector<const TTrunk*>& trunks) {
+  items.clear();
+  trunks.clear();
   const QRect q = r.intersected(FArea);
   if (q.isEmpty()) return;
   if (++FStamp == 0) {  // wrapped: forget every old mark
     std::fill(FSeen.begin(), FSeen.end(), 0);
+    std::fill(FTrunkSeen.begin(), FTrunkSeen.end(), 0);
     FStamp = 1;
   }
   const QRect b = q.translated(-FArea.topLeft());
   for (int row = b.top() / FCellSize; row <= b.bottom() / FCellSize; ++row) {
     for (int col = b.left() / FCellSize; col <= b.right() / FCellSize; ++col) {
-      for (int item : FCells[size_t(row) * size_t(FColumns) + size_t(col)]) {
-        if (FSeen[size_t(item)] == FStamp) continue;
-        FSeen[size_t(item)] = FStamp;
-        if (FItems[size_t(item)].Bounds.intersects(r)) out.push_back(&FItems[size_t(item)]);
+      for (int entry : FCells[size_t(row) * size_t(FColumns) + size_t(col)]) {
+        if (entry >= 0) {
+          if (FSeen[size_t(entry)] == FStamp) continue;
+          FSeen[size_t(entry)] = FStamp;
+          if (FItems[size_t(entry)].Bounds.intersects(r)) items.push_back(&FItems[size_t(entry)]);
+        } else {
+          const size_t t = size_t(~entry);
+          if (FTrunkSeen[t] == FStamp) continue;
+          FTrunkSeen[t] = FStamp;
+          if (TrunkBounds(FTrunks[t]).intersects(r)) trunks.push_back(&FTrunks[t]);
+        }
       }
     }
   }
+}
+
+size_t TKRTBoxFlowPaintIndex::FiledEntryCount() const {
+  size_t n = 0;
+  for (const auto& cell : FCells) n += cell.size();
+  return n;
 }
 
 void TKRTBoxFlowPaintIndex::CollectJumps(TKRTShape* firstShape) {

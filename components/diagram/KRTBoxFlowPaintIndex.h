@@ -14,12 +14,21 @@ class TKRTShape;
 
 class TKRTBoxFlowPaintIndex {
  public:
-  // One box together with the connector that joins it to its parent.
+  // One box with the part of its connector that is its own: the run across
+  // from its parent's anchor column to its centre, and its branch text.
   struct TItem {
     TKRTScreenTransition* Node;
     QPoint From;     // where its connector starts on the parent; unused for a top-level box
     int Branch;      // index of the parent's branch text for it, or -1
-    QRect Bounds;    // box, connector and branch text
+    QRect Bounds;    // box, run across and branch text
+  };
+  // The vertical part of the connectors that leave one anchor of a parent:
+  // every child's line runs down or up this column from the anchor, so the
+  // union of them all is one line, filed once however many children share it.
+  struct TTrunk {
+    int X;
+    int Top;
+    int Bottom;
   };
   struct TJump {
     TKRTShape* From;
@@ -34,9 +43,12 @@ class TKRTBoxFlowPaintIndex {
                quint64 generation);
   void Invalidate() { FBuilt = false; }
 
-  // The items whose bounds meet the rectangle, each once, in no particular order.
-  void Query(const QRect& r, std::vector<const TItem*>& out);
+  // The items and trunks whose bounds meet the rectangle, each once, in no
+  // particular order.
+  void Query(const QRect& r, std::vector<const TItem*>& items, std::vector<const TTrunk*>& trunks);
   const std::vector<TJump>& Jumps() const { return FJumps; }
+  // Entries filed in all cells together: the index's size, linear in the boxes.
+  size_t FiledEntryCount() const;
 
   // The point a child's connector starts from (its parent's centre, case
   // point or, in a loop, the bottom-left corner) and the child's branch text.
@@ -44,13 +56,18 @@ class TKRTBoxFlowPaintIndex {
                                int* branch);
 
  private:
-  void AddToCells(int item);
+  static QRect TrunkBounds(const TTrunk& t);
+  // Files an entry in every cell its bounds meet: items as their index,
+  // trunks as the complement of theirs.
+  void AddToCells(const QRect& bounds, int entry);
   void CollectJumps(TKRTShape* firstShape);
 
   std::vector<TItem> FItems;
+  std::vector<TTrunk> FTrunks;
   std::vector<TJump> FJumps;
   std::vector<std::vector<int>> FCells;
-  std::vector<unsigned> FSeen;
+  std::vector<unsigned> FSeen;       // per item
+  std::vector<unsigned> FTrunkSeen;  // per trunk
   unsigned FStamp = 0;
   QRect FArea;
   int FCellSize = 512;

@@ -3,20 +3,24 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "KRTGeometry.h"
 #include "KRTText.h"
 
 QSize MultiLineTextExtent(const QFontMetrics& AMetrics, const std::string& AText) {
-  int width = 0, height = 0;
-  for (const std::string& line : SplitLines(AText)) {
-    if (line.empty()) {
-      height += TextExtentIn(AMetrics, "Wg").height();
-      continue;
+  // Line by line, the height summed in 64 bits: millions of lines in a huge
+  // font end at the coordinate limit instead of wrapping round.
+  int width = 0;
+  qint64 height = 0;
+  ForEachLine(AText, [&](std::string_view line) {
+    if (line.empty()) {  // the height of "Wg", no width
+      height += AMetrics.height();
+      return;
     }
     const QSize e = TextExtentIn(AMetrics, line);
     width = std::max(width, e.width());
     height += e.height();
-  }
-  return QSize(width, height);
+  });
+  return QSize(width, ClampExtent(height));
 }
 
 TKRTShape::TKRTShape() { SetBounds(0, 0, 100, 100); }
@@ -50,9 +54,9 @@ QSize TKRTShape::CaptionExtent() {
 void TKRTShape::AdjustSizeToCaption() {
   if (!FIsShowCaption) return;
   const QSize e = CaptionExtent();
-  const int m = std::max(FLinePen.Width, FFocusLineWidth);
-  SetClientHeight(e.height() + 2 * m + 32);
-  SetClientWidth(e.width() + 2 * m + 32);
+  const qint64 m = std::max(FLinePen.Width, FFocusLineWidth);
+  SetClientHeight(ClampExtent(e.height() + 2 * m + 32));
+  SetClientWidth(ClampExtent(e.width() + 2 * m + 32));
 }
 
 void TKRTShape::SetBoxType(int ABoxType) { SetBoxType(ABoxType, FBoxCasePointCount); }

@@ -5,11 +5,14 @@
 #include <QPaintEvent>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "KRTControl.h"
+#include "KRTGeometry.h"
 
 namespace {
 
@@ -180,4 +183,27 @@ TEST(Control, EscapeCancelsADrag) {
   EXPECT_TRUE(host.HostKeyPress(&esc));
   QTest::mouseRelease(&host, Qt::LeftButton, {}, QPoint(170, 30));
   EXPECT_EQ(drops, 0);
+}
+
+// Positions and sizes beyond the coordinate limit are brought to it, so that
+// every edge computed from them stays within 32 bits.
+TEST(ControlBounds, StayWithinTheCoordinateLimit) {
+  const struct {
+    int left, top, width, height;
+    QRect expected;
+  } cases[] = {
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX,
+       QRect(KRT_MAX_COORD, KRT_MAX_COORD, KRT_MAX_COORD, KRT_MAX_COORD)},
+      {INT_MIN, INT_MIN, INT_MIN, INT_MIN, QRect(-KRT_MAX_COORD, -KRT_MAX_COORD, 0, 0)},
+      {KRT_MAX_COORD - 5, 7, KRT_MAX_COORD + 1, 9, QRect(KRT_MAX_COORD - 5, 7, KRT_MAX_COORD, 9)},
+      {-3, -4, 5, 6, QRect(-3, -4, 5, 6)},
+  };
+  for (const auto& c : cases) {
+    Host host;
+    Block b;
+    b.SetParent(&host);
+    b.SetBounds(c.left, c.top, c.width, c.height);
+    EXPECT_EQ(b.BoundsRect(), c.expected) << c.left << " " << c.width;
+    EXPECT_EQ(host.ControlsExtent().x(), std::max(0, c.expected.x() + c.expected.width()));
+  }
 }

@@ -4,7 +4,11 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 
+#include <climits>
+
 #include "KRTFont.h"
+#include "KRTFontJson.h"
+#include "KRTJson.h"
 
 namespace {
 
@@ -69,4 +73,47 @@ TEST(Font, EqualityCoversEveryField) {
   b = a;
   b.CharSet = SHIFTJIS_CHARSET;
   EXPECT_NE(a, b);
+}
+
+// Sizes a file can hold but the toolkit cannot draw: the stored value is kept
+// exactly, the font is built without overflow and drawn at the largest size.
+TEST(Font, HugeSizesAreKeptAndDrawnAtTheLargestDrawnSize) {
+  TKRTFont points;
+  points.Name = "DejaVu Sans";
+  points.Size = KRT_MAX_DRAWN_POINT_SIZE;
+  TKRTFont pixels = points;
+  pixels.Size = -KRT_MAX_DRAWN_PIXEL_SIZE;
+  const int pointLimitHeight = QFontMetrics(points.ToQFont()).height();
+  const int pixelLimitHeight = QFontMetrics(pixels.ToQFont()).height();
+  ASSERT_GT(pixelLimitHeight, KRT_MAX_DRAWN_PIXEL_SIZE / 2);
+
+  const struct {
+    int size;
+    int expectedHeight;
+  } cases[] = {{1 << 27, pointLimitHeight},       {INT_MAX, pointLimitHeight},
+               {1000000, pointLimitHeight},       {-(1 << 27), pixelLimitHeight},
+               {INT_MIN, pixelLimitHeight},       {-1000000, pixelLimitHeight}};
+  for (const auto& c : cases) {
+    TKRTFont f = points;
+    f.Size = c.size;
+    EXPECT_EQ(QFontMetrics(f.ToQFont()).height(), c.expectedHeight) << c.size;
+    EXPECT_EQ(f.Size, c.size);
+    TKRTFont back;
+    JSONToFont(ReadJson(WriteJson(FontToJSON(f))), back);
+    EXPECT_EQ(back, f) << c.size;
+  }
+}
+
+TEST(Font, CacheOfBuiltFontsStaysBounded) {
+  TKRTFont f;
+  f.Name = "DejaVu Sans";
+  for (int size = 1; size <= 3 * KRT_FONT_CACHE_SIZE; ++size) {
+    f.Size = size;
+    f.ToQFont();
+  }
+  EXPECT_LE(CachedFontCount(), KRT_FONT_CACHE_SIZE);
+  // A description built again after it left the cache gives the same font.
+  f.Size = 12;
+  EXPECT_EQ(QFontInfo(f.ToQFont()).pointSize(), 12);
+  EXPECT_EQ(f.ToQFont(), f.ToQFont());
 }
