@@ -109,6 +109,28 @@ void BM_PaintExposedArea(benchmark::State& state) {
 BENCHMARK(BM_PaintExposedArea)->Arg(bfdtTransitionDiagram)->Arg(bfdtPAD)->ArgName("pad")
     ->Unit(benchmark::kMillisecond);
 
+// The first paint after a change of a transition-diagram box with a wide fan
+// of children: the paint index is built again, then a window on the middle
+// of the fan is painted. Four times the children should cost four times.
+void BM_FanFirstPaint(benchmark::State& state) {
+  TKRTBoxFlowDiagram d;
+  PrepareDiagram(d);
+  TKRTScreenTransition* root = d.NodeOfShape(d.AddRoot());
+  for (int i = 0; i < state.range(0); ++i) d.AddChild(root);
+  QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+  const QRect exposed(0, d.height() / 2, 1280, 800);
+  for (auto _ : state) {
+    d.GeometryChanged();
+    d.render(&image, QPoint(), QRegion(exposed));
+  }
+  state.counters["children"] = double(state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FanFirstPaint)
+    ->Arg(7500)->Arg(30000)->Arg(120000)->ArgName("children")
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 void BM_MemoryPerBox(benchmark::State& state) {
   const std::string& text = CachedForest(100000, bfdtTransitionDiagram);
   for (auto _ : state) {
