@@ -5,10 +5,8 @@
 #include <QtEndian>
 #include <vector>
 
-#include <csignal>
-#include <sys/resource.h>
-
 #include "ExportFixture.h"
+#include "FileSizeLimit.h"
 #include "LMDiagramExport.h"
 #include "LMPngWriter.h"
 #include "LMRasterExport.h"
@@ -242,20 +240,16 @@ TEST_F(Raster, DiskFullInTheMiddleKeepsTheOldFileForEveryFormat) {
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
       f.write("old picture");
     }
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 3000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     bool failed = false;
-    try {
-      ExportDiagram(D, path, format, TLMExportOptions());
-    } catch (const ELMExportError& e) {
-      failed = QString::fromUtf8(e.what()).contains(path);
+    {
+      FileSizeLimit full(3000);
+      ASSERT_TRUE(full.Active());
+      try {
+        ExportDiagram(D, path, format, TLMExportOptions());
+      } catch (const ELMExportError& e) {
+        failed = QString::fromUtf8(e.what()).contains(path);
+      }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
     EXPECT_TRUE(failed) << int(format);
     EXPECT_EQ(ReadText(path), QStringLiteral("old picture")) << int(format);
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file left";

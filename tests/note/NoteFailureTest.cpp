@@ -1,12 +1,11 @@
 // Opening that fails changes nothing and says why; saving that fails leaves
 // the old file as it was and the note modified.
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <functional>
 
+#include "FileSizeLimit.h"
 #include "NoteFixture.h"
 
 namespace {
@@ -180,15 +179,12 @@ TEST_F(NoteFailure, ReadOnlyFileAndFolderStayByteIdentical) {
 TEST_F(NoteFailure, DiskFullInTheMiddleLeavesTheOldFileByteIdentical) {
   const std::string path = Write("kept.lumo", kExampleNote);
   for (int i = 0; i < 50; ++i) Note->Diagram()->AddChild(Note->Diagram()->SelectedNode());
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 600;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string error = SaveError();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  std::string error;
+  {
+    FileSizeLimit full(600);
+    ASSERT_TRUE(full.Active());
+    error = SaveError();
+  }
   EXPECT_EQ(error.rfind("Cannot save \"" + path + "\": ", 0), 0u) << error;
   EXPECT_EQ(ReadFileText(path), kExampleNote);
   EXPECT_TRUE(Note->Modified());
