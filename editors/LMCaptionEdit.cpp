@@ -1,6 +1,7 @@
 #include "LMCaptionEdit.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
 #include <algorithm>
 
@@ -19,19 +20,22 @@ QString WithParagraphBreaks(std::string_view AText) {
 
 }  // namespace
 
-TFLMCaptionEdit::TFLMCaptionEdit(QWidget* parent) : QPlainTextEdit(parent) {}
-
-std::string TFLMCaptionEdit::Text() const {
-  // Not toPlainText(): it turns no-break spaces into blanks.
-  QString s;
-  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-    if (b != document()->begin()) s += CRLF;
-    s += b.text().replace(QChar::LineSeparator, CRLF);
-  }
-  return s.toStdString();
+TFLMCaptionEdit::TFLMCaptionEdit(QWidget* parent) : QPlainTextEdit(parent) {
+  connect(document(), &QTextDocument::contentsChange, this, [this](int APosition, int ARemoved, int AAdded) {
+    if (!FLoading) FSource.Change(APosition, ARemoved, AAdded);
+  });
 }
 
-void TFLMCaptionEdit::SetText(const std::string& AText) { setPlainText(WithParagraphBreaks(AText)); }
+// Not toPlainText(): it turns no-break spaces into blanks.
+std::string TFLMCaptionEdit::Text() const { return FSource.Compose(*document()); }
+
+void TFLMCaptionEdit::SetText(const std::string& AText) {
+  const QString shown = FSource.Load(AText);
+  FLoading = true;
+  setPlainText(shown);
+  FLoading = false;
+  moveCursor(QTextCursor::Start);
+}
 
 void TFLMCaptionEdit::InsertTextAtCaret(std::string_view AText) {
   QTextCursor c = textCursor();
@@ -53,6 +57,10 @@ void TFLMCaptionEdit::SetCaretLineColumn(int ALine, int AColumn) {
 }
 
 void TFLMCaptionEdit::keyPressEvent(QKeyEvent* e) {
+  if (!isVisible()) {
+    e->ignore();
+    return;
+  }
   int key = e->key();
   if (OnKeyDown) OnKeyDown(this, key, e->modifiers());
   if (key == 0) {
@@ -60,4 +68,13 @@ void TFLMCaptionEdit::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QPlainTextEdit::keyPressEvent(e);
+}
+
+bool TFLMCaptionEdit::canInsertFromMimeData(const QMimeData* ASource) const {
+  return ASource && ASource->hasText();
+}
+
+void TFLMCaptionEdit::insertFromMimeData(const QMimeData* ASource) {
+  if (!isVisible() || !canInsertFromMimeData(ASource)) return;
+  InsertTextAtCaret(ASource->text().toStdString());
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "KRTObject.h"
+#include "LMCaptionSource.h"
 
 // Key is the key code (Qt::Key); setting it to 0 swallows the key, any other
 // value lets the key go on unchanged.
@@ -20,8 +21,10 @@ class TFLMCaptionEdit : public QPlainTextEdit, public TKRTObject {
  public:
   explicit TFLMCaptionEdit(QWidget* parent = nullptr);
 
-  // The whole text, lines joined by CR LF. Writing accepts CR LF, CR or LF
-  // between lines; a break at the very end stays an empty last line.
+  // The whole text. What the user did not touch reads back byte for byte;
+  // typed line breaks read as CR LF. Writing accepts CR LF, CR or LF between
+  // lines; a break at the very end stays an empty last line. The caret goes
+  // to the start.
   std::string Text() const;
   void SetText(const std::string& AText);
 
@@ -38,5 +41,13 @@ class TFLMCaptionEdit : public QPlainTextEdit, public TKRTObject {
   TKRTKeyEvent OnKeyDown;
 
  protected:
+  // A hidden text area takes no keys: they belong to whatever is on show.
   void keyPressEvent(QKeyEvent* e) override;
+  // A paste inserts plain text only, and nothing when the clipboard has none.
+  bool canInsertFromMimeData(const QMimeData* ASource) const override;
+  void insertFromMimeData(const QMimeData* ASource) override;
+
+ private:
+  TLMCaptionSource FSource;
+  bool FLoading = false;
 };

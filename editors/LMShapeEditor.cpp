@@ -1,5 +1,6 @@
 #include "LMShapeEditor.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QMenu>
 #include <QPainter>
@@ -144,15 +145,30 @@ QPoint TFLMShapeEditor::PADPopupPoint() const {
 
 void TFLMShapeEditor::setVisible(bool visible) {
   const bool wasHidden = isHidden();
+  const bool hadFocus = isAncestorOf(QApplication::focusWidget());
   QFrame::setVisible(visible);
   if (isHidden() == wasHidden) return;
   if (isHidden()) {
     // A caret placed after the edit ended would take the focus from whatever has it now.
     FVisibled_timer->stop();
+    // The window never moves the focus on by itself (Tab belongs to the key
+    // map), so a hidden text area would keep it and take the next keys.
+    if (hadFocus) FocusDiagram();
     return;
   }
   FitToView();
+  // The caret is placed now, before any key can arrive; the timer only
+  // hands over the focus and never moves a caret that typing has moved.
+  FEditor->SetCaretLineColumn(1, 1);
   FVisibled_timer->start();
+}
+
+void TFLMShapeEditor::FocusDiagram() {
+  TKRTBoxFlowScrollDiagram* view = ParentView();
+  if (!view) return;
+  QWidget* target = view->Diagram();
+  if (!target || target->focusPolicy() == Qt::NoFocus) target = view;
+  target->setFocus(Qt::OtherFocusReason);
 }
 
 void TFLMShapeEditor::FEditorKeyDown(TKRTObject*, int& Key, Qt::KeyboardModifiers Shift) {
@@ -166,8 +182,8 @@ void TFLMShapeEditor::FEditorKeyDown(TKRTObject*, int& Key, Qt::KeyboardModifier
 void TFLMShapeEditor::FVisibled_timerTimer() {
   FVisibled_timer->stop();
   ApplyEditorSettings();
+  if (!isVisible()) return;
   FEditor->setFocus();
-  FEditor->SetCaretLineColumn(1, 1);
 }
 
 TKRTBoxFlowScrollDiagram* TFLMShapeEditor::ParentView() const {

@@ -56,7 +56,8 @@ class TFLMShapeEditor : public QFrame, public TKRTObject {
   // Ctrl+Space (Shift and Alt do not matter) in a PAD diagram opens FPAD_pop
   // and types nothing; every other key goes on to the text area.
   void FEditorKeyDown(TKRTObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
-  // 50 ms after showing: the text area takes the focus, caret at line 1, column 1.
+  // Showing puts the caret at line 1, column 1; 50 ms later the text area
+  // takes the focus (when the diagram did not already give it).
   void FVisibled_timerTimer();
 
   // --- the frame's components; Qt frees them with the frame
@@ -76,6 +77,8 @@ class TFLMShapeEditor : public QFrame, public TKRTObject {
   // is its parent. None when the frame was placed elsewhere.
   TKRTBoxFlowScrollDiagram* ParentView() const;
   void FitToView();
+  // Hands the focus back to the diagram the frame was editing on.
+  void FocusDiagram();
   void SetBaseBevels(bool AOn);
   void ApplyEditorSettings();
 

@@ -34,6 +34,7 @@ KeyFate SendKey(TFLMCaptionEdit* AEdit, Qt::Key AKey, Qt::KeyboardModifiers AShi
 KeyFate PlainFate(const std::string& AText, Qt::Key AKey, Qt::KeyboardModifiers AShift) {
   TFLMCaptionEdit plain;
   plain.SetText(AText);
+  plain.show();
   return SendKey(&plain, AKey, AShift);
 }
 
@@ -186,28 +187,41 @@ TEST_F(ShapeEditorKeys, TemplatesAreTheirExactBytes) {
 
 struct TextCase {
   const char* name;
-  const char* written;
-  const char* read;
+  std::string_view written;
 };
 
 class ShapeEditorText : public ShapeEditorFixture,
                         public ::testing::WithParamInterface<TextCase> {};
 
-TEST_P(ShapeEditorText, ReadsBackWithCrLfLineBreaks) {
-  const TextCase& c = GetParam();
-  ed->SetEditText(c.written);
-  EXPECT_EQ(ed->EditText(), c.read);
+// A caption opened and closed comes back byte for byte; one edited at its
+// start and its end keeps every byte the user did not touch, and what they
+// typed has CR LF between its lines.
+TEST_P(ShapeEditorText, UntouchedBytesComeBackAndTypedBreaksAreCrLf) {
+  const std::string written(GetParam().written);
+  Edit(root, written);
+  EXPECT_EQ(ed->EditText(), written);
+  Press(Qt::Key_End, Qt::ControlModifier);
+  Type("Z");
+  Press(Qt::Key_Return);
+  Type("W");
+  Press(Qt::Key_Home, Qt::ControlModifier);
+  Type("Y");
+  EXPECT_EQ(ed->EditText(), "Y" + written + "Z\r\nW");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShapeEditorText,
-    ::testing::Values(TextCase{"Empty", "", ""}, TextCase{"OneLine", "ログイン", "ログイン"},
-                      TextCase{"CrLf", "条件\r\ncase 値1", "条件\r\ncase 値1"},
-                      TextCase{"TrailingBreak", "a\r\n", "a\r\n"},
-                      TextCase{"OnlyBreaks", "\r\n\r\n", "\r\n\r\n"},
-                      TextCase{"NoBreakSpaceAndTab", "a\u00A0b\tc", "a\u00A0b\tc"},
-                      TextCase{"LoneLf", "a\nb", "a\r\nb"}, TextCase{"LoneCr", "a\rb", "a\r\nb"},
-                      TextCase{"CrBeforeCrLf", "a\r\r\nb", "a\r\n\r\nb"}),
+    ::testing::Values(TextCase{"Empty", ""}, TextCase{"OneLine", "ログイン"},
+                      TextCase{"CrLf", "条件\r\ncase 値1"}, TextCase{"TrailingBreak", "a\r\n"},
+                      TextCase{"OnlyBreaks", "\r\n\r\n"}, TextCase{"NoBreakSpaceAndTab", "a\u00A0b\tc"},
+                      TextCase{"LoneLf", "a\nb"}, TextCase{"LoneCr", "a\rb"},
+                      TextCase{"CrBeforeCrLf", "a\r\r\nb"},
+                      TextCase{"LineAndParagraphSeparators", "a\u2028b\u2029c"},
+                      TextCase{"DocumentsOwnCharacters", "a\uFDD0b\uFDD1c\uFFFCd"},
+                      TextCase{"LeadingByteOrderMark", "\uFEFFa"},
+                      TextCase{"NotUtf8", "a\xFF\xFE" "b\xC3(\xED\xA0\x80" "c\xE3\x81"},
+                      TextCase{"BeyondTheBasicPlane", "a\U0001F600b"},
+                      TextCase{"Nul", std::string_view("a\0b", 3)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShapeEditorKeys, EnterAndShiftEnterBothTypeACrLfLineBreak) {

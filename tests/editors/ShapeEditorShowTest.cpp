@@ -1,6 +1,9 @@
 // The caption editor being shown over a box: its look by diagram kind, its
 // growth by the view's Gap, the delayed caret, and its place on a scrolled view.
+#include <QClipboard>
+#include <QMimeData>
 #include <QScrollBar>
+#include <functional>
 #include <QToolBar>
 #include <vector>
 
@@ -101,27 +104,47 @@ TEST_F(ShapeEditorShow, ShowingOverABoxGrowsFromThatBoxEveryTime) {
   EXPECT_EQ(ed->geometry(), QRect(childBox.topLeft(), childBox.size() + QSize(40, 40)));
 }
 
-TEST_F(ShapeEditorShow, FiftyMillisecondsAfterShowingTheCaretIsAtTheStartOfTheFocusedText) {
+TEST_F(ShapeEditorShow, ShowingPlacesTheCaretAtTheStartAndTheTimerNeverMovesIt) {
   root->SetCaption("abc\r\ndef");
   view.EditNode(root);
   EXPECT_TRUE(ed->FVisibled_timer->isActive());
   EXPECT_TRUE(ed->FVisibled_timer->isSingleShot());
   EXPECT_EQ(ed->FVisibled_timer->interval(), 50);
-  // Before the timer: the caret wherever it was left, typing set to overwrite.
+  EXPECT_EQ(ed->FEditor->CaretLine(), 1);
+  EXPECT_EQ(ed->FEditor->CaretColumn(), 1);
+  // The user moves the caret before the timer fires: it stays where they put it.
   Press(Qt::Key_End, Qt::ControlModifier);
   ed->FEditor->setOverwriteMode(true);
   ASSERT_EQ(ed->FEditor->CaretLine(), 2);
 
   WaitForCaret();
   EXPECT_EQ(QApplication::focusWidget(), ed->FEditor);
-  EXPECT_EQ(ed->FEditor->CaretLine(), 1);
-  EXPECT_EQ(ed->FEditor->CaretColumn(), 1);
+  EXPECT_EQ(ed->FEditor->CaretLine(), 2);
+  EXPECT_EQ(ed->FEditor->CaretColumn(), 4);
   EXPECT_FALSE(ed->FEditor->overwriteMode());
   EXPECT_EQ(ed->FEditor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   EXPECT_EQ(ed->FEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
   Type("X");
-  EXPECT_EQ(ed->EditText(), "Xabc\r\ndef");
+  EXPECT_EQ(ed->EditText(), "abc\r\ndefX");
+}
+
+// Keys sent with no pause after the editor shows keep their order, also
+// when the timer fires in the middle of them.
+TEST_F(ShapeEditorShow, KeysTypedAtOnceAfterShowingKeepTheirOrder) {
+  for (const char* typed : {"abcdefgh", "メニュー画面"}) {
+    view.SetInplaceEditorVisible(false);
+    root->SetCaption("");
+    view.EditNode(root);
+    const QString text = QString::fromUtf8(typed);
+    for (int i = 0; i < text.size(); ++i) {
+      QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, text.mid(i, 1),
+                          Qt::NoModifier);
+      if (i == 2) ed->FVisibled_timerTimer();
+    }
+    WaitForCaret();
+    EXPECT_EQ(ed->EditText(), typed);
+  }
 }
 
 TEST_F(ShapeEditorShow, TheTextTakesKeysAsSoonAsTheDiagramFocusesTheEditor) {
@@ -165,14 +188,66 @@ TEST_F(ShapeEditorShow, AFrameOffAnyViewKeepsItsSizeAndLookButStillPlacesTheCare
   page.show();
   auto* loose = new TFLMShapeEditor(&page);
   loose->SetEditText("x\r\ny");
+  loose->FEditor->SetCaretLineColumn(2, 2);
   loose->setGeometry(0, 0, 120, 60);
   loose->show();
-  loose->FEditor->SetCaretLineColumn(2, 2);
   EXPECT_EQ(loose->size(), QSize(120, 60));
   EXPECT_FALSE(loose->FToolBar->isHidden());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !loose->FVisibled_timer->isActive(); }, 2000));
   EXPECT_EQ(loose->FEditor->CaretLine(), 1);
   EXPECT_EQ(loose->FEditor->CaretColumn(), 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !loose->FVisibled_timer->isActive(); }, 2000));
+  EXPECT_EQ(loose->FEditor->CaretLine(), 1);
+}
+
+// Hiding the frame hands the focus back to the diagram; a key that still
+// reaches the hidden text area (a paste among them) changes nothing.
+TEST_F(ShapeEditorShow, HidingGivesTheFocusBackAndAHiddenTextTakesNoKeys) {
+  Edit(root, "abc");
+  ASSERT_EQ(QApplication::focusWidget(), ed->FEditor);
+  view.SetInplaceEditorVisible(false);
+  EXPECT_EQ(QApplication::focusWidget(), view.Diagram());
+
+  QApplication::clipboard()->setText(QStringLiteral("pasted"));
+  for (const QKeySequence& keys : {QKeySequence(QKeySequence::Paste), QKeySequence(QKeySequence::Cut),
+                                   QKeySequence(QStringLiteral("x"))}) {
+    QKeyEvent press(QEvent::KeyPress, keys[0].key(), keys[0].keyboardModifiers(), keys.toString());
+    press.ignore();
+    QApplication::sendEvent(ed->FEditor, &press);
+    EXPECT_FALSE(press.isAccepted()) << keys.toString().toStdString();
+  }
+  EXPECT_EQ(ed->EditText(), "abc");
+}
+
+// Pasting inserts plain text only; a clipboard without text inserts nothing.
+TEST_F(ShapeEditorShow, APasteTakesPlainTextAndNothingElse) {
+  Edit(root, "ab");
+  WaitForCaret();
+  const struct {
+    const char* name;
+    std::function<QMimeData*()> make;
+    const char* expected;
+  } cases[] = {
+      {"empty", [] { return new QMimeData; }, "ab"},
+      {"image only", [] {
+         auto* m = new QMimeData;
+         QImage picture(4, 4, QImage::Format_ARGB32);
+         picture.fill(Qt::red);
+         m->setImageData(picture);
+         return m;
+       }, "ab"},
+      {"rich text", [] {
+         auto* m = new QMimeData;
+         m->setHtml(QStringLiteral("<b>x</b>"));
+         m->setText(QStringLiteral("x\ny"));
+         return m;
+       }, "x\r\nyab"},
+  };
+  for (const auto& c : cases) {
+    ed->SetEditText("ab");
+    QApplication::clipboard()->setMimeData(c.make());
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ed->EditText(), c.expected) << c.name;
+  }
 }
 
 }  // namespace

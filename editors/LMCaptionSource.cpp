@@ -1,0 +1,133 @@
+#include "LMCaptionSource.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at AAt and its code point,
+// or 0 when the bytes there are not one.
+std::size_t Utf8Sequence(std::string_view s, std::size_t AAt, char32_t& ACode) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char b0 = byte(AAt);
+  if (b0 < 0x80) {
+    ACode = b0;
+    return 1;
+  }
+  std::size_t length;
+  char32_t min;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2, min = 0x80, ACode = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3, min = 0x800, ACode = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4, min = 0x10000, ACode = b0 & 0x07;
+  } else {
+    return 0;
+  }
+  if (AAt + length > s.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(AAt + i) & 0xC0) != 0x80) return 0;
+    ACode = (ACode << 6) | (byte(AAt + i) & 0x3F);
+  }
+  const bool surrogate = ACode >= 0xD800 && ACode <= 0xDFFF;
+  return ACode < min || ACode > 0x10FFFF || surrogate ? 0 : length;
+}
+
+// Characters the document keeps for its own frames: shown as a replacement
+// character, so the document never takes them for structure.
+bool ReservedByDocument(char32_t c) {
+  return c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC || c == 0;
+}
+
+const QChar Paragraph(u'\n');
+const QChar Replacement(0xFFFD);
+
+// Typed text in the caption's form: CR LF for either kind of break.
+void AppendTyped(std::string& AOut, QString& ARun) {
+  if (ARun.isEmpty()) return;
+  ARun.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+  ARun.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+  AOut += ARun.toStdString();
+  ARun.clear();
+}
+
+}  // namespace
+
+void TLMCaptionSource::AddPiece(QString& AText, QChar AShown, std::size_t AOffset, std::size_t ALength) {
+  AText += AShown;
+  FPieces.push_back({std::uint32_t(AOffset), std::uint32_t(ALength), false});
+}
+
+QString TLMCaptionSource::Load(std::string_view ACaption) {
+  FCaption.assign(ACaption);
+  FPieces.clear();
+  FPieces.reserve(ACaption.size());
+  FChanged = false;
+  QString text;
+  text.reserve(qsizetype(ACaption.size()));
+  for (std::size_t at = 0; at < ACaption.size();) {
+    const char b = ACaption[at];
+    if (b == '\r' || b == '\n') {
+      const std::size_t length = b == '\r' && at + 1 < ACaption.size() && ACaption[at + 1] == '\n' ? 2 : 1;
+      AddPiece(text, Paragraph, at, length);
+      at += length;
+      continue;
+    }
+    char32_t code = 0;
+    const std::size_t length = Utf8Sequence(ACaption, at, code);
+    if (length == 0) {
+      AddPiece(text, Replacement, at, 1);
+      ++at;
+    } else if (code == 0x2029) {
+      AddPiece(text, Paragraph, at, length);
+      at += length;
+    } else if (ReservedByDocument(code)) {
+      AddPiece(text, Replacement, at, length);
+      at += length;
+    } else if (code > 0xFFFF) {
+      // Two document positions: the first carries the bytes, the second none.
+      AddPiece(text, QChar::highSurrogate(code), at, length);
+      AddPiece(text, QChar::lowSurrogate(code), at + length, 0);
+      at += length;
+    } else {
+      AddPiece(text, QChar(char16_t(code)), at, length);
+      at += length;
+    }
+  }
+  return text;
+}
+
+void TLMCaptionSource::Change(int APosition, int ARemoved, int AAdded) {
+  if (ARemoved == 0 && AAdded == 0) return;
+  FChanged = true;
+  const std::size_t at = std::min(std::size_t(std::max(APosition, 0)), FPieces.size());
+  const std::size_t removed = std::min(std::size_t(std::max(ARemoved, 0)), FPieces.size() - at);
+  FPieces.erase(FPieces.begin() + qsizetype(at), FPieces.begin() + qsizetype(at + removed));
+  FPieces.insert(FPieces.begin() + qsizetype(at), std::size_t(std::max(AAdded, 0)), TPiece{0, 0, true});
+}
+
+std::string TLMCaptionSource::Compose(const QTextDocument& ADocument) const {
+  if (!FChanged) return FCaption;
+  std::string out;
+  out.reserve(FCaption.size());
+  QString typed;
+  std::size_t position = 0;
+  const auto take = [&](QChar AShown) {
+    // A position the bookkeeping lost track of is read as typed.
+    if (position < FPieces.size() && !FPieces[position].Typed) {
+      AppendTyped(out, typed);
+      const TPiece& p = FPieces[position];
+      out.append(FCaption, p.Offset, p.Length);
+    } else {
+      typed += AShown;
+    }
+    ++position;
+  };
+  for (QTextBlock b = ADocument.begin(); b.isValid(); b = b.next()) {
+    if (b != ADocument.begin()) take(QChar::ParagraphSeparator);
+    for (const QChar c : b.text()) take(c);
+  }
+  AppendTyped(out, typed);
+  return out;
+}
