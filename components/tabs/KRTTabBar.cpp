@@ -54,7 +54,7 @@ TKRTTabCollectionItem* TKRTTabCollection::Add() {
 void TKRTTabCollection::Delete(int AIndex) {
   const TKRTTabCollectionItem* item = Items(AIndex);
   if (!item) return;
-  FOwner.TabDeleting(Count());
+  FOwner.TabDeleting(item, Count());
   // The bar's handlers ran in between: find the item again.
   const auto it = std::find_if(FItems.begin(), FItems.end(),
                                [item](const auto& p) { return p.get() == item; });
@@ -66,6 +66,8 @@ void TKRTTabCollection::Delete(int AIndex) {
 }
 
 void TKRTTabCollection::Clear() {
+  FOwner.HideInplaceEditor();
+  FOwner.FClickedItem = nullptr;
   FItems.clear();
   FOwner.TabsChanged();
 }
@@ -180,12 +182,19 @@ int TKRTTabBar::DrawStartIndex() const { return FScrollButtons->Position(); }
 void TKRTTabBar::SetDrawStartIndex(int AIndex) {
   if (AIndex == DrawStartIndex()) return;
   FScrollButtons->SetPosition(AIndex);
-  FAppliedPosition = FScrollButtons->Position();
-  update();
+  ApplyPosition();
 }
 
 void TKRTTabBar::DoOnClickTabLRBtn(TKRTObject*) {
   if (FScrollButtons->Position() == FAppliedPosition) return;
+  // A rename stays with its tab: scrolling the tab away from under the editor ends it.
+  DoExitEditor();
+  ApplyPosition();
+}
+
+// The picture, and with it hit testing, starts at the position applied last;
+// any change of the buttons' position the bar makes itself is applied at once.
+void TKRTTabBar::ApplyPosition() {
   FAppliedPosition = FScrollButtons->Position();
   update();
 }
@@ -208,7 +217,7 @@ void TKRTTabBar::SetSelectIndex(int AIndex) {
   if (OnSelectChange) OnSelectChange(this, n);
   // A tab scrolled out or cut at the left edge becomes the first one drawn whole.
   if (n >= 0 && n < FTabs->Count() && TabRect(n).Left < 0) FScrollButtons->SetPosition(n);
-  update();
+  ApplyPosition();
 }
 
 TKRTTabCollectionItem* TKRTTabBar::AddTab() {
@@ -220,15 +229,18 @@ TKRTTabCollectionItem* TKRTTabBar::AddTab() {
 void TKRTTabBar::TabAdded(int ACount) {
   FScrollButtons->SetMax(ACount - 1);
   SetSelectIndex(ACount - 1);
-  update();
+  ApplyPosition();
 }
 
-void TKRTTabBar::TabDeleting(int ACount) {
+void TKRTTabBar::TabDeleting(const TKRTTabCollectionItem* AItem, int ACount) {
+  // A rename belongs to its tab: when that tab goes, the rename goes with it.
+  if (AItem == FEditorItem) HideInplaceEditor();
+  if (AItem == FClickedItem) FClickedItem = nullptr;
   const int remaining = ACount - 1;
   FScrollButtons->SetMax(remaining - 1);
   if (FScrollButtons->Position() >= remaining) FScrollButtons->SetPosition(remaining - 1);
   if (FSelectIndex >= remaining) SetSelectIndex(remaining - 1);
-  update();
+  ApplyPosition();
 }
 
 int TKRTTabBar::IndexOfCaption(const std::string& ACaption) const {

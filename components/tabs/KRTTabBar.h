@@ -201,17 +201,22 @@ class TKRTTabBar : public QWidget, public TKRTObject {
 
   // Collection notifications; ACount is the number of tabs at the time.
   void TabAdded(int ACount);
-  void TabDeleting(int ACount);
+  void TabDeleting(const TKRTTabCollectionItem* AItem, int ACount);
   void TabsChanged() { update(); }
   TRect TabRect(int AIndex) const;
 
   // Renaming
   void ShowInplaceEditor(int AIndex);
 
+  void ApplyPosition();
+
   // Reordering by dragging, inside the bar only
   bool DragOver(QPoint APoint);
   void DragDrop(QPoint APoint);
+  // Ends a drag without a drop, whatever ended it.
+  void CancelDrag();
   void EndDrag();
+  bool EndsDrag(QObject* AWatched, QEvent* AEvent) const;
   // The part of the bar where tabs are clicked and dropped: less its scroll buttons.
   bool OnStrip(QPoint APoint) const;
 
@@ -247,15 +252,19 @@ class TKRTTabBar : public QWidget, public TKRTObject {
   int FDrawnFirst = 0;
   std::vector<TRect> FDrawnRects;
 
-  // The rename editor and the tab it renames.
+  // The rename editor and the tab it renames: the tab itself, not its
+  // index, which deleting or moving another tab changes.
   QLineEdit* FEditor;
   bool FEditorShown = false;
-  int FEditorIndex = -1;
+  TKRTTabCollectionItem* FEditorItem = nullptr;
 
   // The left button's press and the drag it may start.
   bool FLeftPressed = false;
   QPoint FPressPos;
   bool FDragging = false;
+  // The tab the last click selected, and whether the next release ends a double click.
+  TKRTTabCollectionItem* FClickedItem = nullptr;
+  bool FDoubleClickRelease = false;
   int FDragFromIndex = -1;
   int FDropIndex = -1;  // where the dragged tab would land, -1 for a refused place
 };

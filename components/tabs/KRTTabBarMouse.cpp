@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <utility>
 
 #include "KRTCanvas.h"
 #include "KRTTabBar.h"
@@ -29,9 +30,12 @@ bool TKRTTabBar::OnStrip(QPoint APoint) const {
 
 void TKRTTabBar::mousePressEvent(QMouseEvent* e) {
   e->accept();
+  // Another button pressed during a drag ends it: its release may go to a popup.
+  if (FDragging && e->button() != Qt::LeftButton) CancelDrag();
   if (e->button() == Qt::LeftButton) {
     FLeftPressed = true;
     FPressPos = e->position().toPoint();
+    FClickedItem = nullptr;
   }
   // The press takes the focus from a rename in progress, which commits it.
   if (IsEditing()) DoExitEditor();
@@ -55,6 +59,7 @@ void TKRTTabBar::mouseMoveEvent(QMouseEvent* e) {
 void TKRTTabBar::mouseReleaseEvent(QMouseEvent* e) {
   e->accept();
   const QPoint pos = e->position().toPoint();
+  if (FDragging && e->button() != Qt::LeftButton) CancelDrag();
   if (e->button() == Qt::LeftButton) {
     // A drag cancelled by Escape took this press with it.
     if (!FLeftPressed) return;
@@ -62,16 +67,19 @@ void TKRTTabBar::mouseReleaseEvent(QMouseEvent* e) {
     if (FDragging) {
       // The release ends the drag: a drop where it is accepted, else nothing.
       if (DragOver(pos)) DragDrop(pos);
-      else FDragFromIndex = -1;
+      else CancelDrag();
       EndDrag();
       return;
     }
   }
   if (OnMouseUp) OnMouseUp(this, e->button(), e->modifiers(), pos.x(), pos.y());
+  // The release that ends a double click selected its tab already.
+  if (std::exchange(FDoubleClickRelease, false) && e->button() == Qt::LeftButton) return;
   const int t = OnStrip(pos) ? TabAt(pos) : -1;
   if (t < 0) return;
   if (e->button() == Qt::LeftButton) {
     SetSelectIndex(t);
+    FClickedItem = FTabs->Items(t);
   } else if (e->button() == Qt::RightButton && OnPopup) {
     const QPoint screen = mapToGlobal(pos);
     OnPopup(this, t, screen.x(), screen.y());
@@ -79,15 +87,23 @@ void TKRTTabBar::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void TKRTTabBar::mouseDoubleClickEvent(QMouseEvent* e) {
+  // The first click of the pair may have scrolled its tab in whole, so
+  // another tab now lies under the pointer: the pair is about the first one.
+  TKRTTabCollectionItem* clicked = FClickedItem;
   // Like the platform, the second press of a double click is a press too.
   mousePressEvent(e);
-  if (e->button() != Qt::LeftButton || !FIsRenameCaption) return;
+  if (e->button() != Qt::LeftButton) return;
+  FDoubleClickRelease = true;
+  if (!FIsRenameCaption) return;
   const QPoint pos = e->position().toPoint();
-  const int t = OnStrip(pos) ? TabAt(pos) : -1;
+  const int t = clicked ? clicked->Index() : OnStrip(pos) ? TabAt(pos) : -1;
   if (t < 0) return;
   SetSelectIndex(t);
   // The selection handlers may have taken the tab away.
-  if (FTabs->Items(t)) ShowInplaceEditor(t);
+  if (!FTabs->Items(t)) return;
+  // The selection may have scrolled the bar: the editor goes where the tab is now drawn.
+  repaint();
+  ShowInplaceEditor(t);
 }
 
 // ---------------------------------------------------------------------------
@@ -112,11 +128,22 @@ bool TKRTTabBar::DragOver(QPoint APoint) {
 
 void TKRTTabBar::DragDrop(QPoint APoint) {
   const int t = TabAt(APoint);
-  MoveTab(t, FDragFromIndex);
+  const int from = FDragFromIndex;
   FDragFromIndex = -1;
-  // The moved tab is selected without the selection events.
+  // Tabs deleted during the drag: nothing moves, and the selection stays
+  // with the sheet on show.
+  if (t == from || !FTabs->Items(t) || !FTabs->Items(from)) return;
+  MoveTab(t, from);
+  // The moved tab is selected without the selection events: the sheets
+  // followed the move, so the tab at t is the one on show.
   FSelectIndex = t;
   update();
+}
+
+void TKRTTabBar::CancelDrag() {
+  FDragFromIndex = -1;
+  FLeftPressed = false;
+  if (FDragging) EndDrag();
 }
 
 void TKRTTabBar::EndDrag() {
@@ -127,11 +154,27 @@ void TKRTTabBar::EndDrag() {
   update();
 }
 
+// Whatever takes the mouse or the focus from the bar ends a drag: Escape, a
+// release that the bar does not see (a popup menu took it), a popup, the
+// window losing the focus or the bar going away.
+bool TKRTTabBar::EndsDrag(QObject* AWatched, QEvent* AEvent) const {
+  switch (AEvent->type()) {
+    case QEvent::KeyPress: return static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Escape;
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonPress: return AWatched != this && AWatched->isWidgetType();
+    case QEvent::ApplicationDeactivate: return true;
+    case QEvent::ContextMenu:
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide: return AWatched == this || AWatched == window();
+    default: return false;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Renaming in place
 
 void TKRTTabBar::ShowInplaceEditor(int AIndex) {
-  FEditorIndex = AIndex;
+  FEditorItem = FTabs->Items(AIndex);
   const TRect r = TabRect(AIndex);
   FEditor->setGeometry(r.Left, r.Top + 1, r.Width(), r.Height() - 2);
   {
@@ -148,17 +191,17 @@ void TKRTTabBar::ShowInplaceEditor(int AIndex) {
 }
 
 void TKRTTabBar::DoChangeEditor() {
-  const TRect r = TabRect(FEditorIndex);
+  const TRect r = TabRect(FEditorItem ? FEditorItem->Index() : -1);
   const QString text = FEditor->text().isEmpty() ? QStringLiteral("TEST") : FEditor->text();
   const int textWidth = QFontMetrics(FFont.ToQFont()).horizontalAdvance(text);
   FEditor->resize(std::max(textWidth, r.Right + 8 - r.Left), FEditor->height());
 }
 
 void TKRTTabBar::DoExitEditor() {
-  if (!FEditorShown) return;
-  const int index = FEditorIndex;
+  if (!FEditorShown || !FEditorItem) return;
+  const int index = FEditorItem->Index();
   // Taken at once, so that a focus change inside the handler commits nothing twice.
-  FEditorIndex = -1;
+  FEditorItem = nullptr;
   if (FTabs->Items(index)) {
     std::string caption = FEditor->text().toStdString();
     if (OnTabCaptionChange) OnTabCaptionChange(this, index, caption);
@@ -171,18 +214,17 @@ void TKRTTabBar::DoExitEditor() {
 void TKRTTabBar::HideInplaceEditor() {
   if (!FEditorShown) return;
   FEditorShown = false;
-  FEditorIndex = -1;
+  FEditorItem = nullptr;
   FEditor->hide();
   if (OnHideInplaceEditor) OnHideInplaceEditor(this);
 }
 
 bool TKRTTabBar::eventFilter(QObject* AWatched, QEvent* AEvent) {
-  if (FDragging && AEvent->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Escape) {
-    FDragFromIndex = -1;
-    FLeftPressed = false;
-    EndDrag();
-    return true;
+  if (FDragging && EndsDrag(AWatched, AEvent)) {
+    const bool escape = AEvent->type() == QEvent::KeyPress;
+    CancelDrag();
+    // Escape is the drag's own key; everything else goes on as usual.
+    if (escape) return true;
   }
   if (AWatched != FEditor) return QWidget::eventFilter(AWatched, AEvent);
   if (AEvent->type() == QEvent::FocusOut) {

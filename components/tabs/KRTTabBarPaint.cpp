@@ -50,7 +50,7 @@ void TKRTTabBar::DrawTabs(TKRTCanvas& ACanvas) {
   const int top = atBottom ? 0 : height() - 1 - textHeight - 2 * FPaddingText;
   const int bottom = atBottom ? textHeight + 2 * FPaddingText : height();
 
-  const int start = DrawStartIndex();
+  const int start = FAppliedPosition;
   FPaintStart = start;
   int first = start;
   int x = 4;

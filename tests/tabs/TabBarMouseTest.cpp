@@ -3,6 +3,11 @@
 // driven by mouse events sent to a bar on show.
 #include <QApplication>
 #include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <utility>
+
+#include "KRTTabScrollButtons.h"
 
 #include "TabBarFixture.h"
 
@@ -210,6 +215,95 @@ TEST_F(TabBarMouse, TheDropPlaceIsMarkedWhileDragging) {
   EXPECT_TRUE(markedColumns(Render()).empty());
   QTest::mouseRelease(&Bar, Qt::LeftButton, {}, CenterOf(0));
   EXPECT_TRUE(markedColumns(Render()).empty());
+}
+
+// Hit testing follows the picture on show: a paint the bar did not ask for
+// (the arrow repainting itself over the bar) never moves the tabs.
+TEST_F(TabBarMouse, APaintNeverMovesTheTabsAwayFromThePictureOnShow) {
+  for (int i = 1; i <= 40; ++i) Bar.AddTab()->SetCaption("Sheet" + std::to_string(i));
+  Bar.SetSelectIndex(0);
+  QToolButton* right = Bar.ScrollButtons()->RightButton();
+  const auto rects = [&] {
+    std::vector<TRect> out;
+    for (int i = 0; i < 8; ++i) out.push_back(Bar.Tabs().Items(i)->Rect());
+    return out;
+  };
+  const auto settle = [&](const char* step) {
+    QApplication::processEvents();
+    const std::vector<TRect> shown = rects();
+    Render();  // an exposure, as the arrow's own repaint over the bar
+    EXPECT_EQ(rects(), shown) << step;
+  };
+  settle("start");
+  for (int i = 0; i < 3; ++i) {
+    right->click();
+    settle("right arrow");
+  }
+  const TRect half = Bar.Tabs().Items(2)->Rect();
+  ASSERT_LT(half.Left, 0);
+  QTest::mouseClick(&Bar, Qt::LeftButton, {}, QPoint(1, (half.Top + half.Bottom) / 2));
+  settle("half tab");
+  EXPECT_EQ(Bar.SelectIndex(), 2);
+  right->click();
+  settle("right arrow again");
+  QApplication::processEvents();
+  const TRect sheet3 = Bar.Tabs().Items(2)->Rect();
+  if (sheet3.Right > 0) {
+    QTest::mouseClick(&Bar, Qt::LeftButton, {}, CenterOf(2));
+    EXPECT_EQ(Bar.SelectIndex(), 2);
+  }
+  QTest::mouseClick(&Bar, Qt::LeftButton, {}, CenterOf(5));
+  EXPECT_EQ(Bar.SelectIndex(), 5);
+  EXPECT_EQ(Bar.Tabs().Items(5)->Caption(), "Sheet6");
+}
+
+// A drag ends on whatever takes the mouse or the focus from the bar; the
+// next plain click is a click, and a drop whose tab has gone moves nothing
+// and leaves the selection to its events.
+TEST_F(TabBarMouse, ADragEndsOnAnyReleasePopupOrDeactivation) {
+  Bar.SetIsMoveTab(true);
+  FiveTabs();
+  QWidget other;
+  const std::vector<std::pair<const char*, std::function<void()>>> enders = {
+      {"right click", [&] {
+         QTest::mousePress(&Bar, Qt::RightButton, {}, CenterOf(3));
+         QTest::mouseRelease(&Bar, Qt::RightButton, {}, CenterOf(3));
+       }},
+      {"release taken by a popup", [&] { QTest::mouseRelease(&other, Qt::LeftButton, {}, QPoint(1, 1)); }},
+      {"window deactivated", [&] {
+         QEvent deactivate(QEvent::WindowDeactivate);
+         QApplication::sendEvent(&Bar, &deactivate);
+       }},
+  };
+  for (const auto& [name, end] : enders) {
+    Render();
+    QTest::mousePress(&Bar, Qt::LeftButton, {}, CenterOf(0));
+    QTest::mouseMove(&Bar, CenterOf(0) + QPoint(0, QApplication::startDragDistance() + 1));
+    QTest::mouseMove(&Bar, CenterOf(3));
+    ASSERT_EQ(Bar.DragFromIndex(), 0) << name;
+    end();
+    EXPECT_EQ(Bar.DragFromIndex(), -1) << name;
+    LogEvents();
+    Log.clear();
+    QTest::mouseClick(&Bar, Qt::LeftButton, {}, CenterOf(4));
+    EXPECT_EQ(Captions(), "A B C D E") << name;
+    EXPECT_EQ(Log, (Strings{"up", "changeing 1>4", "change 4"})) << name;
+    Bar.SetSelectIndex(1);
+  }
+
+  // The dragged tab is deleted before the drop.
+  Render();
+  QTest::mousePress(&Bar, Qt::LeftButton, {}, CenterOf(4));
+  QTest::mouseMove(&Bar, CenterOf(4) + QPoint(0, QApplication::startDragDistance() + 1));
+  QTest::mouseMove(&Bar, CenterOf(2));
+  ASSERT_EQ(Bar.DragFromIndex(), 4);
+  const QPoint drop = CenterOf(2);
+  Bar.DeleteTab(4);
+  Log.clear();
+  QTest::mouseRelease(&Bar, Qt::LeftButton, {}, drop);
+  EXPECT_EQ(Captions(), "A B C D");
+  EXPECT_EQ(Bar.SelectIndex(), 1);
+  EXPECT_EQ(Log, (Strings{}));
 }
 
 }  // namespace

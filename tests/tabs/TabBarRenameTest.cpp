@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTest>
 #include <functional>
 
+#include "KRTTabScrollButtons.h"
 #include "TabBarFixture.h"
 
 namespace {
@@ -163,7 +165,41 @@ TEST_F(TabBarRename, ARenameWhoseTabHasGoneIsDroppedAndTheEditorHidden) {
   QTest::keyClick(Editor(), Qt::Key_Return);
   EXPECT_FALSE(Bar.IsEditing());
   EXPECT_EQ(Captions(), "Sheet1 シート2");
-  EXPECT_EQ(Log, (Strings{"changeing 2>1", "change 1", "hide"}));
+  // The rename ends with its tab, before the selection moves.
+  EXPECT_EQ(Log, (Strings{"hide", "changeing 2>1", "change 1"}));
+}
+
+// A rename belongs to its tab, not to an index: deleting an earlier tab
+// renames the same tab, and scrolling it away commits the rename.
+TEST_F(TabBarRename, ARenameStaysWithItsTabWhenOthersGoOrTheBarScrolls) {
+  DoubleClick(CenterOf(2));
+  Bar.DeleteTab(0);
+  ASSERT_TRUE(Bar.IsEditing());
+  Type("x");
+  QTest::keyClick(Editor(), Qt::Key_Return);
+  EXPECT_EQ(Captions(), "シート2 x");
+
+  Render();
+  DoubleClick(CenterOf(0));
+  Type("y");
+  Bar.ScrollButtons()->RightButton()->click();
+  EXPECT_FALSE(Bar.IsEditing());
+  EXPECT_EQ(Captions(), "y x");
+}
+
+// Double clicking the half tab at the left edge scrolls it in whole; the
+// editor covers it where it is drawn after that, not where it was.
+TEST_F(TabBarRename, TheEditorOpensWhereTheTabIsAfterTheSelectionScrolled) {
+  Bar.SetDrawStartIndex(2);
+  Render();
+  const TRect cut = Bar.Tabs().Items(1)->Rect();
+  ASSERT_LT(cut.Left, 0);
+  DoubleClick(QPoint(1, (cut.Top + cut.Bottom) / 2));
+  ASSERT_TRUE(Bar.IsEditing());
+  const TRect whole = Bar.Tabs().Items(1)->Rect();
+  EXPECT_GE(whole.Left, 0);
+  EXPECT_EQ(Editor()->geometry().left(), whole.Left);
+  EXPECT_EQ(Editor()->geometry().top(), whole.Top + 1);
 }
 
 TEST_F(TabBarRename, TheEditorTakesTheBarsFont) {
