@@ -241,6 +241,8 @@ void TFLMMainForm::OpenStartFiles(const QStringList& AFiles) {
   }
   for (const QString& file : AFiles) {
     if (!QFileInfo::exists(file)) continue;
+    // A file named twice opens once, without asking whether to open it again.
+    if (IndexOfOpenFile(QFileInfo(file).absoluteFilePath().toStdString()) >= 0) continue;
     // Opening runs inside the construction: a failure is kept and shown once
     // the window is on screen, and the other files still open.
     try {

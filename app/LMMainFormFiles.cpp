@@ -5,6 +5,7 @@
 
 #include "KRTBoxFlowScrollDiagram.h"
 #include "LMMainForm.h"
+#include "LMFileText.h"
 #include "LMNotebook.h"
 #include "LMSettings.h"
 
@@ -98,7 +99,8 @@ void TFLMMainForm::AddRecentFile(const std::string& AFileName) {
 }
 
 void TFLMMainForm::FormDropFiles(const QStringList& AFileNames) {
-  for (const QString& name : AFileNames) OpenFile(name.toStdString());
+  // Each file on its own: one that fails is reported and the others still open.
+  for (const QString& name : AFileNames) Guard([&] { OpenFile(name.toStdString()); });
 }
 
 bool TFLMMainForm::FormCloseQuery() {
@@ -140,6 +142,11 @@ void TFLMMainForm::DoSaveAs(const TKRTCommandParam& AParam) {
   const std::string name = AParam.Get("file_name").AsString();
   TLNNote* note = CurrentNote();
   if (!note) return;
+  // Two pages on one file would overwrite each other's work.
+  const int holder = IndexOfOpenFile(name);
+  if (holder >= 0 && FNotes->Notes(holder) != note)
+    throw ELNFileError("「" + FNotes->Notes(holder)->GetCaption() + "」のページで開いているファイルには保存できません: " +
+                       name + "\r\nそのページを閉じるか、別の名前を付けて下さい。");
   note->SetFileName(name);
   note->SaveToFile();
   AddRecentFile(name);

@@ -16,11 +16,13 @@ bool TFLMMainForm::KeyMapActive() const {
 }
 
 // Whether FormKeyDown would consume the key, without acting.
-bool TFLMMainForm::KeyMapConsumes(TLMKey AKey, TLMShiftState) const {
+bool TFLMMainForm::KeyMapConsumes(TLMKey AKey, TLMShiftState AShift) const {
   if (!KeyMapActive()) return false;
   switch (AKey) {
     case VK_INSERT:
     case VK_TAB: return true;
+    case VK_S:
+    case VK_B: return AShift & ssCtrl;
     case VK_RETURN:
     case VK_F2:
     case VK_LEFT:
@@ -65,14 +67,21 @@ void TFLMMainForm::FormKeyDown(TKRTObject*, TLMKey& AKey, TLMShiftState AShift) 
     case VK_ESCAPE:
       CommitCaption();
       return;
+    // Consumed, so that a key press acts once also when a dialog took the
+    // focus meanwhile and the press would travel on to another receiver.
     case VK_S:
       if (ctrl) {
+        consume();
         Save();
         return;
       }
       break;
     case VK_B:
-      if (ctrl) ToggleBold();
+      if (ctrl) {
+        consume();
+        ToggleBold();
+        return;
+      }
       break;
     default:
       break;

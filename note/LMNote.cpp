@@ -126,7 +126,9 @@ void TLNNote::RefreshPageCaption() {
   for (QWidget* w = FPage->parentWidget(); w; w = w->parentWidget()) {
     if (auto* notebook = qobject_cast<QTabWidget*>(w)) {
       const int index = notebook->indexOf(FPage);
-      if (index >= 0) notebook->setTabText(index, QString::fromStdString(GetCaption()));
+      // A tab text's "&" marks an access key; a file name's "&" is just text.
+      if (index >= 0)
+        notebook->setTabText(index, QString::fromStdString(GetCaption()).replace(u'&', QStringLiteral("&&")));
       return;
     }
   }

@@ -2,6 +2,7 @@
 // question before closing, with scripted answers.
 #include <QAction>
 #include <QMenu>
+#include <optional>
 
 #include "AppFixture.h"
 #include "LMSettings.h"
@@ -211,6 +212,80 @@ TEST_F(FileCommands, TheDiagramKindFollowsTheMenuAndCommitsTheCaptionFirst) {
   Form->FPAD_mitem->trigger();
   Form->NewFile();
   EXPECT_TRUE(Form->FTransitionDiagram_mitem->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+// Questions whose file dialog takes the focus away and gives it back
+// elsewhere, as a real dialog may, before it is cancelled.
+class FocusTakingQuestions : public TLMScriptedQuestions {
+ public:
+  std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) override {
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+    return TLMScriptedQuestions::ChooseSaveFile(APreset, AFilter);
+  }
+};
+
+TEST(FileCommandKeys, OneCtrlSActsOnceAlsoWhenItsDialogMovesTheFocus) {
+  FocusTakingQuestions questions;
+  TLMMainFormOptions options;
+  options.Questions = &questions;
+  options.UseSettings = false;
+  TFLMMainForm form(options);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.Notes().CurrentDiagram()->Diagram()->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(questions.Log, Strings{"save? "});
+}
+
+TEST_F(FileCommands, SaveAsOntoAFileOpenInAnotherPageIsRefusedAndWritesNothing) {
+  const std::string a = WriteNote("a.lumo", "A");
+  const std::string before = ReadFile(a);
+  Form->OpenFile(a);
+  Form->NewFile();
+  Build("NewWork", "NewWork");
+  Q.SaveFiles.push_back(a);
+  Form->FSaveAs_mitem->trigger();
+  ASSERT_EQ(Q.Errors().size(), 1u);
+  EXPECT_NE(Q.Errors()[0].find("「a」"), std::string::npos) << Q.Errors()[0];
+  EXPECT_NE(Q.Errors()[0].find(a), std::string::npos) << Q.Errors()[0];
+  EXPECT_EQ(ReadFile(a), before);
+  EXPECT_EQ(Note()->FileName(), "");
+  EXPECT_TRUE(Note()->Modified());
+
+  // Saving a page under its own file name again is no conflict.
+  Notes().SetSelectIndex(0);
+  Q.SaveFiles.push_back(a);
+  Form->FSaveAs_mitem->trigger();
+  EXPECT_EQ(Q.Errors().size(), 1u);
+}
+
+TEST_F(FileCommands, AnAmpersandInAFileNameIsShownAsItIs) {
+  const std::string rd = WriteNote("R&D.lumo", "A");
+  Form->OpenFile(rd);
+  EXPECT_EQ(Note()->GetCaption(), "R&D");
+  // A tab text shows "&&" as one "&" and takes a single one for an access key.
+  EXPECT_EQ(PageCaptions(), Strings{"R&&D"});
+}
+
+TEST_F(FileCommands, AFileNamedTwiceOnTheCommandLineOpensOnceWithoutAQuestion) {
+  const std::string a = WriteNote("a.lumo", "A");
+  Start({QString::fromStdString(a), QString::fromStdString(Path("./a.lumo"))});
+  EXPECT_EQ(PageCaptions(), Strings{"a"});
+  EXPECT_TRUE(Q.Log.empty());
+  EXPECT_TRUE(Form->StartErrors().empty());
+}
+
+TEST_F(FileCommands, DroppedFilesAfterABadOneStillOpenAndEachFailureIsReported) {
+  const std::string a = WriteNote("a.lumo", "A"), c = WriteNote("c.lumo", "C");
+  Form->FormDropFiles({QString::fromStdString(a), QString::fromStdString(Path("missing.lumo")),
+                       QString::fromStdString(Path("missing2.lumo")), QString::fromStdString(c)});
+  EXPECT_EQ(PageCaptions(), (Strings{"a", "c"}));
+  EXPECT_EQ(Q.Errors().size(), 2u);
 }
 
 }  // namespace
