@@ -1,6 +1,13 @@
 // The key map driven with real key events through the key preview, checked
 // on the diagram, the caption editor and the sheet's command history.
 #include <QAction>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "AppFixture.h"
 #include "KRTTabBar.h"
@@ -173,6 +180,49 @@ TEST_F(KeyMap, NoKeyActsWhileASheetTabIsRenamed) {
   EXPECT_EQ(Tree(), "A(B)");
   EXPECT_EQ(Selected(), "B");
   EXPECT_TRUE(History().empty());
+}
+
+// Escape hands the focus back to the diagram, so the next keys never reach
+// the hidden caption editor; clipboard keys with any clipboard change nothing
+// outside the editor and paste only text inside it.
+TEST_F(KeyMap, ClipboardKeysAreSafeWithAnyClipboardInsideAndOutsideTheEditor) {
+  const auto clipboards = std::vector<std::pair<const char*, std::function<QMimeData*()>>>{
+      {"empty", [] { return new QMimeData; }},
+      {"text", [] {
+         auto* m = new QMimeData;
+         m->setText(QStringLiteral("pasted"));
+         return m;
+       }},
+      {"picture", [] {
+         auto* m = new QMimeData;
+         QImage picture(2, 2, QImage::Format_RGB32);
+         picture.fill(Qt::green);
+         m->setImageData(picture);
+         return m;
+       }},
+      {"foreign", [] {
+         auto* m = new QMimeData;
+         m->setData(QStringLiteral("application/x-foreign"), "\x01");
+         return m;
+       }},
+  };
+  for (const auto& [name, make] : clipboards) {
+    Build("A", "A");
+    Keys("Tab abc Esc");
+    ASSERT_EQ(QApplication::focusWidget(), View()->Diagram()) << name;
+    QApplication::clipboard()->setMimeData(make());
+    Keys("Ctrl+V Ctrl+C Ctrl+X");
+    EXPECT_EQ(Tree(), "A(abc)") << name;
+    Keys("Shift+Insert");
+    EXPECT_TRUE(Editing()) << name;
+    EXPECT_EQ(QApplication::focusWidget(), Editor()->FEditor) << name;
+    Keys("N Esc");
+    EXPECT_EQ(Tree(), "A(N(abc))") << name;  // Shift+Insert inserts a box above, as Insert does
+    Build("A", "A");
+    QApplication::clipboard()->setMimeData(make());
+    Keys("F2 Ctrl+V Esc");
+    EXPECT_EQ(Tree(), std::string(name) == std::string("text") ? "pastedA" : "A") << name;
+  }
 }
 
 }  // namespace

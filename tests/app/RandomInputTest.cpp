@@ -1,0 +1,417 @@
+// Random input on the real main window: key presses, typed and composed
+// text, clicks, double and right clicks and drags on boxes, tabs, scroll bars
+// and arrows, the sheet popup and the edit menu, with a clipboard that holds
+// anything or nothing. After every event the note must be sound: its tabs and
+// sheets agree, the sheet on show is the one selected, no sheet but the one
+// left takes the diagram on show, the forest is consistent, a hidden caption
+// editor holds no focus; and now and then a save and a reload give the same
+// note. LUMORA_RANDOM_SEED and LUMORA_RANDOM_EVENTS choose the run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <deque>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ForestCheck.h"
+#include "KRTBoxFlowScrollDiagram.h"
+#include "KRTTabBar.h"
+#include "KRTTabScrollButtons.h"
+#include "LMMainForm.h"
+#include "LMNotebook.h"
+#include "LMShapeEditor.h"
+
+namespace {
+
+using TNode = TKRTScreenTransition;
+
+unsigned long EnvNumber(const char* AName, unsigned long ADefault) {
+  const QByteArray value = qgetenv(AName);
+  bool ok = false;
+  const unsigned long n = value.toULong(&ok);
+  return ok ? n : ADefault;
+}
+
+class RandomInput : public ::testing::Test {
+ protected:
+  RandomInput() : Rng(Seed) {
+    TLMMainFormOptions options;
+    options.Questions = &Q;
+    options.UseSettings = false;
+    Form = std::make_unique<TFLMMainForm>(options);
+    Form->resize(900, 700);
+    Form->show();
+    QApplication::setActiveWindow(Form.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  }
+  ~RandomInput() override {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+
+  // --- the window's parts
+  TLNNote* Note() const { return Form->Notes().CurrentNote(); }
+  TKRTBoxFlowScrollDiagram* View() const { return Form->Notes().CurrentDiagram(); }
+  TKRTBoxFlowDiagram* D() const { return View() ? View()->Diagram() : nullptr; }
+  TKRTTabBar* Tabs() const { return Note() ? Note()->TabBar() : nullptr; }
+  bool Editing() const { return Note() && Note()->IsEditingCaption(); }
+  bool Renaming() const { return Tabs() && Tabs()->IsEditing(); }
+
+  int Pick(int ACount) { return std::uniform_int_distribution<int>(0, ACount - 1)(Rng); }
+  bool Chance(int APercent) { return Pick(100) < APercent; }
+
+  // Where a key goes: an open popup menu first, as the window system does.
+  QWidget* KeyTarget() const {
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+    return QApplication::focusWidget() ? QApplication::focusWidget() : Form.get();
+  }
+
+  // The boxes whose centre is on show, in the diagram's coordinates.
+  std::vector<QPoint> VisibleBoxes() const {
+    std::vector<QPoint> out;
+    if (!D()) return out;
+    const QRect shown(D()->mapFrom(View()->viewport(), QPoint(0, 0)), View()->viewport()->size());
+    for (const TNode* n : ForestNodes(*D())) {
+      const QPoint centre = n->Shape()->BoundsRect().center();
+      if (shown.contains(centre)) out.push_back(centre);
+    }
+    return out;
+  }
+  QPoint TabCentre(int AIndex) const {
+    const TRect r = Tabs()->Tabs().Items(AIndex)->Rect();
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  }
+  std::vector<int> DrawnTabs() const {
+    std::vector<int> out;
+    for (int i = 0; i < Tabs()->Tabs().Count(); ++i) {
+      const TRect r = Tabs()->Tabs().Items(i)->Rect();
+      if (r.Right > 0 && r.Left < Tabs()->width() && !r.IsEmpty()) out.push_back(i);
+    }
+    return out;
+  }
+
+  // --- the events
+  void Key(Qt::Key AKey, Qt::KeyboardModifiers AMods, const std::string& AName) {
+    Log(AName);
+    QTest::keyClick(KeyTarget(), AKey, AMods);
+  }
+  void Text(const QString& AText) {
+    Log("type " + AText.toStdString());
+    for (const QChar c : AText) {
+      if (c.unicode() < 0x80 && c.isLetterOrNumber())
+        QTest::keyClicks(KeyTarget(), QString(c));
+      else
+        QTest::sendKeyEvent(QTest::Click, KeyTarget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+  // A composition as an input method delivers it: pre-edit text, then the commit.
+  void Compose(const QString& AText) {
+    QWidget* target = KeyTarget();
+    if (!target->testAttribute(Qt::WA_InputMethodEnabled)) return;
+    Log("compose " + AText.toStdString());
+    QInputMethodEvent preedit(AText, {});
+    QApplication::sendEvent(target, &preedit);
+    QInputMethodEvent commit;
+    commit.setCommitString(AText);
+    QApplication::sendEvent(target, &commit);
+  }
+  void Clipboard() {
+    auto* data = new QMimeData;
+    switch (Pick(4)) {
+      case 0: Log("clipboard empty"); break;
+      case 1: Log("clipboard text"); data->setText(QStringLiteral("貼\r\npaste\tme")); break;
+      case 2: {
+        Log("clipboard picture");
+        QImage picture(3, 3, QImage::Format_ARGB32);
+        picture.fill(Qt::blue);
+        data->setImageData(picture);
+        break;
+      }
+      default: Log("clipboard foreign"); data->setData(QStringLiteral("application/x-foreign"), "\x01\x02");
+    }
+    QApplication::clipboard()->setMimeData(data);
+  }
+  void ClickBox(Qt::MouseButton AButton, bool ADouble) {
+    const std::vector<QPoint> boxes = VisibleBoxes();
+    if (boxes.empty()) return;
+    const QPoint at = boxes[size_t(Pick(int(boxes.size())))];
+    Log(std::string(ADouble ? "double " : "") + (AButton == Qt::RightButton ? "right " : "") + "click box");
+    if (ADouble)
+      QTest::mouseDClick(D(), AButton, {}, at);
+    else
+      QTest::mouseClick(D(), AButton, {}, at);
+  }
+  void DragBox() {
+    const std::vector<QPoint> boxes = VisibleBoxes();
+    if (boxes.size() < 2) return;
+    const QPoint from = boxes[size_t(Pick(int(boxes.size())))];
+    const QPoint to = boxes[size_t(Pick(int(boxes.size())))];
+    Log("drag box");
+    QTest::mousePress(D(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(D(), from + QPoint(QApplication::startDragDistance() + 2, 0));
+    QTest::mouseMove(D(), to);
+    QTest::mouseRelease(D(), Qt::LeftButton, {}, to);
+  }
+  void ClickTab(Qt::MouseButton AButton, bool ADouble) {
+    const std::vector<int> drawn = DrawnTabs();
+    if (drawn.empty()) return;
+    const QPoint at = TabCentre(drawn[size_t(Pick(int(drawn.size())))]);
+    Log(std::string(ADouble ? "double " : "") + (AButton == Qt::RightButton ? "right " : "") + "click tab");
+    if (ADouble)
+      QTest::mouseDClick(Tabs(), AButton, {}, at);
+    else
+      QTest::mouseClick(Tabs(), AButton, {}, at);
+  }
+  void DragTab() {
+    const std::vector<int> drawn = DrawnTabs();
+    if (drawn.size() < 2) return;
+    const QPoint from = TabCentre(drawn[size_t(Pick(int(drawn.size())))]);
+    const QPoint to = TabCentre(drawn[size_t(Pick(int(drawn.size())))]);
+    Log("drag tab");
+    QTest::mousePress(Tabs(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Tabs(), from + QPoint(0, QApplication::startDragDistance() + 1));
+    QTest::mouseMove(Tabs(), to);
+    // Now and then something else ends the drag: a right click, a popup.
+    if (Chance(30)) {
+      Log("right click during the drag");
+      QTest::mouseClick(Tabs(), Qt::RightButton, {}, to);
+      ClosePopup();
+    }
+    QTest::mouseRelease(Tabs(), Qt::LeftButton, {}, to);
+  }
+  void ScrollBar() {
+    QScrollBar* bar = Chance(50) ? View()->verticalScrollBar() : View()->horizontalScrollBar();
+    if (!bar->isVisible()) return;
+    Log("click scroll bar");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(Pick(bar->width()), Pick(bar->height())));
+  }
+  void TabArrow() {
+    TKRTTabScrollButtons* arrows = Tabs()->ScrollButtons();
+    QToolButton* b = Chance(50) ? arrows->LeftButton() : arrows->RightButton();
+    if (!b->isEnabled()) return;
+    Log("tab arrow");
+    b->click();
+  }
+  // A menu item of the window, never one that opens a file or an export dialog.
+  void MenuItem() {
+    std::vector<QAction*> items;
+    for (QAction* a : Form->FEdit_menu->actions())
+      if (!a->isSeparator() && a->isEnabled()) items.push_back(a);
+    items.push_back(Form->FTransitionDiagram_mitem);
+    items.push_back(Form->FPAD_mitem);
+    if (Chance(5)) items.push_back(Form->FNewFile_mitem);
+    QAction* a = items[size_t(Pick(int(items.size())))];
+    Log("menu " + a->text().toStdString());
+    a->trigger();
+  }
+  void SwitchNote() {
+    const int count = Form->FNotebook->count();
+    if (count < 2) return;
+    Log("switch note");
+    Form->FNotebook->setCurrentIndex(Pick(count));
+  }
+  void Save() {
+    if (Chance(50)) Q.SaveFiles.push_back(NewFileName());
+    Key(Qt::Key_S, Qt::ControlModifier, "Ctrl+S");
+  }
+  // An open popup menu: one of its items, or closed.
+  void ClosePopup() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    std::vector<QAction*> items;
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator() && a->isEnabled() && !a->menu()) items.push_back(a);
+    menu->close();
+    if (items.empty() || Chance(30)) return;
+    QAction* a = items[size_t(Pick(int(items.size())))];
+    Log("popup " + a->text().toStdString());
+    a->trigger();
+  }
+
+  void OneEvent() {
+    const int boxes = D() ? D()->ShapeCount() : 0;
+    // The diagrams stay small enough for every check after every event.
+    const int growth = boxes > 120 ? 2 : 10;
+    const int r = Pick(100);
+    if (r < growth) return Key(Qt::Key_Tab, {}, "Tab");
+    if (r < 14) return Key(Qt::Key_Insert, Chance(50) ? Qt::ControlModifier : Qt::NoModifier, "Insert");
+    if (r < 22) return Key(Qt::Key_Delete, {}, "Delete");
+    if (r < 34) {
+      static const Qt::Key arrows[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+      return Key(arrows[Pick(4)], {}, "arrow");
+    }
+    if (r < 38) return Key(Qt::Key_Return, {}, "Return");
+    if (r < 41) return Key(Qt::Key_F2, {}, "F2");
+    if (r < 46) return Key(Qt::Key_Escape, {}, "Escape");
+    if (r < 48) return Key(Qt::Key_Tab, Qt::ShiftModifier, "Shift+Tab");
+    if (r < 53) {
+      static const Qt::Key letters[] = {Qt::Key_B, Qt::Key_C, Qt::Key_X, Qt::Key_V, Qt::Key_A,
+                                        Qt::Key_Z, Qt::Key_Y, Qt::Key_Space, Qt::Key_Insert};
+      const Qt::Key k = letters[Pick(9)];
+      return Key(k, Qt::ControlModifier, "Ctrl+" + QKeySequence(k).toString().toStdString());
+    }
+    if (r < 55) return Key(Qt::Key_Insert, Qt::ShiftModifier, "Shift+Insert");
+    if (r < 62) {
+      static const char* const words[] = {"abc", "ログイン", "x", "case 1", "|", "<L>", "-->", "ﾒﾆｭｰ", "A\u00A0B"};
+      return Text(QString::fromUtf8(words[Pick(9)]));
+    }
+    if (r < 64) return Compose(QStringLiteral("日本語"));
+    if (r < 65) return Clipboard();
+    if (r < 71) return ClickBox(Chance(15) ? Qt::RightButton : Qt::LeftButton, Chance(30));
+    if (r < 74) return DragBox();
+    if (r < 79) return ClickTab(Chance(20) ? Qt::RightButton : Qt::LeftButton, Chance(20));
+    if (r < 81) return DragTab();
+    if (r < 83) return ScrollBar();
+    if (r < 85) return TabArrow();
+    if (r < 90) return MenuItem();
+    if (r < 91) return SwitchNote();
+    if (r < 92) return Save();
+    if (r < 94) {
+      // The sheet popup's items, as a right click on a tab offers them.
+      if (!Note()) return;
+      Log("sheet popup");
+      Note()->SheetPopup()->popup(Form->mapToGlobal(QPoint(10, 10)));
+      return ClosePopup();
+    }
+    if (r < 96) {
+      // The caption editor's caret timer fires now and then between keys.
+      if (Editing() && Note()->CaptionEditor()->FVisibled_timer->isActive()) {
+        Log("caret timer");
+        Note()->CaptionEditor()->FVisibled_timerTimer();
+      }
+      return;
+    }
+    static const Qt::Key edits[] = {Qt::Key_Home, Qt::Key_End, Qt::Key_Backspace, Qt::Key_PageDown};
+    return Key(edits[Pick(4)], {}, "edit key");
+  }
+
+  // --- the checks
+  struct TShadow {
+    const TLNNote* Note = nullptr;
+    const TLNSheet* Shown = nullptr;
+    bool Editing = false;
+    std::string Live;
+    std::map<const TLNSheet*, std::string> Texts;
+  };
+  TShadow Observe() const {
+    TShadow s;
+    s.Note = Note();
+    if (!s.Note || !D()) return s;
+    s.Shown = Note()->CurrentSheet();
+    s.Editing = Editing();
+    s.Live = D()->JSONText();
+    for (int i = 0; i < Note()->SheetCount(); ++i) s.Texts[Note()->Sheets(i)] = Note()->Sheets(i)->DiagramText();
+    return s;
+  }
+
+  void CheckSheets(const TShadow& ABefore) {
+    for (int n = 0; n < Form->Notes().NoteCount(); ++n) {
+      TLNNote* note = Form->Notes().Notes(n);
+      ASSERT_EQ(note->TabBar()->Tabs().Count(), note->SheetCount()) << Trail();
+      for (int i = 0; i < note->SheetCount(); ++i)
+        ASSERT_EQ(note->TabBar()->Tabs().Items(i)->Caption(), note->Sheets(i)->Caption()) << Trail();
+      const int selected = note->TabBar()->SelectIndex();
+      ASSERT_TRUE(selected >= 0 && selected < note->SheetCount()) << Trail();
+      ASSERT_EQ(note->CurrentSheet(), note->Sheets(selected)) << Trail();
+    }
+    if (!Note() || Note() != ABefore.Note || !ABefore.Shown) return;
+    const TLNSheet* shown = Note()->CurrentSheet();
+    for (const auto& [sheet, text] : ABefore.Texts) {
+      if (sheet == ABefore.Shown || sheet == shown) continue;
+      bool alive = false;
+      for (int i = 0; i < Note()->SheetCount(); ++i) alive |= Note()->Sheets(i) == sheet;
+      // A sheet that is neither left nor entered keeps its text.
+      if (alive) ASSERT_EQ(sheet->DiagramText(), text) << Trail();
+    }
+    if (shown == ABefore.Shown) return;
+    // A switch: the diagram on show is the sheet entered, and the sheet left
+    // took what was on show.
+    if (!Editing()) ASSERT_EQ(D()->JSONText(), shown->DiagramText()) << "switched sheets" << Trail();
+    if (!ABefore.Editing && ABefore.Texts.count(ABefore.Shown)) {
+      for (int i = 0; i < Note()->SheetCount(); ++i)
+        if (Note()->Sheets(i) == ABefore.Shown)
+          ASSERT_EQ(ABefore.Shown->DiagramText(), ABefore.Live) << "the sheet left" << Trail();
+    }
+  }
+
+  void CheckAfterEvent(const TShadow& ABefore) {
+    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(CheckSheets(ABefore));
+    if (D()) ASSERT_EQ(ForestFault(*D()), "") << Trail();
+    if (TFLMShapeEditor* editor = Note() ? Note()->CaptionEditor() : nullptr) {
+      if (editor->isHidden()) ASSERT_FALSE(editor->isAncestorOf(QApplication::focusWidget())) << Trail();
+    }
+    ASSERT_EQ(Q.Errors(), std::vector<std::string>{}) << Trail();
+  }
+
+  // Saved, opened as another note and saved again: the same bytes.
+  void CheckSaveAndReload() {
+    if (!Note() || Editing() || Renaming() || QApplication::activePopupWidget()) return;
+    if (Note()->FileName().empty()) Q.SaveFiles.push_back(NewFileName());
+    Form->Save();
+    if (Note()->FileName().empty()) return;
+    ASSERT_FALSE(Note()->Modified()) << Trail();
+    const std::string saved = ReadFile(Note()->FileName());
+    QWidget page;
+    TLNNote again(&page);
+    again.LoadFromFile(Note()->FileName());
+    const std::string copy = NewFileName();
+    again.SetFileName(copy);
+    again.SaveToFile();
+    ASSERT_EQ(ReadFile(copy), saved) << "a save and a reload differ" << Trail();
+  }
+
+  // --- bookkeeping
+  void Log(const std::string& AEvent) {
+    Recent.push_back(std::to_string(Events) + ": " + AEvent);
+    if (Recent.size() > 40) Recent.pop_front();
+  }
+  std::string Trail() const {
+    std::ostringstream s;
+    s << "\nseed " << Seed << ", event " << Events << "; the last events:";
+    for (const std::string& e : Recent) s << "\n  " << e;
+    return s.str();
+  }
+  std::string NewFileName() { return Dir.filePath(QStringLiteral("n%1.lumo").arg(++Files)).toStdString(); }
+  static std::string ReadFile(const std::string& APath) {
+    QFile f(QString::fromStdString(APath));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("(missing)");
+  }
+
+  const unsigned long Seed = EnvNumber("LUMORA_RANDOM_SEED", 20261215);
+  const unsigned long Count = EnvNumber("LUMORA_RANDOM_EVENTS", 12000);
+  std::mt19937 Rng;
+  QTemporaryDir Dir;
+  TLMScriptedQuestions Q;
+  std::unique_ptr<TFLMMainForm> Form;
+  std::deque<std::string> Recent;
+  unsigned long Events = 0;
+  int Files = 0;
+};
+
+TEST_F(RandomInput, TheNoteStaysSoundWhateverTheUserDoes) {
+  for (Events = 0; Events < Count; ++Events) {
+    const TShadow before = Observe();
+    OneEvent();
+    ASSERT_NO_FATAL_FAILURE(CheckAfterEvent(before));
+    if (Events % 250 == 249) ASSERT_NO_FATAL_FAILURE(CheckSaveAndReload());
+  }
+  ASSERT_NO_FATAL_FAILURE(CheckSaveAndReload());
+}
+
+}  // namespace
