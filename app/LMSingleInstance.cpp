@@ -30,16 +30,6 @@ bool PeerIsThisUser(qintptr ASocket) {
   return getsockopt(int(ASocket), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
 }
 
-// Only a folder that this user owns and nobody else may enter keeps the
-// socket out of other users' reach (Qt makes one when the session has none).
-bool IsPrivateFolder(const QString& APath) {
-  if (APath.isEmpty()) return false;
-  const QFileInfo info(APath);
-  const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                      QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-  return info.isDir() && info.ownerId() == geteuid() && !(info.permissions() & others);
-}
-
 QString DisplayName() {
   const QString platform = QGuiApplication::platformName();
   if (platform == QLatin1String("wayland"))
@@ -72,8 +62,10 @@ TLMEditorStart LMEditorStart(const QStringList& AArguments) {
 }
 
 QString LMEditorSocketName() {
+  // Qt hands out the session's runtime folder only when this user owns it and
+  // nobody else may enter it; else a folder of its own making, checked alike.
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (!IsPrivateFolder(folder)) return {};
+  if (folder.isEmpty()) return {};
   static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
   const QString display = DisplayName().replace(unsafe, QStringLiteral("_"));
   return QDir(folder).filePath(QStringLiteral("lumora-%1.socket").arg(display));
