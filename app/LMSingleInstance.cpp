@@ -6,7 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -21,6 +21,8 @@ const QByteArray kAnswer = QByteArrayLiteral("lumora-ok");
 const QByteArray kRequestEnd("\0\0", 2);
 // Far above any command line's length (the kernel allows 2 MB for all of it).
 constexpr qint64 kMaxRequestBytes = 16 * 1024 * 1024;
+// How often handed files look whether the question on screen has gone.
+constexpr int kModalPollMs = 100;
 
 // Whether the process at the other end of the connected local socket runs as
 // this process's user.
@@ -139,5 +141,15 @@ void TLMEditorServer::Read(QLocalSocket* ASocket) {
   // answer cannot be written and the files are not opened here as well.
   const bool answered = ASocket->flush();
   ASocket->disconnectFromServer();
-  if (answered) QTimer::singleShot(0, this, [this, files] { FOnFiles(files); });
+  if (answered) QTimer::singleShot(0, this, [this, files] { Deliver(files); });
+}
+
+void TLMEditorServer::Deliver(const QStringList& AFiles) {
+  // A question on screen is answered first: opening now would act behind it
+  // (a close that was just confirmed, an open that was asked about).
+  if (QApplication::activeModalWidget()) {
+    QTimer::singleShot(kModalPollMs, this, [this, AFiles] { Deliver(AFiles); });
+    return;
+  }
+  FOnFiles(AFiles);
 }

@@ -41,7 +41,7 @@ bool LMHandFilesToEditor(const QString& AName, const QStringList& AFiles,
 
 // The running editor's side: takes the lists that later starts hand over and
 // gives each to its handler from the message loop, after the start that sent
-// it has had its answer.
+// it has had its answer and while no modal dialog is on screen.
 class TLMEditorServer : public QObject {
   Q_OBJECT
 
@@ -57,6 +57,7 @@ class TLMEditorServer : public QObject {
  private:
   void Accept();
   void Read(QLocalSocket* ASocket);
+  void Deliver(const QStringList& AFiles);
 
   QLocalServer FServer;
   TOnFiles FOnFiles;

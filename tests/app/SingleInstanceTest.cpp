@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -95,6 +96,19 @@ TEST_F(SingleInstance, TheFilesArriveInOrderAsAbsoluteNames) {
     ASSERT_EQ(Received.size(), 1u);
     EXPECT_EQ(Received.front(), c.Arrived);
   }
+}
+
+TEST_F(SingleInstance, FilesWaitForTheQuestionOnScreen) {
+  ASSERT_TRUE(Server.Listen(Name()));
+  QDialog question;
+  question.setModal(true);
+  question.show();
+  EXPECT_EQ(HandOver({QStringLiteral("/a.lumo")}), true);  // the start ends at once
+  QTest::qWait(300);
+  EXPECT_TRUE(Received.empty());
+  question.hide();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Received.empty(); }, 2000));
+  EXPECT_EQ(Received, std::vector<QStringList>{{QStringLiteral("/a.lumo")}});
 }
 
 TEST_F(SingleInstance, TheSocketIsTheUsersAlone) {

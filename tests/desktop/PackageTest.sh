@@ -11,6 +11,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# In the sanitizer build, leaks of the desktop libraries are not ours.
+export LSAN_OPTIONS="suppressions=$here/../e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 fail=0
 failed() { echo "$*"; fail=1; }
 
