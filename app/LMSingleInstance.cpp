@@ -3,10 +3,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QApplication>
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QStandardPaths>
