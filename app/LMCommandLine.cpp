@@ -42,6 +42,8 @@ struct TOptions {
   QCommandLineOption Sheet{"sheet", "書き出すシート: 0 から数えた番号か名前 (既定: 選択中のシート)",
                            "INDEX|CAPTION"};
   QCommandLineOption Background{"background", "背景: transparent か #RRGGBB", "transparent|#RRGGBB"};
+  // The editor's own option (LMSingleInstance); known here so that it is no usage error.
+  QCommandLineOption NewWindow{"new-window", "実行中のエディタに渡さず、新しいウィンドウで開く"};
 };
 
 // A failure's text, naming the file when the text does not already.
@@ -227,7 +229,7 @@ int Run(const QStringList& AArguments, QTextStream& AOut) {
   parser.setApplicationDescription(QStringLiteral("Lumora: 構造化ダイアグラムエディタ"));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
-  parser.addOptions({o.Export, o.DumpLayout, o.Run, o.Output, o.Sheet, o.Background});
+  parser.addOptions({o.Export, o.DumpLayout, o.Run, o.Output, o.Sheet, o.Background, o.NewWindow});
   parser.addPositionalArgument(QStringLiteral("NOTE.lumo"), QStringLiteral("ノートファイル"));
   if (!parser.parse(AArguments)) Usage(parser.errorText());
   if (parser.isSet(help)) {

@@ -74,6 +74,11 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   // The note that holds this very file, or -1.
   int IndexOfOpenFile(const std::string& AFileName) const;
   void FormDropFiles(const QStringList& AFileNames);
+  // Files that a later start of the program handed over: as on a command
+  // line, none gives a new note and names of missing files are skipped; each
+  // other file opens through OpenFile under its own error guard. Then the
+  // window comes to the front.
+  void OpenHandedOverFiles(const QStringList& AFileNames);
   // Answers whether the window may close.
   bool FormCloseQuery();
 

@@ -1,5 +1,5 @@
-// The file commands: new, open, save, save as, save all, dropped and recent
-// files, and the question before the window closes.
+// The file commands: new, open, save, save as, save all, dropped, handed-over
+// and recent files, and the question before the window closes.
 #include <QAction>
 #include <QFileInfo>
 
@@ -101,6 +101,15 @@ void TFLMMainForm::AddRecentFile(const std::string& AFileName) {
 void TFLMMainForm::FormDropFiles(const QStringList& AFileNames) {
   // Each file on its own: one that fails is reported and the others still open.
   for (const QString& name : AFileNames) Guard([&] { OpenFile(name.toStdString()); });
+}
+
+void TFLMMainForm::OpenHandedOverFiles(const QStringList& AFileNames) {
+  if (AFileNames.isEmpty()) Guard([this] { NewFile(); });
+  for (const QString& name : AFileNames)
+    if (QFileInfo::exists(name)) Guard([&] { OpenFile(name.toStdString()); });
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
 }
 
 bool TFLMMainForm::FormCloseQuery() {

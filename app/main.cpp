@@ -1,6 +1,7 @@
 // The editor: the application object, the main window with the note files of
 // the command line (none gives one empty note), the two export dialogs, and
 // the message loop.
+#include <QIcon>
 #include <QStringList>
 #include <QTextStream>
 
@@ -10,6 +11,7 @@
 #include "LMExportImageForm.h"
 #include "LMExportPDFForm.h"
 #include "LMMainForm.h"
+#include "LMSingleInstance.h"
 
 int main(int argc, char** argv) {
   // Scripts run without a display: the headless options need no window system.
@@ -23,9 +25,20 @@ int main(int argc, char** argv) {
     if (const auto code = LMRunCommandLine(QApplication::arguments(), out, err)) return *code;
   }
 
+  // Files go to this user's editor on this display when one runs.
+  const TLMEditorStart start = LMEditorStart(QApplication::arguments().mid(1));
+  const QString socket = LMEditorSocketName();
+  if (!start.NewWindow && LMHandFilesToEditor(socket, start.Files)) return 0;
+
+  // The installed menu entry and icon belong to this program.
+  QGuiApplication::setDesktopFileName(QStringLiteral("lumora"));
+  QApplication::setWindowIcon(
+      QIcon::fromTheme(QStringLiteral("lumora"), QIcon(QStringLiteral(":/icons/lumora.svg"))));
   TLMMainFormOptions options;
-  options.Files = QApplication::arguments().mid(1);
+  options.Files = start.Files;
   TFLMMainForm form(options);
+  TLMEditorServer server([&form](const QStringList& AFiles) { form.OpenHandedOverFiles(AFiles); });
+  server.Listen(socket);
   TFLMExportPDFForm exportPDFForm(&form);  // created as the program always did; it has no behaviour
   TFLMExportImageForm exportImageForm(&form);
   form.SetExportImageForm(&exportImageForm);

@@ -140,7 +140,10 @@ std::string ChooseConfFileName(const std::string& AProgramFile, const std::strin
   const QString dir = program.absolutePath() + QLatin1Char('/');
   if (!AName.empty()) return (dir + ToQ(AName)).toStdString();
   const QString beside = dir + program.completeBaseName() + QStringLiteral(".conf");
-  if (QFileInfo::exists(beside) || AProgramDirWritable) return beside.toStdString();
+  // A program under /usr was installed by the package manager: its folder is
+  // not for settings, not even when root, who may write there, runs it.
+  const bool installed = dir.startsWith(QLatin1String("/usr/"));
+  if (!installed && (QFileInfo::exists(beside) || AProgramDirWritable)) return beside.toStdString();
   return QDir(ToQ(AUserConfigDir)).filePath(QStringLiteral("lumora.conf")).toStdString();
 }
 

@@ -44,9 +44,9 @@ class TKRTJsonConf : public TKRTObject {
 
 // Where the program keeps its settings. With an empty name: the file beside
 // the program named after it with ".conf" when that file exists or the
-// program's folder is writable (a portable install); otherwise "lumora.conf"
-// in the user's configuration folder. A given name is taken in the program's
-// folder.
+// program's folder is writable (a portable install) and is not under /usr;
+// otherwise "lumora.conf" in the user's configuration folder. A given name is
+// taken in the program's folder.
 std::string GetConfFileName(const std::string& AName);
 
 // The rule behind GetConfFileName, on given facts so that each case can be

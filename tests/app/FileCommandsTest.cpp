@@ -189,6 +189,31 @@ TEST_F(FileCommands, DroppedAndRecentFilesOpenLikeAnyOther) {
   EXPECT_EQ(Recent(), (Strings{a, c, b}));
 }
 
+TEST_F(FileCommands, HandedOverFilesOpenAsOnTheCommandLineEachUnderItsOwnGuard) {
+  const std::string a = WriteNote("a.lumo", "A"), b = WriteNote("b.lumo", "B");
+  const std::string bad = Path("bad.lumo");
+  QFile f(QString::fromStdString(bad));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not a note");
+  f.close();
+  Form->OpenFile(a);
+  Form->OpenHandedOverFiles({QString::fromStdString(bad), QStringLiteral("/no/such.lumo"), QString::fromStdString(b)});
+  // The bad file is reported and its unnamed page takes the next file; the missing one is skipped.
+  EXPECT_EQ(Q.Errors().size(), 1u);
+  EXPECT_EQ(Q.Log.size(), 1u);
+  EXPECT_EQ(PageCaptions(), (Strings{"a", "b"}));
+  EXPECT_EQ(Notes().SelectIndex(), 1);
+  EXPECT_EQ(Recent(), (Strings{b, a}));
+
+  Form->OpenHandedOverFiles({QString::fromStdString(a)});  // already open: the question, Cancel
+  EXPECT_EQ(Q.Log.back(), AlreadyOpen);
+  EXPECT_EQ(Notes().SelectIndex(), 1);
+
+  Form->OpenHandedOverFiles({});  // a start without files: a new note
+  EXPECT_EQ(PageCaptions(), (Strings{"a", "b", "(None)"}));
+  EXPECT_EQ(Notes().SelectIndex(), 2);
+}
+
 TEST_F(FileCommands, TheRecentFilesKeepTenDistinctNames) {
   Strings names;
   for (int i = 0; i < 11; ++i) names.push_back(WriteNote("f" + std::to_string(i) + ".lumo", "F"));

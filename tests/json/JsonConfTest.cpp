@@ -111,6 +111,9 @@ TEST_F(JsonConf, SettingsLiveBesideAPortableProgramElseInTheUserFolder) {
   EXPECT_EQ(ChooseConfFileName(program, "other.json", false, user), Path("bin/other.json"));
   Write(Path("bin/editor.conf"), "{}");
   EXPECT_EQ(ChooseConfFileName(program, "", false, user), Path("bin/editor.conf"));
+  // Installed: root may write the program's folder, the settings still go to the user's.
+  for (const char* installed : {"/usr/bin/lumora", "/usr/local/bin/lumora"})
+    EXPECT_EQ(ChooseConfFileName(installed, "", true, user), Path("user/lumora.conf")) << installed;
 }
 
 }  // namespace
