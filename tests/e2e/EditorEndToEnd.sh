@@ -2,7 +2,8 @@
 # Starts the built editor in a real X server with a note on its command line,
 # builds a diagram from the keyboard with xdotool (Japanese captions typed as
 # Unicode), saves with Ctrl+S, lets the editor close, and checks the saved
-# note's bytes and the settings file. The program is copied into a temporary
+# note's bytes and the settings file; then types random keys at a second
+# session and checks that it lives on and saves a note that opens. The program is copied into a temporary
 # folder so that its settings file lives there.
 # Usage: EditorEndToEnd.sh PATH-TO-lumora
 set -euo pipefail
@@ -69,5 +70,40 @@ if [[ "$settings" != "$expected_settings" ]]; then
   echo "settings differ"; echo " expected: $expected_settings"; echo " actual:   $settings"; fail=1
 fi
 if [[ $status -ne 0 ]]; then echo "the editor ended with status $status"; cat "$work/stderr"; fail=1; fi
+
+# Second session: the paste that once crashed the editor (a key reaching the
+# hidden caption editor), then a few hundred random keys; the editor must
+# still run, and the note it saves must open.
+rough="$work/rough.lumo"
+document "$(box R False "")" >"$rough"
+"$work/lumora" "$rough" 2>"$work/stderr2" &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lumora$' | head -1)
+xdotool windowfocus --sync "$window"
+sleep 0.5
+printf 'clip' | xclip -selection clipboard 2>/dev/null || true
+keys Tab
+typed "abc"
+keys Escape ctrl+v
+random_keys=(Tab shift+Tab Insert ctrl+Insert Delete Left Right Up Down Return F2 Escape
+  ctrl+b ctrl+space ctrl+c ctrl+x ctrl+v shift+Insert BackSpace Home End a b x space)
+RANDOM=20261215
+sequence=()
+for ((i = 0; i < 300; i++)); do sequence+=("${random_keys[RANDOM % ${#random_keys[@]}]}"); done
+xdotool key --delay 15 "${sequence[@]}"
+sleep 0.3
+keys Escape Escape ctrl+s
+if ! kill -0 "$pid" 2>/dev/null; then
+  echo "the editor died under random keys"; cat "$work/stderr2"; fail=1
+else
+  kill -TERM "$pid"
+  status=0
+  wait "$pid" || status=$?
+  if [[ $status -ne 0 ]]; then echo "the editor ended with status $status"; cat "$work/stderr2"; fail=1; fi
+fi
+if ! QT_QPA_PLATFORM=offscreen "$work/lumora" --dump-layout "$rough" >/dev/null 2>"$work/dump"; then
+  echo "the note saved after random keys does not open"; cat "$work/dump"; fail=1
+fi
+
 [[ $fail -eq 0 ]] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
 exit $fail
