@@ -22,6 +22,7 @@
 #include <cstdio>
 
 #include "KRTBoxFlowScrollDiagram.h"
+#include "KRTComposition.h"
 #include "KRTJsonConf.h"
 #include "LMErrorGuard.h"
 #include "LMNotebook.h"
@@ -80,6 +81,8 @@ TFLMMainForm::TFLMMainForm(const TLMMainFormOptions& AOptions)
   if (FUseSettings) LoadSettings();
   OpenStartFiles(AOptions.Files);
   qApp->installEventFilter(this);
+  // Watching compositions from the start, before the first key is judged.
+  TKRTComposition::Instance();
 }
 
 TFLMMainForm::~TFLMMainForm() {

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 
 #include "KRTBoxFlowScrollDiagram.h"
+#include "KRTComposition.h"
 #include "KRTTabBar.h"
 #include "LMMainForm.h"
 #include "LMNotebook.h"
@@ -127,6 +128,8 @@ bool TFLMMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
   const QEvent::Type type = AEvent->type();
   if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
   if (!IsFirstKeyReceiver(AWatched)) return false;
+  // A key of a composition is the input method's, never the key map's.
+  if (TKRTComposition::Instance().OwnsKeys()) return false;
   auto* keyEvent = static_cast<QKeyEvent*>(AEvent);
   TLMKey key = KeyCodeOf(*keyEvent);
   if (key == 0) return false;

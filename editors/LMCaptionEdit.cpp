@@ -78,3 +78,9 @@ void TFLMCaptionEdit::insertFromMimeData(const QMimeData* ASource) {
   if (!isVisible() || !canInsertFromMimeData(ASource)) return;
   InsertTextAtCaret(ASource->text().toStdString());
 }
+
+QVariant TFLMCaptionEdit::inputMethodQuery(Qt::InputMethodQuery AQuery) const {
+  const QVariant answer = QPlainTextEdit::inputMethodQuery(AQuery);
+  if (AQuery != Qt::ImCursorRectangle && AQuery != Qt::ImAnchorRectangle) return answer;
+  return answer.toRectF().translated(viewport()->pos());
+}

@@ -46,6 +46,9 @@ class TFLMCaptionEdit : public QPlainTextEdit, public TKRTObject {
   // A paste inserts plain text only, and nothing when the clipboard has none.
   bool canInsertFromMimeData(const QMimeData* ASource) const override;
   void insertFromMimeData(const QMimeData* ASource) override;
+  // The caret's place in the text area's own coordinates, where the input
+  // method opens its candidates: the text edit answers in its viewport's.
+  QVariant inputMethodQuery(Qt::InputMethodQuery AQuery) const override;
 
  private:
   TLMCaptionSource FSource;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "KRTBoxFlowScrollDiagram.h"
+#include "KRTComposition.h"
 
 namespace {
 
@@ -173,6 +174,7 @@ void TFLMShapeEditor::FocusDiagram() {
 
 void TFLMShapeEditor::FEditorKeyDown(TKRTObject*, int& Key, Qt::KeyboardModifiers Shift) {
   if (!Shift.testFlag(Qt::ControlModifier) || Key != Qt::Key_Space) return;
+  if (TKRTComposition::Instance().OwnsKeys()) return;
   const TKRTBoxFlowScrollDiagram* view = ParentView();
   if (!view || view->DiagramType() != bfdtPAD) return;
   Key = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "KRTComposition.h"
 #include "KRTPageControl.h"
 #include "KRTTabScrollButtons.h"
 
@@ -101,6 +102,7 @@ TKRTTabBar::TKRTTabBar(QWidget* AParent)
   FEditor->hide();
   connect(FEditor, &QLineEdit::textChanged, this, [this] { DoChangeEditor(); });
   FEditor->installEventFilter(this);
+  TKRTComposition::Instance();
   DoChangeFont();
 
   // Twice as wide as the bar is high, one pixel in from the top and two from the right.

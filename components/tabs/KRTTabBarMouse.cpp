@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "KRTCanvas.h"
+#include "KRTComposition.h"
 #include "KRTTabBar.h"
 #include "KRTTabScrollButtons.h"
 
@@ -231,7 +232,7 @@ bool TKRTTabBar::eventFilter(QObject* AWatched, QEvent* AEvent) {
     // Another window or a popup menu taking the focus does not end the rename.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(AEvent)->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) DoExitEditor();
-  } else if (AEvent->type() == QEvent::KeyPress) {
+  } else if (AEvent->type() == QEvent::KeyPress && !TKRTComposition::Instance().OwnsKeys()) {
     const int key = static_cast<QKeyEvent*>(AEvent)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       DoExitEditor();

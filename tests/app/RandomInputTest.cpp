@@ -119,13 +119,18 @@ class RandomInput : public ::testing::Test {
         QTest::sendKeyEvent(QTest::Click, KeyTarget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
   }
-  // A composition as an input method delivers it: pre-edit text, then the commit.
+  // A composition as an input method delivers it: pre-edit text, and now or
+  // some events later the commit; keys in between belong to the composition.
   void Compose(const QString& AText) {
     QWidget* target = KeyTarget();
     if (!target->testAttribute(Qt::WA_InputMethodEnabled)) return;
-    Log("compose " + AText.toStdString());
-    QInputMethodEvent preedit(AText, {});
-    QApplication::sendEvent(target, &preedit);
+    if (Chance(50)) {
+      Log("pre-edit " + AText.toStdString());
+      QInputMethodEvent preedit(AText, {});
+      QApplication::sendEvent(target, &preedit);
+      if (Chance(50)) return;
+    }
+    Log("commit " + AText.toStdString());
     QInputMethodEvent commit;
     commit.setCommitString(AText);
     QApplication::sendEvent(target, &commit);
@@ -270,7 +275,7 @@ class RandomInput : public ::testing::Test {
       static const char* const words[] = {"abc", "ログイン", "x", "case 1", "|", "<L>", "-->", "ﾒﾆｭｰ", "A\u00A0B"};
       return Text(QString::fromUtf8(words[Pick(9)]));
     }
-    if (r < 64) return Compose(QStringLiteral("日本語"));
+    if (r < 64) return Compose(Chance(50) ? QStringLiteral("日本語") : QStringLiteral("か"));
     if (r < 65) return Clipboard();
     if (r < 71) return ClickBox(Chance(15) ? Qt::RightButton : Qt::LeftButton, Chance(30));
     if (r < 74) return DragBox();
