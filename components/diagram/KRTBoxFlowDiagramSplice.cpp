@@ -1,0 +1,118 @@
+// Splicing: subtrees built from node objects, destroyed and re-hung, with
+// the layout done once at the end and only where the forest changed, so
+// taking back a one-box change costs what making it did.
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "KRTBoxFlowDiagram.h"
+#include "KRTFontJson.h"
+
+namespace {
+
+using TJsonArray = TKRTJsonValue::TArray;
+
+void LoadCaptionFont(TKRTShape* AShape, const TKRTJsonValue& AObject) {
+  if (const TKRTJsonValue* font = AObject.Find("font")) {
+    TKRTFont f = AShape->Font();
+    JSONToFont(*font, f);
+    AShape->SetFont(f);
+  }
+}
+
+}  // namespace
+
+void TKRTBoxFlowDiagram::SpliceAttach(TNode* X, TNode* AParent, int AIndex) {
+  if (AParent) {
+    X->SetParent(AParent);
+    X->MoveTo(AIndex);
+  } else {
+    AdoptRoot(X, size_t(std::max(AIndex, 0)));
+  }
+  FSpliceDirty.push_back(X);
+}
+
+// Takes X out of its place; ownership passes to the caller. What followed X
+// moves up, so layout starts again at the box that takes X's place (or the
+// one before it, or the parent).
+void TKRTBoxFlowDiagram::SpliceDetach(TNode* X) {
+  TNode* p = X->Parent();
+  if (!p) {
+    ReleaseRoot(X).release();
+    return;
+  }
+  const int i = X->Index();
+  X->SetParent(nullptr);
+  TNode* next = p->GetChild(i);
+  if (!next) next = p->GetChild(i - 1);
+  FSpliceDirty.push_back(next ? next : p);
+}
+
+TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::SpliceInsert(const TKRTJsonValue& ANodeObject,
+                                                            TNode* AParent, int AIndex) {
+  const auto create = [this](const TKRTJsonValue& object) {
+    std::unique_ptr<TNode> owned = CreateNode(object.Find("caption")->AsString());
+    TNode* node = owned.release();
+    FShapeMap[node->Shape()] = node;
+    LoadCaptionFont(node->Shape(), object);
+    return node;
+  };
+  TNode* top = create(ANodeObject);
+  std::unique_ptr<TNode> guard(top);  // until it hangs in the forest
+  struct Frame {
+    TNode* node;
+    const TJsonArray* children;
+    size_t next;
+  };
+  std::vector<Frame> stack{{top, &ANodeObject.Find("shapes")->AsArray(), 0}};
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next >= f.children->size()) {
+      stack.pop_back();
+      continue;
+    }
+    const TKRTJsonValue& object = (*f.children)[f.next++];
+    TNode* child = create(object);
+    child->SetParent(f.node);
+    stack.push_back({child, &object.Find("shapes")->AsArray(), 0});
+  }
+  SpliceAttach(guard.release(), AParent, AIndex);
+  return top;
+}
+
+void TKRTBoxFlowDiagram::SpliceDelete(TNode* X) {
+  SpliceDetach(X);
+  // Nothing in the subtree needs layout any more.
+  FSpliceDirty.erase(std::remove_if(FSpliceDirty.begin(), FSpliceDirty.end(),
+                                    [X](const TNode* d) { return d->IsInSubtreeOf(X); }),
+                     FSpliceDirty.end());
+  delete X;
+}
+
+void TKRTBoxFlowDiagram::SpliceMove(TNode* X, TNode* AParent, int AIndex) {
+  SpliceDetach(X);
+  SpliceAttach(X, AParent, AIndex);
+}
+
+void TKRTBoxFlowDiagram::FinishSplice() {
+  // Laying out from a box redoes the boxes after it among its siblings, so
+  // of the touched children of one parent only the first is needed: a step
+  // that moves a thousand boxes lays each parent out once.
+  std::vector<TNode*> dirty;
+  dirty.swap(FSpliceDirty);
+  std::unordered_map<TNode*, TNode*> firstOfParent;
+  std::vector<TNode*> order;
+  for (TNode* d : dirty) {
+    const auto [it, added] = firstOfParent.try_emplace(d->Parent() ? d->Parent() : d, d);
+    if (added)
+      order.push_back(it->first);
+    else if (d->Index() < it->second->Index())
+      it->second = d;
+  }
+  for (TNode* key : order) {
+    TNode* d = firstOfParent[key];
+    RelayoutFrom(d);
+    FitCaseBoxesUpFrom(d->Parent());
+  }
+  FinishEdit();
+}
