@@ -446,3 +446,41 @@ TEST_F(Undo, DeletingTheSheetWhoseCaptionIsEditedKeepsTheEditWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tab dragged to another place, the selected one or another: undo puts
+// the sheet back and shows the sheet that was on show, redo moves it again.
+TEST_F(Undo, ASheetMovedByDraggingItsTabGoesBackAndComesAgain) {
+  ShowForm();
+  for (const auto& [from, to] : {std::pair{1, 2}, {0, 2}, {2, 0}}) {
+    SCOPED_TRACE(std::to_string(from) + ">" + std::to_string(to));
+    ThreeSheets();
+    QApplication::processEvents();
+    const std::string before = Content();
+    const std::string whereBefore = Where();
+    const auto center = [&](int i) {
+      const TRect r = Bar()->Tabs().Items(i)->Rect();
+      return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    };
+    const QPoint start = center(from);
+    QTest::mousePress(Bar(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(Bar(), start + QPoint(0, QApplication::startDragDistance() + 1));
+    QTest::mouseMove(Bar(), center(to));
+    QTest::mouseRelease(Bar(), Qt::LeftButton, {}, center(to));
+    ASSERT_EQ(Stack().UndoName(), "シートの移動");
+    const std::string after = Content();
+    const std::string whereAfter = Where();
+    EXPECT_NE(after, before);
+    Form->Undo();
+    EXPECT_EQ(Content(), before);
+    EXPECT_EQ(Where(), whereBefore);
+    Form->Redo();
+    EXPECT_EQ(Content(), after);
+    EXPECT_EQ(Where(), whereAfter);
+    while (Stack().CanUndo()) Form->Undo();
+    Note()->UndoStack().Clear();
+  }
+}
+
+}  // namespace
