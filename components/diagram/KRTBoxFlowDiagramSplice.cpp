@@ -109,10 +109,24 @@ void TKRTBoxFlowDiagram::FinishSplice() {
     else if (d->Index() < it->second->Index())
       it->second = d;
   }
+  // Laying out from a box also lays out its whole subtree: shallow boxes
+  // first, and a box inside a subtree laid out already is skipped.
+  std::vector<std::pair<int, TNode*>> starts;
   for (TNode* key : order) {
     TNode* d = firstOfParent[key];
+    int depth = 0;
+    for (const TNode* a = d->Parent(); a; a = a->Parent()) ++depth;
+    starts.emplace_back(depth, d);
+  }
+  std::stable_sort(starts.begin(), starts.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<TNode*> done;
+  for (const auto& [depth, d] : starts) {
+    if (std::any_of(done.begin(), done.end(), [d = d](const TNode* e) { return d->IsInSubtreeOf(e); }))
+      continue;
     RelayoutFrom(d);
     FitCaseBoxesUpFrom(d->Parent());
+    done.push_back(d);
   }
   FinishEdit();
 }
