@@ -86,6 +86,8 @@ TFLMMainForm::TFLMMainForm(const TLMMainFormOptions& AOptions)
 
 TFLMMainForm::~TFLMMainForm() {
   qApp->removeEventFilter(this);
+  // The notebook's pages go after this part of the window: no more updates.
+  disconnect(FNotebook, nullptr, this, nullptr);
   if (FUseSettings) SaveSettings();
   FNotes.reset();
   SetLNMainForm(nullptr);
