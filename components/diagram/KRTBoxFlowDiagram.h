@@ -269,5 +269,7 @@ class TKRTBoxFlowDiagram : public QWidget,
   // Where the splices since the last FinishSplice need layout again.
   std::vector<TNode*> FSpliceDirty;
   void SpliceAttach(TNode* X, TNode* AParent, int AIndex);
+  // A valid node object's subtree, hanging nowhere yet and not laid out.
+  std::unique_ptr<TNode> CreateTree(const TKRTJsonValue& AObject);
   void SpliceDetach(TNode* X);
 };

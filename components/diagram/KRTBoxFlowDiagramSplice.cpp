@@ -6,21 +6,6 @@
 #include <vector>
 
 #include "KRTBoxFlowDiagram.h"
-#include "KRTFontJson.h"
-
-namespace {
-
-using TJsonArray = TKRTJsonValue::TArray;
-
-void LoadCaptionFont(TKRTShape* AShape, const TKRTJsonValue& AObject) {
-  if (const TKRTJsonValue* font = AObject.Find("font")) {
-    TKRTFont f = AShape->Font();
-    JSONToFont(*font, f);
-    AShape->SetFont(f);
-  }
-}
-
-}  // namespace
 
 void TKRTBoxFlowDiagram::SpliceAttach(TNode* X, TNode* AParent, int AIndex) {
   if (AParent) {
@@ -50,33 +35,9 @@ void TKRTBoxFlowDiagram::SpliceDetach(TNode* X) {
 
 TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::SpliceInsert(const TKRTJsonValue& ANodeObject,
                                                             TNode* AParent, int AIndex) {
-  const auto create = [this](const TKRTJsonValue& object) {
-    std::unique_ptr<TNode> owned = CreateNode(object.Find("caption")->AsString());
-    TNode* node = owned.release();
-    FShapeMap[node->Shape()] = node;
-    LoadCaptionFont(node->Shape(), object);
-    return node;
-  };
-  TNode* top = create(ANodeObject);
-  std::unique_ptr<TNode> guard(top);  // until it hangs in the forest
-  struct Frame {
-    TNode* node;
-    const TJsonArray* children;
-    size_t next;
-  };
-  std::vector<Frame> stack{{top, &ANodeObject.Find("shapes")->AsArray(), 0}};
-  while (!stack.empty()) {
-    Frame& f = stack.back();
-    if (f.next >= f.children->size()) {
-      stack.pop_back();
-      continue;
-    }
-    const TKRTJsonValue& object = (*f.children)[f.next++];
-    TNode* child = create(object);
-    child->SetParent(f.node);
-    stack.push_back({child, &object.Find("shapes")->AsArray(), 0});
-  }
-  SpliceAttach(guard.release(), AParent, AIndex);
+  std::unique_ptr<TNode> tree = CreateTree(ANodeObject);
+  TNode* top = tree.release();  // its place adopts it
+  SpliceAttach(top, AParent, AIndex);
   return top;
 }
 

@@ -26,12 +26,15 @@ document() {  # the root boxes
   printf '{ "selectIndex" : 0, "drawStartIndex" : 0, "sheets" : [{ "caption" : "Sheet1", "diagram" : { "diagramType" : "transitionDiagram", "rootShapes" : [%s] } }] }' "$1"
 }
 
-# Starts the editor on a note and waits for its window: sets pid.
+# Writes the note NAME with the root boxes given, starts the editor on it and
+# waits for its window: sets note and pid.
 e2e_start() {
+  note="$work/$1"
+  document "$2" >"$note"
   export QT_QPA_PLATFORM=xcb
   # In the sanitizer build, leaks of the desktop libraries are not ours.
   export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-  "$work/lumora" "$1" 2>"$work/stderr" &
+  "$work/lumora" "$note" 2>"$work/stderr" &
   pid=$!
   local window
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lumora$' | head -1)

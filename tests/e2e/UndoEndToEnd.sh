@@ -5,10 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/EditorSession.sh"
 e2e_enter_x_server "$0" "$@"
-
-note="$work/undo.lumo"
-document "$(box A False "")" >"$note"
-e2e_start "$note"
+e2e_start undo.lumo "$(box A False "")"
 
 keys Tab            # a child of A, its caption editor open
 typed "子"
