@@ -3,6 +3,7 @@
 // modified mark, the menu and the keys.
 #include <QAction>
 #include <QTextStream>
+#include <QScrollBar>
 #include <QToolBar>
 #include <functional>
 #include <random>
@@ -481,6 +482,27 @@ TEST_F(Undo, ASheetMovedByDraggingItsTabGoesBackAndComesAgain) {
     while (Stack().CanUndo()) Form->Undo();
     Note()->UndoStack().Clear();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The box undo selects is scrolled into view, as any selected box is.
+TEST_F(Undo, UndoScrollsTheSelectionItRestoresIntoView) {
+  ShowForm();
+  std::string forest = "A(";
+  for (int i = 0; i < 60; ++i) forest += (i ? ",b" : "b") + std::to_string(i);
+  Build(forest + ")", "b59");
+  QApplication::processEvents();
+  QScrollBar* bar = View()->verticalScrollBar();
+  ASSERT_GT(bar->value(), 0) << "the last box is far down";
+  Keys("Delete");
+  bar->setValue(0);
+  Form->Undo();
+  QApplication::processEvents();
+  EXPECT_EQ(Selected(), "b59");
+  EXPECT_GT(bar->value(), 0);
 }
 
 }  // namespace
