@@ -234,6 +234,9 @@ class TKRTBoxFlowDiagram : public QWidget,
   int LayOutChildren(TNode* AParent);
   // Lays out every sibling after ANode, the first below ANode's subtree.
   void LayOutFollowers(TNode* ANode, int ANodeBottom);
+  // Lays out what follows ANode's subtree: the later siblings of ANode and
+  // of each of its ancestors, with their subtrees.
+  void LayOutAfterSubtreeOf(TNode* ANode);
 
   // Connectors, branch texts and jump lines, then the boxes: the whole picture
   // of the exposed rectangle, without background.
@@ -266,8 +269,10 @@ class TKRTBoxFlowDiagram : public QWidget,
   TKRTBoxFlowPaintIndex FPaintIndex;
   std::vector<const TKRTBoxFlowPaintIndex::TItem*> FPaintItems;
   std::vector<const TKRTBoxFlowPaintIndex::TTrunk*> FPaintTrunks;
-  // Where the splices since the last FinishSplice need layout again.
+  // Where the splices since the last FinishSplice need layout again: from
+  // these boxes, and after the subtrees of those that lost their last child.
   std::vector<TNode*> FSpliceDirty;
+  std::vector<TNode*> FSpliceShrunk;
   void SpliceAttach(TNode* X, TNode* AParent, int AIndex);
   // A valid node object's subtree, hanging nowhere yet and not laid out.
   std::unique_ptr<TNode> CreateTree(const TKRTJsonValue& AObject);

@@ -18,8 +18,8 @@ void TKRTBoxFlowDiagram::SpliceAttach(TNode* X, TNode* AParent, int AIndex) {
 }
 
 // Takes X out of its place; ownership passes to the caller. What followed X
-// moves up, so layout starts again at the box that takes X's place (or the
-// one before it, or the parent).
+// moves up, so layout starts again at the box that takes X's place; a parent
+// that lost its last child only has the boxes after its subtree to move.
 void TKRTBoxFlowDiagram::SpliceDetach(TNode* X) {
   TNode* p = X->Parent();
   if (!p) {
@@ -28,9 +28,12 @@ void TKRTBoxFlowDiagram::SpliceDetach(TNode* X) {
   }
   const int i = X->Index();
   X->SetParent(nullptr);
-  TNode* next = p->GetChild(i);
-  if (!next) next = p->GetChild(i - 1);
-  FSpliceDirty.push_back(next ? next : p);
+  if (TNode* next = p->GetChild(i))
+    FSpliceDirty.push_back(next);
+  else if (i > 0)
+    FSpliceShrunk.push_back(p);
+  else
+    FSpliceDirty.push_back(p);
 }
 
 TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::SpliceInsert(const TKRTJsonValue& ANodeObject,
@@ -44,9 +47,9 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::SpliceInsert(const TKRTJsonValue&
 void TKRTBoxFlowDiagram::SpliceDelete(TNode* X) {
   SpliceDetach(X);
   // Nothing in the subtree needs layout any more.
-  FSpliceDirty.erase(std::remove_if(FSpliceDirty.begin(), FSpliceDirty.end(),
-                                    [X](const TNode* d) { return d->IsInSubtreeOf(X); }),
-                     FSpliceDirty.end());
+  for (auto* list : {&FSpliceDirty, &FSpliceShrunk})
+    list->erase(std::remove_if(list->begin(), list->end(), [X](const TNode* d) { return d->IsInSubtreeOf(X); }),
+                list->end());
   delete X;
 }
 
@@ -88,6 +91,17 @@ void TKRTBoxFlowDiagram::FinishSplice() {
     RelayoutFrom(d);
     FitCaseBoxesUpFrom(d->Parent());
     done.push_back(d);
+  }
+  std::vector<TNode*> shrunk;
+  shrunk.swap(FSpliceShrunk);
+  for (TNode* p : shrunk) {
+    // Laying out from a box in p's subtree, or above p, did this already.
+    if (std::any_of(done.begin(), done.end(),
+                    [p](const TNode* e) { return p->IsInSubtreeOf(e) || e->IsInSubtreeOf(p); }))
+      continue;
+    FitCaseBoxesUpFrom(p);
+    LayOutAfterSubtreeOf(p);
+    done.push_back(p);
   }
   FinishEdit();
 }
