@@ -8,15 +8,15 @@ e2e_enter_x_server "$0" "$@"
 e2e_start undo.lumo "$(box A False "")"
 
 keys Tab            # a child of A, its caption editor open
-typed "子"
+typed "abc"         # letters the keyboard map has: no remapping race
 keys Escape
-keys Delete         # 子 goes; A takes the selection
-keys ctrl+z         # 子 comes back
+keys Delete         # abc goes; A takes the selection
+keys ctrl+z         # abc comes back
 keys ctrl+z         # its caption goes
 keys ctrl+y         # and comes again
 keys ctrl+s
 
 e2e_stop
 fail=0
-e2e_expect_file "saved note" "$(document "$(box A False "$(box 子 False "")")")" "$note"
+e2e_expect_file "saved note" "$(document "$(box A False "$(box abc False "")")")" "$note"
 e2e_finish
