@@ -46,6 +46,8 @@ const char* ShortCutText(TLMShortCut AShortCut) {
     case VK_INSERT: return "Insert";
     case VK_INSERT | scCtrl: return "Ctrl+Insert";
     case VK_DELETE: return "Delete";
+    case VK_Z | scCtrl: return "Ctrl+Z";
+    case VK_Y | scCtrl: return "Ctrl+Y";
     default: return "";
   }
 }

@@ -21,6 +21,8 @@ enum : TLMKey {
   VK_DELETE = 46,
   VK_B = 66,
   VK_S = 83,
+  VK_Y = 89,
+  VK_Z = 90,
   VK_F2 = 113,
 };
 

@@ -78,8 +78,10 @@ TFLMMainForm::TFLMMainForm(const TLMMainFormOptions& AOptions)
 
   RegisterCommands(FCommandList);
   FNotes = std::make_unique<TLNNotebook>(FNotebook);
+  connect(FNotebook, &QTabWidget::currentChanged, this, [this] { UpdateUndoActions(); });
   if (FUseSettings) LoadSettings();
   OpenStartFiles(AOptions.Files);
+  UpdateUndoActions();
   qApp->installEventFilter(this);
   // Watching compositions from the start, before the first key is judged.
   TKRTComposition::Instance();
@@ -87,6 +89,8 @@ TFLMMainForm::TFLMMainForm(const TLMMainFormOptions& AOptions)
 
 TFLMMainForm::~TFLMMainForm() {
   qApp->removeEventFilter(this);
+  // The notebook's pages go after this part of the window: no more updates.
+  disconnect(FNotebook, nullptr, this, nullptr);
   if (FUseSettings) SaveSettings();
   FNotes.reset();
   SetLNMainForm(nullptr);
@@ -121,6 +125,8 @@ void TFLMMainForm::CreateToolBar() {
       {&FOpen_btn, "開く", "開く", "document-open", "open.svg", &TFLMMainForm::OpenFileDialog},
       {&FSave_btn, "保存", "上書き保存", "document-save", "save.svg", &TFLMMainForm::Save},
       {&FSaveAll_btn, "全て保存", "全て保存", "document-save-all", "saveall.svg", &TFLMMainForm::SaveAll},
+      {&FUndo_btn, "元に戻す", "元に戻す", "edit-undo", "undo.svg", &TFLMMainForm::Undo},
+      {&FRedo_btn, "やり直し", "やり直し", "edit-redo", "redo.svg", &TFLMMainForm::Redo},
       {&FBold_btn, "太字", "", "format-text-bold", "bold.svg", &TFLMMainForm::ToggleBold},
   };
   for (const auto& b : buttons) {
@@ -173,6 +179,8 @@ void TFLMMainForm::CreateEditMenu(QMenu* AMenu) {
     const char* Caption;
     TLMShortCut ShortCut;
   } items[] = {
+      {&FUndo_mitem, "元に戻す(&U)", TLMShortCut(scCtrl | VK_Z)},
+      {&FRedo_mitem, "やり直し(&R)", TLMShortCut(scCtrl | VK_Y)},
       {&FAppendShape_mitem, "遷移先の図形を作成", VK_TAB},
       {&FInsertSiblingShape_mitem, "兄弟図形を作成", TLMShortCut(scCtrl | VK_INSERT)},
       {&FInsertShape_mitem, "遷移先との間に図形を作成", VK_INSERT},
@@ -184,6 +192,7 @@ void TFLMMainForm::CreateEditMenu(QMenu* AMenu) {
     item->setData(int(i.ShortCut));
     connect(item, &QAction::triggered, this, [this, item] { Guard([&] { FClickEditMenu_mitemClick(item); }); });
     *i.Item = item;
+    if (i.Item == &FRedo_mitem) AMenu->addSeparator();
   }
 }
 

@@ -59,6 +59,13 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void CommitCaption() override;
   void RegisterCommands(TKRTCommandList& AList) override;
   void ReportError(const std::string& AText) override { FQuestions->ShowError(AText); }
+  void UndoHistoryChanged(TLNNote& ANote) override;
+
+  // --- undo and redo of the current note, each sent as its keyword
+  void Undo();
+  void Redo();
+  // Enables the items and buttons and names the steps they would take.
+  void UpdateUndoActions();
 
   void UpdateDiagramTypeMenu();
   void ToggleBold();
@@ -123,6 +130,8 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   QAction* FOpen_btn = nullptr;
   QAction* FSave_btn = nullptr;
   QAction* FSaveAll_btn = nullptr;
+  QAction* FUndo_btn = nullptr;
+  QAction* FRedo_btn = nullptr;
   QAction* FBold_btn = nullptr;
   QMenu* FFile_menu = nullptr;
   QAction* FNewFile_mitem = nullptr;
@@ -135,6 +144,8 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   QAction* FExportSVG_mitem = nullptr;
   QMenu* FOpenHistory_mitem = nullptr;
   QMenu* FEdit_menu = nullptr;
+  QAction* FUndo_mitem = nullptr;
+  QAction* FRedo_mitem = nullptr;
   QAction* FAppendShape_mitem = nullptr;
   QAction* FInsertSiblingShape_mitem = nullptr;
   QAction* FInsertShape_mitem = nullptr;
@@ -183,6 +194,8 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void DoNextSelectShapeSibling();
   void DoPriorSelectShapeSibling();
   void DoDeleteShape();
+  void DoUndo();
+  void DoRedo();
 
   // Key preview.
   bool IsFirstKeyReceiver(QObject* AWatched) const;

@@ -5,13 +5,16 @@
 #include "KRTBoxFlowScrollDiagram.h"
 #include "LMMainForm.h"
 #include "LMShapeEditor.h"
+#include "LMShapeSteps.h"
 #include "LMNotebook.h"
 
 namespace {
 
 using TNode = TKRTBoxFlowScrollDiagram::TNode;
 
-// Undoable commands carry an undo handler; nothing in the program undoes yet.
+// Undoable commands carry an undo handler as the table has it; taking a
+// change back is the note's undo history's business, which records every
+// change these handlers make.
 void NoUndo(TKRTObject*, const TKRTCommandParam&) {}
 
 }  // namespace
@@ -42,6 +45,8 @@ void TFLMMainForm::RegisterCommands(TKRTCommandList& AList) {
   AList.AddCommand("SelectShape.PriorSelectShapeSibling", false,
                    plain(&TFLMMainForm::DoPriorSelectShapeSibling), nullptr);
   AList.AddCommand("SelectShape.DeleteShape", true, plain(&TFLMMainForm::DoDeleteShape), NoUndo);
+  AList.AddCommand("Lumora.Undo", false, plain(&TFLMMainForm::DoUndo), nullptr);
+  AList.AddCommand("Lumora.Redo", false, plain(&TFLMMainForm::DoRedo), nullptr);
 }
 
 void TFLMMainForm::ExecuteCommand(const std::string& AText) {
@@ -93,15 +98,29 @@ TSelection SelectionOf(TKRTBoxFlowScrollDiagram* D) {
   return D ? TSelection{D, D->SelectedNode()} : TSelection{};
 }
 
+// Runs a change of the current note's diagram and records it as one step
+// named AName; the selection it ends with is part of the step.
+template <typename TWork>
+void RecordEdit(TLNNote* ANote, const char* AName, TWork AWork) {
+  if (!ANote) return;
+  TLNDiagramEdit edit(*ANote, AName);
+  AWork(edit);
+  edit.Commit();
+}
+
 }  // namespace
 
 void TFLMMainForm::DoSetCaption(const TKRTCommandParam& AParam) {
   const std::string& caption = AParam.Get("message").AsString();
-  if (auto s = SelectionOf(CurrentDiagram())) s.N->SetCaption(caption);
+  if (auto s = SelectionOf(CurrentDiagram()))
+    RecordEdit(CurrentNote(), "キャプションの変更",
+               [&](TLNDiagramEdit& e) { LNShapeSteps::SetCaption(e, s.N, caption); });
 }
 
 void TFLMMainForm::DoAddToShape() {
-  if (auto s = SelectionOf(CurrentDiagram())) s.D->SelectNode(s.D->AddChild(s.N));
+  if (auto s = SelectionOf(CurrentDiagram()))
+    RecordEdit(CurrentNote(), "遷移先の図形を作成",
+               [&](TLNDiagramEdit& e) { s.D->SelectNode(LNShapeSteps::AddChildren(e, s.N, 1)); });
 }
 
 void TFLMMainForm::DoAddToCaseShape() {
@@ -113,13 +132,14 @@ void TFLMMainForm::DoAddToCaseShape() {
     if (c > 0) s.D->SelectNode(s.N->GetChild(0));
     return;
   }
-  TNode* first = s.D->AddChild(s.N);
-  for (int i = 0; i < k - 1 - c; ++i) s.D->AddChild(s.N);
-  s.D->SelectNode(first);
+  RecordEdit(CurrentNote(), "分岐の図形を作成",
+             [&](TLNDiagramEdit& e) { s.D->SelectNode(LNShapeSteps::AddChildren(e, s.N, k - c)); });
 }
 
 void TFLMMainForm::DoInsertShape() {
-  if (auto s = SelectionOf(CurrentDiagram())) s.D->SelectNode(s.D->InsertParent(s.N));
+  if (auto s = SelectionOf(CurrentDiagram()))
+    RecordEdit(CurrentNote(), "遷移先との間に図形を作成",
+               [&](TLNDiagramEdit& e) { s.D->SelectNode(LNShapeSteps::InsertParent(e, s.N)); });
 }
 
 namespace {
@@ -159,11 +179,14 @@ void TFLMMainForm::DoPriorSelectShapeSibling() {
 }
 
 void TFLMMainForm::DoDeleteShape() {
-  if (auto s = SelectionOf(CurrentDiagram())) s.D->SelectNode(s.D->DeleteNode(s.N));
+  if (auto s = SelectionOf(CurrentDiagram()))
+    RecordEdit(CurrentNote(), "図形の削除",
+               [&](TLNDiagramEdit& e) { s.D->SelectNode(LNShapeSteps::DeleteNode(e, s.N)); });
 }
 
 // ---------------------------------------------------------------------------
-// Diagram kind and bold: not commands, they leave no history entry
+// Diagram kind and bold: not commands, they leave no command history entry
+// but a step of the note's undo history
 
 void TFLMMainForm::UpdateDiagramTypeMenu() {
   TKRTBoxFlowScrollDiagram* D = CurrentDiagram();
@@ -177,10 +200,11 @@ void TFLMMainForm::DiagramType_mitemClick(QAction* Sender) {
   TKRTBoxFlowScrollDiagram* D = CurrentDiagram();
   if (!D) return;
   const QString caption = Sender->text();
-  if (caption == QStringLiteral("遷移図"))
-    D->SetDiagramType(bfdtTransitionDiagram);
-  else if (caption == QStringLiteral("PAD図"))
-    D->SetDiagramType(bfdtPAD);
+  const bool transition = caption == QStringLiteral("遷移図");
+  if (!transition && caption != QStringLiteral("PAD図")) return;
+  RecordEdit(CurrentNote(), "図の種類の変更", [&](TLNDiagramEdit& e) {
+    LNShapeSteps::SetDiagramType(e, transition ? bfdtTransitionDiagram : bfdtPAD);
+  });
 }
 
 void TFLMMainForm::ToggleBold() {
@@ -188,8 +212,8 @@ void TFLMMainForm::ToggleBold() {
   if (!s) return;
   TKRTFont font = s.N->Shape()->Font();
   font.Bold = !font.Bold;
-  s.N->Shape()->SetFont(font);
   TLNNote* note = CurrentNote();
+  RecordEdit(note, "太字の切り替え", [&](TLNDiagramEdit& e) { LNShapeSteps::SetFont(e, s.N, font); });
   if (!note || !note->IsEditingCaption()) return;
   if (auto* editor = qobject_cast<TFLMShapeEditor*>(s.D->InplaceEditor())) {
     TKRTFont editorFont = editor->EditorFont();

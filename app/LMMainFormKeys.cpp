@@ -31,6 +31,8 @@ bool TFLMMainForm::KeyMapConsumes(TLMKey AKey, TLMShiftState AShift) const {
     case VK_UP:
     case VK_DOWN:
     case VK_DELETE: return !CurrentNote()->IsEditingCaption();
+    case VK_Z:
+    case VK_Y: return AShift & ssCtrl && !CurrentNote()->IsEditingCaption();
     default: return false;
   }
 }
@@ -102,6 +104,20 @@ void TFLMMainForm::FormKeyDown(TKRTObject*, TLMKey& AKey, TLMShiftState AShift) 
     case VK_UP: consume(); PriorSelectShapeSibling(); return;
     case VK_DOWN: consume(); NextSelectShapeSibling(); return;
     case VK_DELETE: consume(); DeleteShape(); return;
+    // The caption editor keeps its own text undo: these act only here.
+    case VK_Z:
+      if (!ctrl) return;
+      consume();
+      if (shift)
+        Redo();
+      else
+        Undo();
+      return;
+    case VK_Y:
+      if (!ctrl) return;
+      consume();
+      Redo();
+      return;
     default: return;
   }
 }

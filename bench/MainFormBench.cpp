@@ -53,9 +53,9 @@ struct TLargeNote {
   static void Settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
   }
-  void Press(Qt::Key key) {
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Form.get();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(target, &press);
     Settle();
   }
@@ -136,5 +136,35 @@ void BM_KeyAddsBox(benchmark::State& state) {
   Report(state, note, paints);
 }
 BENCHMARK(BM_KeyAddsBox)->Arg(0)->Arg(1)->ArgName("middle")->Unit(benchmark::kMillisecond);
+
+// Ctrl+Z takes back a box that Tab added (Escape closed its editor), Ctrl+Y
+// makes it again: each measured against the Tab of BM_KeyAddsBox.
+void BM_KeyUndoesAndRedoesAddedBox(benchmark::State& state) {
+  TLargeNote& note = LargeNote();
+  note.View()->SelectNode(note.Start(state.range(0)));
+  TLargeNote::Settle();
+  const bool redo = state.range(1);
+  const int paints = note.Counter.Paints;
+  int untimedPaints = 0;
+  const auto untimed = [&](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys) {
+    state.PauseTiming();
+    const int before = note.Counter.Paints;
+    for (const auto& [key, modifiers] : keys) note.Press(key, modifiers);
+    untimedPaints += note.Counter.Paints - before;
+    state.ResumeTiming();
+  };
+  for (auto _ : state) {
+    untimed({{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}});
+    if (redo) untimed({{Qt::Key_Z, Qt::ControlModifier}});
+    note.Press(redo ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier);
+    if (redo) untimed({{Qt::Key_Z, Qt::ControlModifier}});
+  }
+  note.Counter.Paints -= untimedPaints;
+  Report(state, note, paints);
+}
+BENCHMARK(BM_KeyUndoesAndRedoesAddedBox)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"middle", "redo"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "LMFileText.h"
 #include "LMNoteDocument.h"
 #include "LMNotebook.h"
+#include "LMShapeSteps.h"
 
 namespace {
 
@@ -144,5 +145,71 @@ void BM_ManySheetsSave(benchmark::State& state) {
   state.counters["bytes"] = double(ReadFileText(f.path).size());
 }
 BENCHMARK(BM_ManySheetsSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A one-box change on a sheet of 100,000 boxes, made and recorded, then
+// undone and redone: each phase timed by hand in the same iteration, so the
+// three can be set side by side. The change is made on the box in the middle
+// of the load order (where the forest is dense) or on the last leaf, and is
+// a new child (kind 0), a deleted box that has children (kind 1) or a new
+// caption (kind 2).
+void BM_UndoOneBoxChange(benchmark::State& state) {
+  QTemporaryDir dir;
+  const std::string path = NoteFile(dir, 1, 100000, bfdtTransitionDiagram);
+  QTabWidget control;
+  TLNNotebook notebook(&control);
+  TLNNote* note = notebook.NewNote();
+  note->LoadFromFile(path);
+  TKRTBoxFlowDiagram& d = note->DiagramControl();
+  using TNode = TKRTScreenTransition;
+  TNode* target = LastLeaf(d);
+  if (state.range(0)) {
+    const TKRTGraphicControl* c = d.FirstControl();
+    for (int i = 0; i < d.ShapeCount() / 2; ++i) c = c->NextControl();
+    target = d.NodeOfShape(static_cast<const TKRTShape*>(c));
+  }
+  // A box with children to delete: the target's parent, or the target.
+  const int kind = int(state.range(1));
+  if (kind == 1 && target->ChildCount() == 0) target = target->Parent();
+  d.SelectNode(target);
+  double make = 0, undo = 0, redo = 0;
+  int serial = 0;
+  for (auto _ : state) {
+    auto t = Clock::now();
+    {
+      TLNDiagramEdit edit(*note, "bench");
+      TNode* n = d.SelectedNode();
+      if (kind == 0)
+        d.SelectNode(LNShapeSteps::AddChildren(edit, n, 1));
+      else if (kind == 1)
+        d.SelectNode(LNShapeSteps::DeleteNode(edit, n));
+      else
+        LNShapeSteps::SetCaption(edit, n, "キャプション" + std::to_string(++serial));
+      edit.Commit();
+    }
+    make += MillisecondsSince(t);
+    t = Clock::now();
+    note->Undo();
+    undo += MillisecondsSince(t);
+    t = Clock::now();
+    note->Redo();
+    redo += MillisecondsSince(t);
+    state.PauseTiming();
+    note->Undo();
+    state.ResumeTiming();
+  }
+  const double n = double(state.iterations());
+  state.counters["boxes"] = d.ShapeCount();
+  state.counters["make_ms"] = make / n;
+  state.counters["undo_ms"] = undo / n;
+  state.counters["redo_ms"] = redo / n;
+  state.counters["undo_per_make"] = undo / make;
+  state.counters["redo_per_make"] = redo / make;
+  state.counters["history_bytes"] = double(note->UndoStack().Bytes());
+}
+BENCHMARK(BM_UndoOneBoxChange)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"middle", "kind"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 class TKRTCommandList;
+class TLNNote;
 
 class ILNMainForm {
  public:
@@ -20,6 +21,8 @@ class ILNMainForm {
   virtual void ExecuteCommand(const std::string& AText) = 0;
   // The application's default error handling: shows the text to the user.
   virtual void ReportError(const std::string& AText) = 0;
+  // A note's undo history changed: a step came, was undone or redone.
+  virtual void UndoHistoryChanged(TLNNote& ANote) { (void)ANote; }
 };
 
 // The application's one main window, or nullptr before it exists and after

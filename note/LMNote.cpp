@@ -8,6 +8,8 @@
 
 #include "LMMainFormLink.h"
 #include "LMShapeEditor.h"
+#include "LMShapeSteps.h"
+#include "LMSheetSteps.h"
 
 TLNNote::TLNNote(QWidget* APage) : FPage(APage) {
   FSheetPopup = std::make_unique<QMenu>();
@@ -43,6 +45,10 @@ TLNNote::TLNNote(QWidget* APage) : FPage(APage) {
 
   FDiagram->SetInplaceEditor(new TFLMShapeEditor(FDiagram));
   HookDiagram();
+  FUndo.OnChange = [this] {
+    RefreshModified();
+    if (ILNMainForm* form = LNMainForm()) form->UndoHistoryChanged(*this);
+  };
 
   AddSheet("Sheet1", true);
 }
@@ -60,12 +66,15 @@ TLNNote::~TLNNote() {
     FDiagram->SetOnChange(nullptr);
     FDiagram->SetOnHideInplaceEditor(nullptr);
     FDiagram->SetOnShowInplaceEditor(nullptr);
+    FDiagram->Diagram()->OnShapeDropping = nullptr;
+    FDiagram->Diagram()->OnShapeDropped = nullptr;
   }
+  FUndo.OnChange = nullptr;
 }
 
 void TLNNote::HookTabBar() {
   FTabBar->OnTabCaptionChange = [this](TKRTObject*, int AIndex, std::string& ACaption) {
-    if (AIndex >= 0 && AIndex < SheetCount()) FSheets[AIndex]->SetCaption(ACaption);
+    GuardUserAction([&] { RenameByTab(AIndex, ACaption); });
   };
   FTabBar->OnPopup = [this](TKRTObject*, int, int X, int Y) { FSheetPopup->popup(QPoint(X, Y)); };
   FTabBar->OnSelectChangeing = [this](TKRTObject*, int, int&) {
@@ -80,7 +89,21 @@ void TLNNote::HookTabBar() {
 }
 
 void TLNNote::HookDiagram() {
-  FDiagram->SetOnChange([this](TKRTObject*) { SetModified(true); });
+  FDiagram->SetOnChange([this](TKRTObject*) {
+    if (FQuiet == 0) SetModified(true);
+  });
+  // A drop re-hangs boxes: recorded as one step around the diagram's own work.
+  TKRTBoxFlowDiagram* D = FDiagram->Diagram();
+  D->OnShapeDropping = [this](TKRTScreenTransition* ADragged, TKRTScreenTransition* ATarget) {
+    FDrop.reset();
+    FDrop = std::make_unique<TLNDiagramEdit>(*this, "図形の移動");
+    LNShapeSteps::PlanDrop(*FDrop, ADragged, ATarget);
+  };
+  D->OnShapeDropped = [this](TKRTObject*) {
+    if (!FDrop) return;
+    FDrop->Commit();
+    FDrop.reset();
+  };
   FDiagram->SetOnHideInplaceEditor([](TKRTObject*) { GuardUserAction(CommitCaption); });
   FDiagram->SetOnShowInplaceEditor([this](TKRTObject*) { PrepareCaptionEditor(); });
 }
@@ -98,8 +121,15 @@ TFLMShapeEditor* TLNNote::CaptionEditor() const {
 }
 
 void TLNNote::SetModified(bool AValue) {
-  if (AValue == FModified) return;
-  FModified = AValue;
+  FUnrecorded = AValue;
+  if (!AValue) FUndo.SetClean();
+  RefreshModified();
+}
+
+void TLNNote::RefreshModified() {
+  const bool modified = FUnrecorded || !FUndo.IsClean();
+  if (modified == FModified) return;
+  FModified = modified;
   RefreshPageCaption();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "KRTTabBar.h"
 #include "KRTJson.h"
 #include "KRTObject.h"
+#include "LMDiagramStep.h"
 #include "LMSheet.h"
+#include "LMUndoStack.h"
 
 class QMenu;
 class TFLMShapeEditor;
@@ -29,7 +32,11 @@ class TLNNote : public TKRTObject {
   TLNNote(const TLNNote&) = delete;
   TLNNote& operator=(const TLNNote&) = delete;
 
+  // Modified while the content differs from the state last opened or saved
+  // (the history's clean state), and after a change that is no step of it.
   bool Modified() const { return FModified; }
+  // True marks a change that is no step; false makes the state now the
+  // clean one.
   void SetModified(bool AValue);
   TLNNotebook* Notebook() const { return FNotebook; }
   void SetNotebook(TLNNotebook* ANotebook) { FNotebook = ANotebook; }
@@ -60,6 +67,28 @@ class TLNNote : public TKRTObject {
   // Adds "SheetN" with the smallest N that no tab carries.
   void AddNewSheet();
 
+  // --- undo and redo: one history per note, across its sheets
+  TLNUndoStack& UndoStack() { return FUndo; }
+  // Each ends an edit in progress first (a caption, a tab's name), then
+  // shows the sheet of the step and takes it back (makes it again).
+  void Undo();
+  void Redo();
+  void RecordStep(std::unique_ptr<TLNUndoStep> AStep);
+  // Diagram changes in between are a step's business: they do not mark the
+  // note by themselves.
+  void BeginQuiet() { ++FQuiet; }
+  void EndQuiet() { --FQuiet; }
+  TKRTBoxFlowDiagram& DiagramControl() const { return *FDiagram->Diagram(); }
+  TLNSelection CurrentSelection() const;
+  // Shows the sheet (when it is another) and selects the box, if named.
+  void ShowSelection(const TLNSelection& ASelection);
+  // The sheet operations as the history replays them: no step is recorded;
+  // the sheet on show is stored first and ASelect shown at the end.
+  void InsertSheetAt(int AIndex, std::unique_ptr<TLNSheet> ASheet, int ASelect);
+  std::unique_ptr<TLNSheet> TakeSheetAt(int AIndex, int ASelect);
+  void MoveSheetTo(int AToIndex, int AFromIndex, int ASelect);
+  void RenameSheet(int AIndex, const std::string& ACaption);
+
   bool IsEditingCaption() const;
   std::string EditorText() const;
   // The diagram's caption editor and its font; nullptr when it has none.
@@ -80,8 +109,20 @@ class TLNNote : public TKRTObject {
   void HookTabBar();
   void HookDiagram();
   void PrepareCaptionEditor();
+  void RefreshModified();
+  // Undo or redo, with the edits in progress ended first.
+  void Replay(const std::function<void()>& AWork);
+  void RenameByTab(int AIndex, const std::string& ACaption);
+  // Selects the sheet without the tab bar's events, then shows it.
+  void SelectSheetQuietly(int AIndex);
+  void SwapSheetsAlong(int AToIndex, int AFromIndex);
 
   bool FModified = false;
+  bool FUnrecorded = false;
+  int FQuiet = 0;
+  TLNUndoStack FUndo;
+  // The drop under way, recorded when it ends.
+  std::unique_ptr<TLNDiagramEdit> FDrop;
   TLNNotebook* FNotebook = nullptr;
   std::vector<std::unique_ptr<TLNSheet>> FSheets;
   QPointer<QWidget> FPage;

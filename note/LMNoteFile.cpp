@@ -3,32 +3,9 @@
 #include "LMFileText.h"
 #include "LMNote.h"
 #include "LMNoteDocument.h"
+#include "LMTabBarDetached.h"
 
 namespace {
-
-// While a file is read, selection changes of the tab bar neither store nor
-// show sheets; the handlers come back however the read ends.
-class TSelectionHandlersDetached {
- public:
-  explicit TSelectionHandlersDetached(TKRTTabBar& ATabBar)
-      : FTabBar(ATabBar),
-        FOnSelectChange(std::move(ATabBar.OnSelectChange)),
-        FOnSelectChangeing(std::move(ATabBar.OnSelectChangeing)) {
-    FTabBar.OnSelectChange = nullptr;
-    FTabBar.OnSelectChangeing = nullptr;
-  }
-  ~TSelectionHandlersDetached() {
-    FTabBar.OnSelectChange = std::move(FOnSelectChange);
-    FTabBar.OnSelectChangeing = std::move(FOnSelectChangeing);
-  }
-  TSelectionHandlersDetached(const TSelectionHandlersDetached&) = delete;
-  TSelectionHandlersDetached& operator=(const TSelectionHandlersDetached&) = delete;
-
- private:
-  TKRTTabBar& FTabBar;
-  decltype(TKRTTabBar::OnSelectChange) FOnSelectChange;
-  decltype(TKRTTabBar::OnSelectChangeing) FOnSelectChangeing;
-};
 
 // The file's note object, checked to the last box before anything changes.
 TKRTJsonValue ReadNoteDocument(const std::string& AFileName) {
@@ -68,7 +45,7 @@ void TLNNote::LoadFromFile(const std::string& AFileName) {
   const int selectIndex = document.Get("selectIndex").AsInt32();
   const TKRTJsonValue* drawStart = document.Find("drawStartIndex");
 
-  TSelectionHandlersDetached detached(*FTabBar);
+  TLNTabBarDetached detached(*FTabBar);
   ClearSheets();
   for (std::size_t i = 0; i < elements.size(); ++i) {
     TLNSheet* sheet = AddSheet(std::string(), false);
@@ -80,5 +57,6 @@ void TLNNote::LoadFromFile(const std::string& AFileName) {
   ResetDiagramFont();
   FDiagram->LoadFromJSON(elements[selectIndex].Get("diagram"));
   SetFileName(AFileName);
+  FUndo.Clear();  // its steps name the boxes and sheets of what was there before
   SetModified(false);
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,6 +94,20 @@ class TKRTBoxFlowDiagram : public QWidget,
   TNode* DeleteNode(TNode* X);
   void Clear();
 
+  // --- splicing: the reversible changes that undo and redo are made of.
+  // Each changes the forest only; FinishSplice lays out and reports once.
+  // Builds a node object's subtree and hangs it at AIndex among AParent's
+  // children (nullptr: among the roots). The object must be valid.
+  TNode* SpliceInsert(const TKRTJsonValue& ANodeObject, TNode* AParent, int AIndex);
+  // Destroys X with its subtree.
+  void SpliceDelete(TNode* X);
+  // Re-hangs X, with its subtree, at AIndex among AParent's children
+  // (nullptr: among the roots), counted without X.
+  void SpliceMove(TNode* X, TNode* AParent, int AIndex);
+  // Lays out again what the splices since the last finish touched, sizes to
+  // the content, raises OnChange and repaints.
+  void FinishSplice();
+
   // --- selection
   void SelectNode(TNode* ANode);
   void AddToSelection(TNode* ANode);
@@ -160,6 +175,10 @@ class TKRTBoxFlowDiagram : public QWidget,
   void DoOnDragDropShape(TKRTObject* Sender, TKRTObject* Source, int X, int Y);
 
   // --- events
+  // Around a drop that may re-hang boxes: raised after the editor was
+  // taken away and before anything moves, then after the drop's layout.
+  std::function<void(TNode* ADragged, TNode* ATarget)> OnShapeDropping;
+  TNotifyEvent OnShapeDropped;
   TNotifyEvent OnCreateShape;
   TNotifyEvent OnSelectShape;
   TNotifyEvent OnChange;
@@ -215,6 +234,9 @@ class TKRTBoxFlowDiagram : public QWidget,
   int LayOutChildren(TNode* AParent);
   // Lays out every sibling after ANode, the first below ANode's subtree.
   void LayOutFollowers(TNode* ANode, int ANodeBottom);
+  // Lays out what follows ANode's subtree: the later siblings of ANode and
+  // of each of its ancestors, with their subtrees.
+  void LayOutAfterSubtreeOf(TNode* ANode);
 
   // Connectors, branch texts and jump lines, then the boxes: the whole picture
   // of the exposed rectangle, without background.
@@ -247,4 +269,12 @@ class TKRTBoxFlowDiagram : public QWidget,
   TKRTBoxFlowPaintIndex FPaintIndex;
   std::vector<const TKRTBoxFlowPaintIndex::TItem*> FPaintItems;
   std::vector<const TKRTBoxFlowPaintIndex::TTrunk*> FPaintTrunks;
+  // Where the splices since the last FinishSplice need layout again: from
+  // these boxes, and after the subtrees of those that lost their last child.
+  std::vector<TNode*> FSpliceDirty;
+  std::vector<TNode*> FSpliceShrunk;
+  void SpliceAttach(TNode* X, TNode* AParent, int AIndex);
+  // A valid node object's subtree, hanging nowhere yet and not laid out.
+  std::unique_ptr<TNode> CreateTree(const TKRTJsonValue& AObject);
+  void SpliceDetach(TNode* X);
 };

@@ -205,6 +205,36 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::BuildTree(const TKRTJsonValue& AO
   }
 }
 
+std::unique_ptr<TKRTBoxFlowDiagram::TNode> TKRTBoxFlowDiagram::CreateTree(const TKRTJsonValue& AObject) {
+  const auto create = [this](const TKRTJsonValue& object) {
+    std::unique_ptr<TNode> node = CreateNode(CaptionOf(object));
+    FShapeMap[node->Shape()] = node.get();
+    LoadFont(node->Shape(), object);
+    return node;
+  };
+  std::unique_ptr<TNode> top = create(AObject);
+  // Boxes are made in document order (a box before its children), as a
+  // load makes them: that order is also the order of painting.
+  struct Frame {
+    TNode* node;
+    const TJsonArray* children;
+    size_t next;
+  };
+  std::vector<Frame> stack{{top.get(), &ChildrenOf(AObject), 0}};
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next >= f.children->size()) {
+      stack.pop_back();
+      continue;
+    }
+    const TKRTJsonValue& object = (*f.children)[f.next++];
+    TNode* child = create(object).release();  // the parent adopts it
+    child->SetParent(f.node);
+    stack.push_back({child, &ChildrenOf(object), 0});
+  }
+  return top;
+}
+
 void TKRTBoxFlowDiagram::LoadNode(TKRTShape* AShape, const TKRTJsonValue& AObject) {
   ValidateNodeJSON(AObject);
   // Caption first (the box is laid out with it), then the font; a child's

@@ -117,14 +117,18 @@ void TKRTBoxFlowDiagram::RelayoutFrom(TNode* X) {
   // X's MaxBottom is known once its children are laid out, before X is fitted.
   const int lowest = std::max(LayOutChildren(X), Bottom(X->Shape()));
   if (X->Parent()) LayOutFollowers(X, lowest);
-  for (TNode* a = X->Parent(); a; a = a->Parent()) {
+  LayOutAfterSubtreeOf(X->Parent());
+  FitCaseBox(X);
+}
+
+void TKRTBoxFlowDiagram::LayOutAfterSubtreeOf(TNode* ANode) {
+  for (TNode* a = ANode; a; a = a->Parent()) {
     TNode* n = a->NextSibling();
     if (!n) continue;
     PlaceNode(n);
     LayOutFollowers(n, std::max(LayOutChildren(n), Bottom(n->Shape())));
     FitCaseBox(n);
   }
-  FitCaseBox(X);
 }
 
 void TKRTBoxFlowDiagram::ApplyAutoSize() {

@@ -109,6 +109,7 @@ void TKRTBoxFlowDiagram::DoOnDragDropShape(TKRTObject* Sender, TKRTObject* Sourc
   if (!dn || !tn) return;
   SetInplaceEditorVisible(false);
   DoHideInplaceEditor();
+  if (OnShapeDropping) OnShapeDropping(dn, tn);
 
   TNode* r = nullptr;
   TNode* s = nullptr;
@@ -156,4 +157,5 @@ void TKRTBoxFlowDiagram::DoOnDragDropShape(TKRTObject* Sender, TKRTObject* Sourc
   FitCaseBox(s);
   RelayoutFrom(s);
   FinishEdit();
+  if (OnShapeDropped) OnShapeDropped(this);
 }

@@ -26,24 +26,25 @@ TEST_F(MainForm, MenusCarryTheirCaptionsAccessKeysAndShortCuts) {
                      "最近開いたファイル"}));
   EXPECT_EQ(Captions(Form->FExportAs_mitem->actions()), (Strings{"画像形式(&I)", "PDF形式(&P)", "SVG形式(&S)"}));
   EXPECT_EQ(Captions(Form->FEdit_menu->actions()),
-            (Strings{"遷移先の図形を作成\tTab", "兄弟図形を作成\tCtrl+Insert", "遷移先との間に図形を作成\tInsert",
-                     "図形の削除\tDelete"}));
+            (Strings{"元に戻す(&U)\tCtrl+Z", "やり直し(&R)\tCtrl+Y", "-", "遷移先の図形を作成\tTab",
+                     "兄弟図形を作成\tCtrl+Insert", "遷移先との間に図形を作成\tInsert", "図形の削除\tDelete"}));
   std::vector<int> shortCuts;
   for (QAction* a : Form->FEdit_menu->actions()) {
+    if (a->isSeparator()) continue;
     shortCuts.push_back(a->data().toInt());
     EXPECT_TRUE(a->shortcut().isEmpty());  // the key map decides, once
   }
-  EXPECT_EQ(shortCuts, (std::vector<int>{9, 16429, 45, 46}));
+  EXPECT_EQ(shortCuts, (std::vector<int>{16474, 16473, 9, 16429, 45, 46}));
   EXPECT_EQ(Captions(Form->FDocument_menu->actions()), (Strings{"遷移図", "PAD図"}));
 }
 
-TEST_F(MainForm, ToolBarHasFiveButtonsWithHintsAndPictures) {
+TEST_F(MainForm, ToolBarHasSevenButtonsWithHintsAndPictures) {
   Strings hints;
   for (QAction* a : Form->ToolBar1->actions()) {
     hints.push_back(a->isSeparator() ? "-" : a->toolTip().toStdString());
     if (!a->isSeparator()) EXPECT_FALSE(a->icon().isNull()) << a->toolTip().toStdString();
   }
-  EXPECT_EQ(hints, (Strings{"新規作成", "開く", "保存", "全て保存", "-", "太字"}));
+  EXPECT_EQ(hints, (Strings{"新規作成", "開く", "保存", "全て保存", "元に戻す", "やり直し", "-", "太字"}));
   EXPECT_EQ(Form->StatusBar1->height(), 24);
 }
 
@@ -69,6 +70,8 @@ TEST_F(MainForm, CommandTableInItsOrderWithUndoFlags) {
       {"SelectShape.NextSelectShapeSibling", false},
       {"SelectShape.PriorSelectShapeSibling", false},
       {"SelectShape.DeleteShape", true},
+      {"Lumora.Undo", false},
+      {"Lumora.Redo", false},
   };
   ASSERT_EQ(commands.Count(), std::size(table));
   ASSERT_EQ(own.Count(), std::size(table));

@@ -111,7 +111,7 @@ TEST_F(NoteSheets, AddSheetNamesTheFirstFreeNumber) {
   Bar->Tabs().Items(0)->SetCaption(renamed);
   Note->AddNewSheet();
   EXPECT_EQ(TabCaptions(), "A,Sheet3,Sheet2,Sheet1");
-  EXPECT_FALSE(Note->Modified()) << "renaming does not mark the note";
+  EXPECT_TRUE(Note->Modified()) << "added and renamed sheets are changes of the note";
 }
 
 TEST_F(NoteSheets, AddSheetSelectsItAndShowsOneEmptyBox) {

@@ -1,0 +1,107 @@
+// Splicing: subtrees built from node objects, destroyed and re-hung, with
+// the layout done once at the end and only where the forest changed, so
+// taking back a one-box change costs what making it did.
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "KRTBoxFlowDiagram.h"
+
+void TKRTBoxFlowDiagram::SpliceAttach(TNode* X, TNode* AParent, int AIndex) {
+  if (AParent) {
+    X->SetParent(AParent);
+    X->MoveTo(AIndex);
+  } else {
+    AdoptRoot(X, size_t(std::max(AIndex, 0)));
+  }
+  FSpliceDirty.push_back(X);
+}
+
+// Takes X out of its place; ownership passes to the caller. What followed X
+// moves up, so layout starts again at the box that takes X's place; a parent
+// that lost its last child only has the boxes after its subtree to move.
+void TKRTBoxFlowDiagram::SpliceDetach(TNode* X) {
+  TNode* p = X->Parent();
+  if (!p) {
+    ReleaseRoot(X).release();
+    return;
+  }
+  const int i = X->Index();
+  X->SetParent(nullptr);
+  if (TNode* next = p->GetChild(i))
+    FSpliceDirty.push_back(next);
+  else if (i > 0)
+    FSpliceShrunk.push_back(p);
+  else
+    FSpliceDirty.push_back(p);
+}
+
+TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::SpliceInsert(const TKRTJsonValue& ANodeObject,
+                                                            TNode* AParent, int AIndex) {
+  std::unique_ptr<TNode> tree = CreateTree(ANodeObject);
+  TNode* top = tree.release();  // its place adopts it
+  SpliceAttach(top, AParent, AIndex);
+  return top;
+}
+
+void TKRTBoxFlowDiagram::SpliceDelete(TNode* X) {
+  SpliceDetach(X);
+  // Nothing in the subtree needs layout any more.
+  for (auto* list : {&FSpliceDirty, &FSpliceShrunk})
+    list->erase(std::remove_if(list->begin(), list->end(), [X](const TNode* d) { return d->IsInSubtreeOf(X); }),
+                list->end());
+  delete X;
+}
+
+void TKRTBoxFlowDiagram::SpliceMove(TNode* X, TNode* AParent, int AIndex) {
+  SpliceDetach(X);
+  SpliceAttach(X, AParent, AIndex);
+}
+
+void TKRTBoxFlowDiagram::FinishSplice() {
+  // Laying out from a box redoes the boxes after it among its siblings, so
+  // of the touched children of one parent only the first is needed: a step
+  // that moves a thousand boxes lays each parent out once.
+  std::vector<TNode*> dirty;
+  dirty.swap(FSpliceDirty);
+  std::unordered_map<TNode*, TNode*> firstOfParent;
+  std::vector<TNode*> order;
+  for (TNode* d : dirty) {
+    const auto [it, added] = firstOfParent.try_emplace(d->Parent() ? d->Parent() : d, d);
+    if (added)
+      order.push_back(it->first);
+    else if (d->Index() < it->second->Index())
+      it->second = d;
+  }
+  // Laying out from a box also lays out its whole subtree: shallow boxes
+  // first, and a box inside a subtree laid out already is skipped.
+  std::vector<std::pair<int, TNode*>> starts;
+  for (TNode* key : order) {
+    TNode* d = firstOfParent[key];
+    int depth = 0;
+    for (const TNode* a = d->Parent(); a; a = a->Parent()) ++depth;
+    starts.emplace_back(depth, d);
+  }
+  std::stable_sort(starts.begin(), starts.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<TNode*> done;
+  for (const auto& [depth, d] : starts) {
+    if (std::any_of(done.begin(), done.end(), [d = d](const TNode* e) { return d->IsInSubtreeOf(e); }))
+      continue;
+    RelayoutFrom(d);
+    FitCaseBoxesUpFrom(d->Parent());
+    done.push_back(d);
+  }
+  std::vector<TNode*> shrunk;
+  shrunk.swap(FSpliceShrunk);
+  for (TNode* p : shrunk) {
+    // Laying out from a box in p's subtree, or above p, did this already.
+    if (std::any_of(done.begin(), done.end(),
+                    [p](const TNode* e) { return p->IsInSubtreeOf(e) || e->IsInSubtreeOf(p); }))
+      continue;
+    FitCaseBoxesUpFrom(p);
+    LayOutAfterSubtreeOf(p);
+    done.push_back(p);
+  }
+  FinishEdit();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The shape commands' changes of a diagram, each made through the diagram's
+// own operation and recorded, as reversible operations, in a diagram edit.
+// The paths follow the operations' rules for where boxes go (the diagram's
+// editing and drop rules); the round-trip tests hold them to it.
+
+#include <string>
+
+#include "KRTBoxFlowDiagram.h"
+#include "LMDiagramStep.h"
+
+namespace LNShapeSteps {
+
+using TNode = TKRTBoxFlowDiagram::TNode;
+
+// ACount new last children of AParent; answers the first.
+TNode* AddChildren(TLNDiagramEdit& AEdit, TNode* AParent, int ACount);
+TNode* InsertParent(TLNDiagramEdit& AEdit, TNode* X);
+// Answers the node to select next, as the diagram's DeleteNode does.
+TNode* DeleteNode(TLNDiagramEdit& AEdit, TNode* X);
+// Nothing is recorded when the caption stays as it was.
+void SetCaption(TLNDiagramEdit& AEdit, TNode* N, const std::string& ACaption);
+void SetFont(TLNDiagramEdit& AEdit, TNode* N, const TKRTFont& AFont);
+void SetDiagramType(TLNDiagramEdit& AEdit, TKRTBoxFlowDiagramType AType);
+// Records, before a drop of ADragged on ATarget, the moves the drop makes.
+void PlanDrop(TLNDiagramEdit& AEdit, TNode* ADragged, TNode* ATarget);
+
+}  // namespace LNShapeSteps
