@@ -108,6 +108,7 @@ class RandomInput : public ::testing::Test {
   // --- the events
   void Key(Qt::Key AKey, Qt::KeyboardModifiers AMods, const std::string& AName) {
     Log(AName);
+    Stepped = (AMods & Qt::ControlModifier) && (AKey == Qt::Key_Z || AKey == Qt::Key_Y);
     QTest::keyClick(KeyTarget(), AKey, AMods);
   }
   void Text(const QString& AText) {
@@ -222,6 +223,7 @@ class RandomInput : public ::testing::Test {
     if (Chance(5)) items.push_back(Form->FNewFile_mitem);
     QAction* a = items[size_t(Pick(int(items.size())))];
     Log("menu " + a->text().toStdString());
+    Stepped = a == Form->FUndo_mitem || a == Form->FRedo_mitem;
     a->trigger();
   }
   void SwitchNote() {
@@ -232,7 +234,9 @@ class RandomInput : public ::testing::Test {
   }
   void Save() {
     if (Chance(50)) Q.SaveFiles.push_back(NewFileName());
+    const bool named = Note() && !Note()->FileName().empty();
     Key(Qt::Key_S, Qt::ControlModifier, "Ctrl+S");
+    if (named || (Note() && !Note()->FileName().empty())) Saved();
   }
   // An open popup menu: one of its items, or closed.
   void ClosePopup() {
@@ -249,6 +253,7 @@ class RandomInput : public ::testing::Test {
   }
 
   void OneEvent() {
+    Stepped = false;
     const int boxes = D() ? D()->ShapeCount() : 0;
     // The diagrams stay small enough for every check after every event.
     const int growth = boxes > 120 ? 2 : 10;
@@ -265,10 +270,11 @@ class RandomInput : public ::testing::Test {
     if (r < 46) return Key(Qt::Key_Escape, {}, "Escape");
     if (r < 48) return Key(Qt::Key_Tab, Qt::ShiftModifier, "Shift+Tab");
     if (r < 53) {
-      static const Qt::Key letters[] = {Qt::Key_B, Qt::Key_C, Qt::Key_X, Qt::Key_V, Qt::Key_A,
-                                        Qt::Key_Z, Qt::Key_Y, Qt::Key_Space, Qt::Key_Insert};
-      const Qt::Key k = letters[Pick(9)];
-      return Key(k, Qt::ControlModifier, "Ctrl+" + QKeySequence(k).toString().toStdString());
+      static const Qt::Key letters[] = {Qt::Key_B, Qt::Key_C, Qt::Key_X, Qt::Key_V, Qt::Key_A, Qt::Key_Z,
+                                        Qt::Key_Z, Qt::Key_Y, Qt::Key_Y, Qt::Key_Space, Qt::Key_Insert};
+      const Qt::Key k = letters[Pick(11)];
+      const Qt::KeyboardModifiers mods = Qt::ControlModifier | (Chance(20) ? Qt::ShiftModifier : Qt::NoModifier);
+      return Key(k, mods, QKeySequence(int(mods) | k).toString().toStdString());
     }
     if (r < 55) return Key(Qt::Key_Insert, Qt::ShiftModifier, "Shift+Insert");
     if (r < 62) {
@@ -344,14 +350,44 @@ class RandomInput : public ::testing::Test {
       if (alive) ASSERT_EQ(sheet->DiagramText(), text) << Trail();
     }
     if (shown == ABefore.Shown) return;
-    // A switch: the diagram on show is the sheet entered, and the sheet left
-    // took what was on show.
-    if (!Editing()) ASSERT_EQ(D()->JSONText(), shown->DiagramText()) << "switched sheets" << Trail();
+    // A switch: the diagram on show is the sheet entered (an undo or a redo
+    // then takes back or makes its step there), and the sheet left took what
+    // was on show.
+    if (!Editing() && !Stepped) ASSERT_EQ(D()->JSONText(), shown->DiagramText()) << "switched sheets" << Trail();
     if (!ABefore.Editing && ABefore.Texts.count(ABefore.Shown)) {
       for (int i = 0; i < Note()->SheetCount(); ++i)
         if (Note()->Sheets(i) == ABefore.Shown)
           ASSERT_EQ(ABefore.Shown->DiagramText(), ABefore.Live) << "the sheet left" << Trail();
     }
+  }
+
+  // What the note's file would hold, but the selected sheet and scroll place.
+  std::string Content(TLNNote* ANote) const {
+    std::string text;
+    for (int i = 0; i < ANote->SheetCount(); ++i) {
+      const TLNSheet* sheet = ANote->Sheets(i);
+      text += sheet->Caption() + '\0';
+      text += (sheet == ANote->CurrentSheet() ? ANote->Diagram()->JSONText() : sheet->DiagramText()) + '\0';
+    }
+    return text;
+  }
+  // A note is modified whenever its content differs from what it held when
+  // it was last saved, opened or made.
+  void CheckModifiedMark() {
+    for (int n = 0; n < Form->Notes().NoteCount(); ++n) {
+      TLNNote* note = Form->Notes().Notes(n);
+      const auto clean = CleanContent.find(note);
+      if (clean == CleanContent.end()) {
+        ASSERT_FALSE(note->Modified()) << "a new note" << Trail();
+        CleanContent[note] = Content(note);
+      } else if (!note->Modified()) {
+        ASSERT_EQ(Content(note), clean->second) << "content changed without the modified mark" << Trail();
+      }
+    }
+  }
+  // After a save: what the note holds now is its clean state.
+  void Saved() {
+    if (Note() && !Note()->Modified()) CleanContent[Note()] = Content(Note());
   }
 
   void CheckAfterEvent(const TShadow& ABefore) {
@@ -362,6 +398,7 @@ class RandomInput : public ::testing::Test {
       if (editor->isHidden()) ASSERT_FALSE(editor->isAncestorOf(QApplication::focusWidget())) << Trail();
     }
     ASSERT_EQ(Q.Errors(), std::vector<std::string>{}) << Trail();
+    ASSERT_NO_FATAL_FAILURE(CheckModifiedMark());
   }
 
   // Saved, opened as another note and saved again: the same bytes.
@@ -371,6 +408,7 @@ class RandomInput : public ::testing::Test {
     Form->Save();
     if (Note()->FileName().empty()) return;
     ASSERT_FALSE(Note()->Modified()) << Trail();
+    Saved();
     const std::string saved = ReadFile(Note()->FileName());
     QWidget page;
     TLNNote again(&page);
@@ -405,7 +443,10 @@ class RandomInput : public ::testing::Test {
   TLMScriptedQuestions Q;
   std::unique_ptr<TFLMMainForm> Form;
   std::deque<std::string> Recent;
+  std::map<const TLNNote*, std::string> CleanContent;
   unsigned long Events = 0;
+  // The event was an undo or a redo, which may show another sheet and then change it.
+  bool Stepped = false;
   int Files = 0;
 };
 
