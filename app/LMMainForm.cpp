@@ -77,6 +77,7 @@ TFLMMainForm::TFLMMainForm(const TLMMainFormOptions& AOptions)
 
   RegisterCommands(FCommandList);
   FNotes = std::make_unique<TLNNotebook>(FNotebook);
+  CreateNavigation();
   if (FUseSettings) LoadSettings();
   OpenStartFiles(AOptions.Files);
   qApp->installEventFilter(this);
@@ -100,7 +101,8 @@ QAction* TFLMMainForm::AddGuardedAction(QMenu* AMenu, const QString& ACaption,
 }
 
 void TFLMMainForm::CreateToolBar() {
-  ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+  // The title is what the tool bar's context menu shows.
+  ToolBar1 = addToolBar(QStringLiteral("ツールバー"));
   ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
   ToolBar1->setMovable(false);
   ToolBar1->setFixedHeight(26);
@@ -136,6 +138,7 @@ void TFLMMainForm::CreateMenus() {
   FOpen_mitem = AddGuardedAction(FFile_menu, QStringLiteral("開く(&O)"), &TFLMMainForm::OpenFileDialog);
   FSave_mitem = AddGuardedAction(FFile_menu, QStringLiteral("上書き保存(&S)"), &TFLMMainForm::Save);
   FSaveAs_mitem = AddGuardedAction(FFile_menu, QStringLiteral("名前を付けて保存(&A)"), &TFLMMainForm::SaveAs);
+  FClose_mitem = AddGuardedAction(FFile_menu, QStringLiteral("閉じる(&C)"), &TFLMMainForm::CloseCurrentNote);
   FFile_menu->addSeparator();
   FExportAs_mitem = FFile_menu->addMenu(QStringLiteral("エクスポート(&E)"));
   FExportImage_mitem =
@@ -146,6 +149,9 @@ void TFLMMainForm::CreateMenus() {
       AddGuardedAction(FExportAs_mitem, QStringLiteral("SVG形式(&S)"), &TFLMMainForm::FExportSVG_mitemClick);
   FFile_menu->addSeparator();
   FOpenHistory_mitem = FFile_menu->addMenu(QStringLiteral("最近開いたファイル"));
+  FFile_menu->addSeparator();
+  FQuit_mitem = FFile_menu->addAction(QStringLiteral("終了(&X)"));
+  connect(FQuit_mitem, &QAction::triggered, this, &QWidget::close);
 
   FEdit_menu = menuBar()->addMenu(QStringLiteral("編集(&E)"));
   CreateEditMenu(FEdit_menu);

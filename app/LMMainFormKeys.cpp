@@ -7,6 +7,7 @@
 
 #include "KRTBoxFlowScrollDiagram.h"
 #include "KRTTabBar.h"
+#include "LMFindBar.h"
 #include "LMMainForm.h"
 #include "LMNotebook.h"
 
@@ -124,9 +125,14 @@ bool TFLMMainForm::IsFirstKeyReceiver(QObject* AWatched) const {
 }
 
 bool TFLMMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (NavigationFilter(AWatched, AEvent)) return true;
   const QEvent::Type type = AEvent->type();
   if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
   if (!IsFirstKeyReceiver(AWatched)) return false;
+  // Text typed into the find bar is not for the key map.
+  if (FFind_bar->isAncestorOf(static_cast<QWidget*>(AWatched))) return false;
+  // A claimed short cut comes as a key press to the rename or the composition.
+  if (type == QEvent::ShortcutOverride && ShortCutsPaused()) AEvent->accept();
   auto* keyEvent = static_cast<QKeyEvent*>(AEvent);
   TLMKey key = KeyCodeOf(*keyEvent);
   if (key == 0) return false;
