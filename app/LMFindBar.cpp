@@ -98,10 +98,9 @@ void TFLMFindBar::Go(int ADirection) {
   }
   // Where the search starts: the box selected, or before the sheet's first box.
   TLMFindHit here{note->TabBar()->SelectIndex(), -1};
-  if (const auto* selected = note->Diagram()->SelectedNode()) {
-    const auto order = LMDocumentOrder(*note->Diagram()->Diagram());
+  std::vector<TKRTScreenTransition*> order = LMDocumentOrder(*note->Diagram()->Diagram());
+  if (const auto* selected = note->Diagram()->SelectedNode())
     here.Box = int(std::find(order.begin(), order.end(), selected) - order.begin());
-  }
   auto at = hits.end();
   bool wrapped = false;
   if (ADirection >= 0) {
@@ -119,16 +118,12 @@ void TFLMFindBar::Go(int ADirection) {
     }
     --at;
   }
-  ShowHit(*at);
+  if (at->Sheet != here.Sheet) {
+    note->TabBar()->SetSelectIndex(at->Sheet);
+    order = LMDocumentOrder(*note->Diagram()->Diagram());
+  }
+  if (at->Box < int(order.size())) note->Diagram()->SelectNode(order[size_t(at->Box)]);
   FCount_lbl->setText(QStringLiteral("%1 / %2").arg(at - hits.begin() + 1).arg(hits.size()));
   if (wrapped && FStatusBar)
     FStatusBar->showMessage(QString::fromUtf8(ADirection < 0 ? LMFindWrappedToEnd : LMFindWrappedToStart), 5000);
-}
-
-void TFLMFindBar::ShowHit(const TLMFindHit& AHit) {
-  TLNNote* note = FNotes.CurrentNote();
-  if (note->TabBar()->SelectIndex() != AHit.Sheet) note->TabBar()->SetSelectIndex(AHit.Sheet);
-  TKRTBoxFlowScrollDiagram* view = note->Diagram();
-  const auto order = LMDocumentOrder(*view->Diagram());
-  if (AHit.Box < int(order.size())) view->SelectNode(order[size_t(AHit.Box)]);
 }

@@ -38,7 +38,6 @@ class TFLMFindBar : public QFrame {
  private:
   // ADirection 0 stays on a match at the selection, +1 and -1 step.
   void Go(int ADirection);
-  void ShowHit(const TLMFindHit& AHit);
 
   TLNNotebook& FNotes;
   QStatusBar* FStatusBar;

@@ -58,9 +58,7 @@ const QString& TLMFindIndex::Folded(const std::string& ACaption) {
 void TLMFindIndex::SetSheet(int ASheet, const std::vector<std::string>& ACaptions) {
   if (int(FSheets.size()) <= ASheet) FSheets.resize(size_t(ASheet) + 1);
   TSheet& sheet = FSheets[size_t(ASheet)];
-  sheet.Stored = false;
-  sheet.StoredText.clear();
-  sheet.Captions.clear();
+  sheet = TSheet();
   sheet.Captions.reserve(ACaptions.size());
   for (const std::string& caption : ACaptions) sheet.Captions.push_back(Folded(caption));
 }
@@ -76,11 +74,12 @@ void TLMFindIndex::Update(const TLNNote& ANote) {
     const TLNSheet* sheet = ANote.Sheets(i);
     TSheet& entry = FSheets[size_t(i)];
     if (sheet == shown && ANote.Diagram()) {
-      entry.Stored = false;
-      entry.StoredText.clear();
-      entry.Captions.clear();
-      for (const TKRTScreenTransition* node : LMDocumentOrder(*ANote.Diagram()->Diagram()))
-        entry.Captions.push_back(Folded(node->Caption()));
+      const TKRTBoxFlowDiagram* live = ANote.Diagram()->Diagram();
+      if (entry.Live == live && entry.LiveGeneration == live->GeometryGeneration()) continue;
+      SetSheet(i, {});
+      for (const TKRTScreenTransition* node : LMDocumentOrder(*live)) entry.Captions.push_back(Folded(node->Caption()));
+      entry.Live = live;
+      entry.LiveGeneration = live->GeometryGeneration();
     } else if (!entry.Stored || entry.StoredText != sheet->DiagramText()) {
       SetSheet(i, StoredCaptions(sheet->DiagramText()));
       entry.Stored = true;

@@ -42,6 +42,10 @@ class TLMFindIndex {
   struct TSheet {
     bool Stored = false;     // read from the sheet's text, not from the diagram on show
     std::string StoredText;  // that text
+    // The diagram on show read, and its geometry generation then: it moves
+    // with every caption change and edit of the forest.
+    const TKRTBoxFlowDiagram* Live = nullptr;
+    quint64 LiveGeneration = 0;
     std::vector<QString> Captions;
   };
   const QString& Folded(const std::string& ACaption);
