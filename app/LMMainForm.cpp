@@ -211,9 +211,9 @@ void TFLMMainForm::LoadSettings() {
     QString aside = name + QStringLiteral(".bad");
     for (int n = 1; QFileInfo::exists(aside); ++n) aside = name + QStringLiteral(".bad%1").arg(n);
     const bool kept = QFile::rename(name, aside);
-    std::fprintf(stderr, "lumora: %s\nlumora: %s; starting with default settings\n", e.what(),
-                 kept ? ("the file was kept as " + aside.toStdString()).c_str()
-                      : "the file could not be moved aside");
+    std::fprintf(stderr, "lumora: %s\nlumora: %s。既定の設定で起動します\n", e.what(),
+                 kept ? ("ファイルは " + aside.toStdString() + " として残しました").c_str()
+                      : "ファイルを別の名前にできませんでした");
     if (!kept) FUseSettings = false;  // never overwrite what could not be kept
     return;
   }

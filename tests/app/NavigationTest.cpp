@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <set>
@@ -16,6 +18,7 @@
 #include "LMHelpWindow.h"
 #include "LMKeyMap.h"
 #include "LMStatusInfo.h"
+#include "LMTranslations.h"
 
 namespace {
 
@@ -270,6 +273,20 @@ TEST_F(Navigation, RightClickOnABoxSelectsItAndOffersTheEditMenu) {
   Form->FEdit_menu->close();
   Form->FDeleteShape_mitem->trigger();
   EXPECT_EQ(Tree(), "yA(B)");
+}
+
+}  // namespace
+
+namespace {
+
+// Qt's own texts come in Japanese: the standard buttons of a question.
+TEST(Translations, StandardDialogsSpeakJapanese) {
+  const auto translations = LMInstallQtTranslations();
+  ASSERT_FALSE(translations->isEmpty()) << "Qt's Japanese translations are missing (qt6-translations-l10n)";
+  QMessageBox box(QMessageBox::Question, QStringLiteral("終了の確認"), QStringLiteral("?"),
+                  QMessageBox::Yes | QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text().toStdString(), "キャンセル");
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text().toStdString(), "はい(&Y)");
 }
 
 }  // namespace
