@@ -33,7 +33,8 @@ export QT_QPA_PLATFORM=xcb
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 "$work/lumora" "$note" 2>"$work/stderr" &
 pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lumora$' | head -1)
+# The title names the note on show: "<page caption> - Lumora".
+window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Lumora$' | head -1)
 xdotool windowfocus --sync "$window"
 sleep 0.5
 
@@ -78,7 +79,7 @@ rough="$work/rough.lumo"
 document "$(box R False "")" >"$rough"
 "$work/lumora" "$rough" 2>"$work/stderr2" &
 pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lumora$' | head -1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Lumora$' | head -1)
 xdotool windowfocus --sync "$window"
 sleep 0.5
 printf 'clip' | xclip -selection clipboard 2>/dev/null || true
