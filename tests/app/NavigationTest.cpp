@@ -1,6 +1,7 @@
 // Finding one's way in the real window: the find bar, the standard keys and
 // items, the key list, the title and status bar, the right click on a box.
 #include <QAction>
+#include <QCommandLineParser>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -287,6 +288,15 @@ TEST(Translations, StandardDialogsSpeakJapanese) {
                   QMessageBox::Yes | QMessageBox::Cancel);
   EXPECT_EQ(box.button(QMessageBox::Cancel)->text().toStdString(), "キャンセル");
   EXPECT_EQ(box.button(QMessageBox::Yes)->text().toStdString(), "はい(&Y)");
+  // The command line's own help and errors too, also where Qt's file has no text.
+  QCommandLineParser parser;
+  parser.addHelpOption();
+  parser.addVersionOption();
+  const QString help = parser.helpText();
+  EXPECT_FALSE(help.contains(QStringLiteral("Displays"))) << help.toStdString();
+  EXPECT_TRUE(help.contains(QStringLiteral("コマンドラインオプションのヘルプを表示する。"))) << help.toStdString();
+  EXPECT_FALSE(parser.parse({QStringLiteral("lumora"), QStringLiteral("--nothing")}));
+  EXPECT_EQ(parser.errorText().toStdString(), "'nothing' は未知のオプションです。");
 }
 
 }  // namespace
