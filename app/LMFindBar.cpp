@@ -84,6 +84,8 @@ bool TFLMFindBar::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 void TFLMFindBar::Go(int ADirection) {
+  // A step with nothing to find asks for the text.
+  if (ADirection != 0 && FFind_ed->text().isEmpty()) return Open();
   TLNNote* note = FNotes.CurrentNote();
   FCount_lbl->clear();
   if (!note || !note->Diagram()) return;

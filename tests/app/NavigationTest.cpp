@@ -61,7 +61,9 @@ class Navigation : public AppFixture {
 TEST_F(Navigation, FindGoesThroughEverySheetWrapsAndGivesTheFocusBack) {
   BuildSheets({"A(ログイン,B(Login))", "ﾛｸﾞｲﾝ画面", "C"});
   View()->SelectNode(N("A"));
-  Keys("Ctrl+F");
+  Keys("F3");  // nothing to find yet: the bar asks for it
+  ASSERT_TRUE(Form->FFind_bar->isVisible());
+  Keys("Esc Ctrl+F");
   ASSERT_TRUE(Form->FFind_bar->isVisible());
   ASSERT_TRUE(Form->FFind_bar->FFind_ed->hasFocus());
   Type("ログイン");
@@ -297,6 +299,18 @@ TEST(Translations, StandardDialogsSpeakJapanese) {
   EXPECT_TRUE(help.contains(QStringLiteral("コマンドラインオプションのヘルプを表示する。"))) << help.toStdString();
   EXPECT_FALSE(parser.parse({QStringLiteral("lumora"), QStringLiteral("--nothing")}));
   EXPECT_EQ(parser.errorText().toStdString(), "'nothing' は未知のオプションです。");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(About, NamesTheVersionTheLicenceAndQt) {
+  QCoreApplication::setApplicationVersion(QStringLiteral("9.8"));
+  const QString text = LMAboutText();
+  EXPECT_TRUE(text.contains(QStringLiteral("Lumora 9.8"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("ライセンス"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromLatin1(qVersion()))) << text.toStdString();
 }
 
 }  // namespace
