@@ -51,3 +51,26 @@ const char* ShortCutText(TLMShortCut AShortCut) {
     default: return "";
   }
 }
+
+const std::vector<TLMKeyMapRow>& LMKeyMapRows() {
+  static const char* const always = "見出しの編集中も";
+  static const char* const notEditing = "見出しの編集中を除く";
+  static const std::vector<TLMKeyMapRow> rows = {
+      {Qt::Key_Tab, always, "遷移先の図形を作成して見出しを編集 (PAD図の case は分岐の数まで)"},
+      {Qt::SHIFT | Qt::Key_Tab, always, "親の図形を選択"},
+      {Qt::Key_Insert, always, "遷移先との間に図形を作成して見出しを編集"},
+      {Qt::CTRL | Qt::Key_Insert, always, "兄弟図形を作成して見出しを編集"},
+      {Qt::Key_Escape, always, "見出しの編集を終える"},
+      {Qt::CTRL | Qt::Key_S, always, "上書き保存"},
+      {Qt::CTRL | Qt::Key_B, always, "太字の切り替え"},
+      {Qt::Key_Return, notEditing, "見出しを編集"},
+      {Qt::Key_F2, notEditing, "見出しを編集"},
+      {Qt::Key_Left, notEditing, "親の図形を選択"},
+      {Qt::Key_Right, notEditing, "最初の遷移先を選択"},
+      {Qt::Key_Up, notEditing, "前の兄弟図形を選択"},
+      {Qt::Key_Down, notEditing, "次の兄弟図形を選択"},
+      {Qt::Key_Delete, notEditing, "図形の削除"},
+      {Qt::CTRL | Qt::Key_Space, "PAD図の見出しの編集中", "case とループのひな形のメニュー"},
+  };
+  return rows;
+}

@@ -3,7 +3,9 @@
 // of modifiers, and menu short cuts stored as one number (the key code in the
 // low byte plus 16384 for Ctrl, 8192 for Shift, 32768 for Alt).
 
+#include <QKeyCombination>
 #include <cstdint>
+#include <vector>
 
 class QKeyEvent;
 
@@ -40,3 +42,13 @@ TLMShiftState ShiftStateOf(const QKeyEvent& AEvent);
 void ShortCutToKey(TLMShortCut AShortCut, TLMKey& AKey, TLMShiftState& AShift);
 // The short cut's text as a menu shows it, e.g. "Ctrl+Insert".
 const char* ShortCutText(TLMShortCut AShortCut);
+
+// The key map's rules as the help lists them: a key (a Qt key combination)
+// and what it does. The map itself lives in the main window's FormKeyDown;
+// a test holds the two together, so a key added there must be added here.
+struct TLMKeyMapRow {
+  QKeyCombination Key;
+  const char* When;  // when the key acts, empty for always
+  const char* Does;
+};
+const std::vector<TLMKeyMapRow>& LMKeyMapRows();

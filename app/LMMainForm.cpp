@@ -79,6 +79,7 @@ TFLMMainForm::TFLMMainForm(const TLMMainFormOptions& AOptions)
   RegisterCommands(FCommandList);
   FNotes = std::make_unique<TLNNotebook>(FNotebook);
   connect(FNotebook, &QTabWidget::currentChanged, this, [this] { UpdateUndoActions(); });
+  CreateNavigation();
   if (FUseSettings) LoadSettings();
   OpenStartFiles(AOptions.Files);
   UpdateUndoActions();
@@ -107,7 +108,8 @@ QAction* TFLMMainForm::AddGuardedAction(QMenu* AMenu, const QString& ACaption,
 }
 
 void TFLMMainForm::CreateToolBar() {
-  ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+  // The title is what the tool bar's context menu shows.
+  ToolBar1 = addToolBar(QStringLiteral("ツールバー"));
   ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
   ToolBar1->setMovable(false);
   ToolBar1->setFixedHeight(26);
@@ -145,6 +147,7 @@ void TFLMMainForm::CreateMenus() {
   FOpen_mitem = AddGuardedAction(FFile_menu, QStringLiteral("開く(&O)"), &TFLMMainForm::OpenFileDialog);
   FSave_mitem = AddGuardedAction(FFile_menu, QStringLiteral("上書き保存(&S)"), &TFLMMainForm::Save);
   FSaveAs_mitem = AddGuardedAction(FFile_menu, QStringLiteral("名前を付けて保存(&A)"), &TFLMMainForm::SaveAs);
+  FClose_mitem = AddGuardedAction(FFile_menu, QStringLiteral("閉じる(&C)"), &TFLMMainForm::CloseCurrentNote);
   FFile_menu->addSeparator();
   FExportAs_mitem = FFile_menu->addMenu(QStringLiteral("エクスポート(&E)"));
   FExportImage_mitem =
@@ -155,6 +158,9 @@ void TFLMMainForm::CreateMenus() {
       AddGuardedAction(FExportAs_mitem, QStringLiteral("SVG形式(&S)"), &TFLMMainForm::FExportSVG_mitemClick);
   FFile_menu->addSeparator();
   FOpenHistory_mitem = FFile_menu->addMenu(QStringLiteral("最近開いたファイル"));
+  FFile_menu->addSeparator();
+  FQuit_mitem = FFile_menu->addAction(QStringLiteral("終了(&X)"));
+  connect(FQuit_mitem, &QAction::triggered, this, &QWidget::close);
 
   FEdit_menu = menuBar()->addMenu(QStringLiteral("編集(&E)"));
   CreateEditMenu(FEdit_menu);
@@ -217,9 +223,9 @@ void TFLMMainForm::LoadSettings() {
     QString aside = name + QStringLiteral(".bad");
     for (int n = 1; QFileInfo::exists(aside); ++n) aside = name + QStringLiteral(".bad%1").arg(n);
     const bool kept = QFile::rename(name, aside);
-    std::fprintf(stderr, "lumora: %s\nlumora: %s; starting with default settings\n", e.what(),
-                 kept ? ("the file was kept as " + aside.toStdString()).c_str()
-                      : "the file could not be moved aside");
+    std::fprintf(stderr, "lumora: %s\nlumora: %s。既定の設定で起動します\n", e.what(),
+                 kept ? ("ファイルは " + aside.toStdString() + " として残しました").c_str()
+                      : "ファイルを別の名前にできませんでした");
     if (!kept) FUseSettings = false;  // never overwrite what could not be kept
     return;
   }

@@ -26,6 +26,9 @@ class QStatusBar;
 class QTabWidget;
 class QToolBar;
 class TFLMExportImageForm;
+class TFLMFindBar;
+class TFLMHelpWindow;
+class TLMStatusInfo;
 class TKRTBoxFlowScrollDiagram;
 class TKRTJsonConf;
 class TLNNotebook;
@@ -121,6 +124,17 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   // the window is on screen.
   const std::vector<std::string>& StartErrors() const { return FStartErrors; }
 
+  // --- finding one's way (LMMainFormNavigation.cpp)
+  // Closes the note on show, asking first when it has unsaved changes.
+  void CloseCurrentNote();
+  // Shows the sheet AStep tabs away, round the ends.
+  void ShowSheetBeside(int AStep);
+  void OpenFindBar();
+  void ShowKeyList();
+  void ShowAbout();
+  // Whether FormKeyDown would consume the key, without acting.
+  bool KeyMapConsumes(TLMKey AKey, TLMShiftState AShift) const;
+
   // Runs work from a Qt callback through the error guard.
   bool Guard(const std::function<void()>& AWork);
 
@@ -153,8 +167,21 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   QMenu* FDocument_menu = nullptr;
   QAction* FTransitionDiagram_mitem = nullptr;
   QAction* FPAD_mitem = nullptr;
+  QAction* FClose_mitem = nullptr;
+  QAction* FQuit_mitem = nullptr;
+  QAction* FFind_mitem = nullptr;
+  QAction* FFindNext_mitem = nullptr;
+  QAction* FFindPrior_mitem = nullptr;
+  QAction* FNextSheet_mitem = nullptr;
+  QAction* FPriorSheet_mitem = nullptr;
+  QMenu* FHelp_menu = nullptr;
+  QAction* FKeyList_mitem = nullptr;
+  QAction* FAbout_mitem = nullptr;
   QTabWidget* FNotebook = nullptr;
   QStatusBar* StatusBar1 = nullptr;
+  TFLMFindBar* FFind_bar = nullptr;
+  TLMStatusInfo* FStatusInfo = nullptr;
+  TFLMHelpWindow* FHelpWindow = nullptr;
 
  protected:
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -199,8 +226,16 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
 
   // Key preview.
   bool IsFirstKeyReceiver(QObject* AWatched) const;
-  bool KeyMapConsumes(TLMKey AKey, TLMShiftState AShift) const;
   bool KeyMapActive() const;
+
+  // Finding one's way: the find bar, the standard keys and items, help,
+  // the title and status bar, the right click on a box.
+  void CreateNavigation();
+  // Events the window watches for these: answers whether one was used up.
+  bool NavigationFilter(QObject* AWatched, QEvent* AEvent);
+  // The window's own short cuts wait while a tab is renamed or text composed.
+  bool ShortCutsPaused() const;
+  bool AskToCloseModified();
 
   std::unique_ptr<ILMQuestions> FOwnQuestions;
   ILMQuestions* FQuestions;

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "KRTBoxFlowScrollDiagram.h"
+#include "LMStatusInfo.h"
 #include "LMMainForm.h"
 #include "LMShapeEditor.h"
 #include "LMShapeSteps.h"
@@ -50,6 +51,7 @@ void TFLMMainForm::RegisterCommands(TKRTCommandList& AList) {
 }
 
 void TFLMMainForm::ExecuteCommand(const std::string& AText) {
+  FStatusInfo->Schedule();
   if (TLNSheet* sheet = FNotes->CurrentSheet())
     sheet->ExecuteCommand(AText);
   else

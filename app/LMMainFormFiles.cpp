@@ -112,13 +112,13 @@ void TFLMMainForm::OpenHandedOverFiles(const QStringList& AFileNames) {
   activateWindow();
 }
 
+bool TFLMMainForm::AskToCloseModified() {
+  return FQuestions->AskYesCancel("終了の確認", "編集中のドキュメントがあります。\r\n終了してもよろしいですか？");
+}
+
 bool TFLMMainForm::FormCloseQuery() {
-  for (int i = 0; i < FNotes->NoteCount(); ++i) {
-    if (!FNotes->Notes(i)->Modified()) continue;
-    if (!FQuestions->AskYesCancel("終了の確認",
-                                  "編集中のドキュメントがあります。\r\n終了してもよろしいですか？"))
-      return false;
-  }
+  for (int i = 0; i < FNotes->NoteCount(); ++i)
+    if (FNotes->Notes(i)->Modified() && !AskToCloseModified()) return false;
   return true;
 }
 

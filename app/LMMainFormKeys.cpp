@@ -8,6 +8,7 @@
 #include "KRTBoxFlowScrollDiagram.h"
 #include "KRTComposition.h"
 #include "KRTTabBar.h"
+#include "LMFindBar.h"
 #include "LMMainForm.h"
 #include "LMNotebook.h"
 
@@ -141,9 +142,14 @@ bool TFLMMainForm::IsFirstKeyReceiver(QObject* AWatched) const {
 }
 
 bool TFLMMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (NavigationFilter(AWatched, AEvent)) return true;
   const QEvent::Type type = AEvent->type();
   if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
   if (!IsFirstKeyReceiver(AWatched)) return false;
+  // Text typed into the find bar is not for the key map.
+  if (FFind_bar->isAncestorOf(static_cast<QWidget*>(AWatched))) return false;
+  // A claimed short cut comes as a key press to the rename or the composition.
+  if (type == QEvent::ShortcutOverride && ShortCutsPaused()) AEvent->accept();
   // A key of a composition is the input method's, never the key map's.
   if (TKRTComposition::Instance().OwnsKeys()) return false;
   auto* keyEvent = static_cast<QKeyEvent*>(AEvent);

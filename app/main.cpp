@@ -12,6 +12,7 @@
 #include "LMExportPDFForm.h"
 #include "LMMainForm.h"
 #include "LMSingleInstance.h"
+#include "LMTranslations.h"
 
 int main(int argc, char** argv) {
   // Scripts run without a display: the headless options need no window system.
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   TLMApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lumora"));
   QApplication::setApplicationVersion(QStringLiteral(LUMORA_VERSION));
+  const auto translations = LMInstallQtTranslations();
   {
     QTextStream out(stdout);
     QTextStream err(stderr);

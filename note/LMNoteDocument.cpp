@@ -12,10 +12,10 @@ void ValidateNoteDocument(const TKRTJsonValue& ADocument) {
   }
   const auto& sheets = RequireJson(ADocument, "sheets", TKRTJsonType::Array, "").AsArray();
   // Never written: a note has at least one sheet and one of them is selected.
-  if (sheets.empty()) throw EKRTJsonError("JSON array \"sheets\" holds no sheet");
+  if (sheets.empty()) throw EKRTJsonError("JSON の配列 \"sheets\" にシートがありません");
   if (selectIndex < 0 || static_cast<std::size_t>(selectIndex) >= sheets.size()) {
-    throw EKRTJsonError("JSON member \"selectIndex\" is " + std::to_string(selectIndex) +
-                        ", which names no sheet of " + std::to_string(sheets.size()));
+    throw EKRTJsonError("JSON のメンバー \"selectIndex\" は " + std::to_string(selectIndex) +
+                        " ですが、シートは 0 から " + std::to_string(sheets.size() - 1) + " までです");
   }
   for (std::size_t i = 0; i < sheets.size(); ++i) {
     const std::string path = JsonElementPath("sheets", i);

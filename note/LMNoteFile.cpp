@@ -11,12 +11,12 @@ namespace {
 TKRTJsonValue ReadNoteDocument(const std::string& AFileName) {
   const std::string text = ReadFileText(AFileName);
   try {
-    if (text.empty()) throw EKRTJsonError("the file is empty");
+    if (text.empty()) throw EKRTJsonError("ファイルが空です");
     TKRTJsonValue document = ParseJSON(text);
     ValidateNoteDocument(document);
     return document;
   } catch (const EKRTJsonError& e) {
-    throw EKRTJsonError("Cannot open \"" + AFileName + "\": " + e.what());
+    throw EKRTJsonError("\"" + AFileName + "\" を開けません: " + e.what());
   }
 }
 

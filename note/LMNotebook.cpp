@@ -54,6 +54,17 @@ TLNNote* TLNNotebook::AddNote(const std::string& AFileName) {
   return FNotes.back().get();
 }
 
+void TLNNotebook::CloseNote(int AIndex) {
+  std::unique_ptr<TLNNote> note = std::move(FNotes.at(AIndex));
+  FNotes.erase(FNotes.begin() + AIndex);
+  // The notes already agree with the pages that remain when the control
+  // announces its new current page.
+  QWidget* page = FNotebookControl ? FNotebookControl->widget(AIndex) : nullptr;
+  if (FNotebookControl) FNotebookControl->removeTab(AIndex);
+  note.reset();
+  delete page;
+}
+
 int TLNNotebook::IndexOfFile(const std::string& AFileName) const {
   const QString name = QString::fromStdString(AFileName);
   for (int i = 0; i < NoteCount(); ++i) {

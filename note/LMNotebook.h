@@ -1,7 +1,7 @@
 #pragma once
 // The notes the main window has open: note i is shown on page i of the
-// window's notebook control. Notes are only ever appended, so the two
-// indexes stay equal.
+// window's notebook control. A note and its page come and go together, so
+// the two indexes stay equal.
 
 #include <QPointer>
 #include <QTabWidget>
@@ -39,6 +39,8 @@ class TLNNotebook : public TKRTObject {
   TLNSheet* CurrentSheet() const;
 
   TLNNote* NewNote() { return AddNote(std::string()); }
+  // Frees the note and its page; the notes after it move up one place.
+  void CloseNote(int AIndex);
   // A new page with a new note, shown.
   TLNNote* AddNote(const std::string& AFileName);
   // The first note with this file name, letter case not counted; an empty

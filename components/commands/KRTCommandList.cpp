@@ -55,7 +55,7 @@ const TKRTJsonValue* TKRTCommandParam::JSONObject() const {
 const TKRTJsonValue& TKRTCommandParam::Get(std::string_view name) const {
   const TKRTJsonValue* object = JSONObject();
   if (!object)
-    throw EKRTJsonError("the command \"" + FKeyword + "\" carries no JSON object parameter");
+    throw EKRTJsonError("コマンド \"" + FKeyword + "\" に JSON オブジェクトの引数がありません");
   return object->Get(name);
 }
 

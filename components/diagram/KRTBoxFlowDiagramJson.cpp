@@ -121,7 +121,7 @@ void TKRTBoxFlowDiagram::LoadFromJSON(const TKRTJsonValue& AObject) {
 void TKRTBoxFlowDiagram::LoadFromJSONText(const std::string& AText) {
   const TKRTJsonValue value = ReadJson(AText);
   if (value.Type() != TKRTJsonType::Object) {
-    throw EKRTJsonError("The diagram text is not a JSON object.");
+    throw EKRTJsonError("図のテキストが JSON オブジェクトではありません。");
   }
   LoadFromJSON(value);
 }

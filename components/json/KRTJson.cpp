@@ -8,12 +8,12 @@ namespace {
 const char* TypeName(TKRTJsonType t) {
   switch (t) {
     case TKRTJsonType::Null: return "null";
-    case TKRTJsonType::Boolean: return "a Boolean";
-    case TKRTJsonType::Integer: return "an integer";
-    case TKRTJsonType::Float: return "a floating-point number";
-    case TKRTJsonType::String: return "a string";
-    case TKRTJsonType::Array: return "an array";
-    case TKRTJsonType::Object: return "an object";
+    case TKRTJsonType::Boolean: return "真偽値";
+    case TKRTJsonType::Integer: return "整数";
+    case TKRTJsonType::Float: return "浮動小数点数";
+    case TKRTJsonType::String: return "文字列";
+    case TKRTJsonType::Array: return "配列";
+    case TKRTJsonType::Object: return "オブジェクト";
   }
   return "?";
 }
@@ -25,8 +25,8 @@ std::string Quoted(std::string_view path) {
 
 [[noreturn]] void ThrowWrongType(TKRTJsonType wanted, TKRTJsonType found,
                                  std::string_view path = {}) {
-  throw EKRTJsonError("JSON value" + Quoted(path) + " is " + TypeName(found) + ", expected " +
-                      TypeName(wanted));
+  throw EKRTJsonError("JSON の値" + Quoted(path) + (path.empty() ? "" : " ") + "は" + TypeName(found) + "ですが、" +
+                      TypeName(wanted) + "が必要です");
 }
 
 template <class T, class V>
@@ -116,7 +116,7 @@ std::int64_t TKRTJsonValue::AsInteger() const {
 std::int32_t TKRTJsonValue::AsInt32() const {
   const std::int64_t v = AsInteger();
   if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-    throw EKRTJsonError("JSON integer " + std::to_string(v) + " does not fit 32 bits");
+    throw EKRTJsonError("JSON の整数 " + std::to_string(v) + " は 32 ビットに収まりません");
   return static_cast<std::int32_t>(v);
 }
 
@@ -167,7 +167,7 @@ TKRTJsonValue* TKRTJsonValue::Find(std::string_view name) {
 const TKRTJsonValue& TKRTJsonValue::Get(std::string_view name) const {
   AsObject();  // a value of another type says so
   if (const TKRTJsonValue* v = Find(name)) return *v;
-  throw EKRTJsonError("JSON member \"" + std::string(name) + "\" is missing");
+  throw EKRTJsonError("JSON のメンバー \"" + std::string(name) + "\" がありません");
 }
 
 bool operator==(const TKRTJsonValue& a, const TKRTJsonValue& b) {
@@ -207,14 +207,14 @@ const TKRTJsonValue* OptionalJson(const TKRTJsonValue& AObject, std::string_view
 const TKRTJsonValue& RequireJson(const TKRTJsonValue& AObject, std::string_view AName,
                                  TKRTJsonType AType, std::string_view AObjectPath) {
   if (const TKRTJsonValue* v = OptionalJson(AObject, AName, AType, AObjectPath)) return *v;
-  throw EKRTJsonError("JSON member \"" + JsonMemberPath(AObjectPath, AName) + "\" is missing");
+  throw EKRTJsonError("JSON のメンバー \"" + JsonMemberPath(AObjectPath, AName) + "\" がありません");
 }
 
 std::int32_t RequireJsonInt32(const TKRTJsonValue& AObject, std::string_view AName,
                               std::string_view AObjectPath) {
   const std::int64_t v = RequireJson(AObject, AName, TKRTJsonType::Integer, AObjectPath).AsInteger();
   if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-    throw EKRTJsonError("JSON integer " + std::to_string(v) + " at \"" +
-                        JsonMemberPath(AObjectPath, AName) + "\" does not fit 32 bits");
+    throw EKRTJsonError("JSON の整数 " + std::to_string(v) + " (\"" +
+                        JsonMemberPath(AObjectPath, AName) + "\") は 32 ビットに収まりません");
   return static_cast<std::int32_t>(v);
 }

@@ -42,17 +42,17 @@ void TKRTJsonConf::SetFilename(const std::string& AFilename) {
   QFile file(ToQ(AFilename));
   if (!file.exists()) return;
   if (!file.open(QIODevice::ReadOnly))
-    throw EKRTJsonError("The settings file " + AFilename + " cannot be read: " +
+    throw EKRTJsonError("設定ファイル " + AFilename + " を読み込めません: " +
                         file.errorString().toStdString());
   const QByteArray bytes = file.readAll();
   TKRTJsonValue root;
   try {
     root = ReadJson(std::string_view(bytes.constData(), size_t(bytes.size())));
   } catch (const EKRTJsonError& e) {
-    throw EKRTJsonError("The settings file " + AFilename + " is no JSON text: " + e.what());
+    throw EKRTJsonError("設定ファイル " + AFilename + " は JSON テキストではありません: " + e.what());
   }
   if (root.Type() != TKRTJsonType::Object)
-    throw EKRTJsonError("The settings file " + AFilename + " holds no JSON object");
+    throw EKRTJsonError("設定ファイル " + AFilename + " に JSON オブジェクトがありません");
   FRoot = std::move(root);
 }
 
@@ -129,7 +129,7 @@ void TKRTJsonConf::Flush() {
                        file.write(text.data(), qint64(text.size())) == qint64(text.size()) &&
                        file.commit();
   if (!written)
-    throw EKRTJsonError("The settings file " + FFilename + " cannot be written: " +
+    throw EKRTJsonError("設定ファイル " + FFilename + " に書き込めません: " +
                         file.errorString().toStdString());
   FModified = false;
 }

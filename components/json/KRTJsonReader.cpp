@@ -76,11 +76,11 @@ class TReader {
   int Peek() const { return FPos < FText.size() ? static_cast<unsigned char>(FText[FPos]) : -1; }
 
   [[noreturn]] void FailAt(std::size_t pos, const std::string& what) const {
-    std::string message = "JSON error at byte " + std::to_string(pos) + ": " + what;
-    if (pos >= FText.size()) message += ", found the end of the text";
+    std::string message = "JSON の誤り (" + std::to_string(pos) + " バイト目): " + what;
+    if (pos >= FText.size()) message += " (テキストの終わり)";
     throw EKRTJsonError(message);
   }
-  [[noreturn]] void Expected(const std::string& what) const { FailAt(FPos, "expected " + what); }
+  [[noreturn]] void Expected(const std::string& what) const { FailAt(FPos, what + "が必要です"); }
 
   void SkipWhitespace() {
     while (FPos < FText.size() && (FText[FPos] == ' ' || FText[FPos] == '\t' ||
@@ -132,7 +132,7 @@ class TReader {
       ++FPos;
       return true;
     }
-    Expect(',', isObject ? "',' or '}' in object" : "',' or ']' in array");
+    Expect(',', isObject ? "オブジェクトには ',' か '}' " : "配列には ',' か ']' ");
     SkipWhitespace();
     if (isObject) top.Name = ReadMemberName();
     return false;
@@ -140,10 +140,10 @@ class TReader {
 
   // The name, the colon and the blanks up to the value.
   std::string ReadMemberName() {
-    if (Peek() != '"') Expected("a member name in double quotes");
+    if (Peek() != '"') Expected("ダブルクォートで囲んだメンバー名");
     std::string name = ReadString();
     SkipWhitespace();
-    Expect(':', "':' after the member name");
+    Expect(':', "メンバー名の後に ':' ");
     SkipWhitespace();
     return name;
   }
@@ -155,7 +155,7 @@ class TReader {
     if (MatchLiteral("true")) return true;
     if (MatchLiteral("false")) return false;
     if (MatchLiteral("null")) return nullptr;
-    Expected("a value");
+    Expected("値");
   }
 
   // The literal in any letter case.
@@ -174,8 +174,7 @@ class TReader {
     for (;;) {
       const std::size_t run = FText.find_first_of("\"\\", FPos);
       if (run == std::string_view::npos)
-        FailAt(FText.size(), "expected '\"' to close the string that starts at byte " +
-                                 std::to_string(start));
+        FailAt(FText.size(), std::to_string(start) + " バイト目から始まる文字列を閉じる '\"' が必要です");
       out.append(FText, FPos, run - FPos);  // raw bytes, control bytes included
       FPos = run + 1;
       if (FText[run] == '"') return out;
@@ -196,7 +195,7 @@ class TReader {
       case 'r': out += '\r'; return;
       case 't': out += '\t'; return;
       case 'u': AppendUtf8(out, ReadUnicodeEscape()); return;
-      default: --FPos; Expected("one of \" \\ / b f n r t u after '\\'");
+      default: --FPos; Expected("'\\' の後には \" \\ / b f n r t u のどれか");
     }
   }
 
@@ -221,7 +220,7 @@ class TReader {
     std::uint32_t v = 0;
     for (int i = 0; i < 4; ++i) {
       const int d = HexDigit(Peek());
-      if (d < 0) Expected("a hex digit in \\u escape");
+      if (d < 0) Expected("\\u エスケープには 16 進数字");
       v = v * 16 + d;
       ++FPos;
     }
@@ -240,19 +239,19 @@ class TReader {
     if (Peek() == '0') {
       ++FPos;
     } else if (SkipDigits() == 0) {
-      Expected("a digit");
+      Expected("数字");
     }
     bool integral = true;
     if (Peek() == '.') {
       ++FPos;
       integral = false;
-      if (SkipDigits() == 0) Expected("a digit after '.'");
+      if (SkipDigits() == 0) Expected("'.' の後に数字");
     }
     if (Peek() == 'e' || Peek() == 'E') {
       ++FPos;
       integral = false;
       if (Peek() == '+' || Peek() == '-') ++FPos;
-      if (SkipDigits() == 0) Expected("a digit in the exponent");
+      if (SkipDigits() == 0) Expected("指数に数字");
     }
     const char* first = FText.data() + start;
     const char* last = FText.data() + FPos;
@@ -263,7 +262,7 @@ class TReader {
     double d = 0;
     if (std::from_chars(first, last, d).ec == std::errc()) return d;
     if (!IsBelowOne(std::string_view(first, last - first)))
-      FailAt(start, "number too large");
+      FailAt(start, "数が大きすぎます");
     return *first == '-' ? -0.0 : 0.0;  // too small for a double
   }
 

@@ -15,7 +15,7 @@ struct TFrame {
 };
 
 void AppendFloat(std::string& out, double v) {
-  if (!std::isfinite(v)) throw EKRTJsonError("JSON cannot hold an infinite or undefined number");
+  if (!std::isfinite(v)) throw EKRTJsonError("JSON には無限大や未定義の数を書けません");
   char buf[32];
   const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;  // shortest text that reads back
   const std::string_view text(buf, end - buf);

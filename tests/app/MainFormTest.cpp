@@ -18,24 +18,40 @@ Strings Captions(const QList<QAction*>& actions) {
   return out;
 }
 
+// Each item as "caption" plus " [key]" for a real short cut.
+Strings Items(const QList<QAction*>& actions) {
+  Strings out = Captions(actions);
+  for (int i = 0; i < actions.size(); ++i)
+    if (!actions[i]->shortcut().isEmpty())
+      out[size_t(i)] += " [" + actions[i]->shortcut().toString(QKeySequence::PortableText).toStdString() + "]";
+  return out;
+}
+
 TEST_F(MainForm, MenusCarryTheirCaptionsAccessKeysAndShortCuts) {
-  EXPECT_EQ(Form->windowTitle(), "Lumora");
-  EXPECT_EQ(Captions(Form->menuBar()->actions()), (Strings{"ファイル(&F)", "編集(&E)", "ドキュメント(&D)"}));
-  EXPECT_EQ(Captions(Form->FFile_menu->actions()),
-            (Strings{"新規作成(&N)", "開く(&O)", "上書き保存(&S)", "名前を付けて保存(&A)", "-", "エクスポート(&E)", "-",
-                     "最近開いたファイル"}));
+  EXPECT_EQ(Captions(Form->menuBar()->actions()), (Strings{"ファイル(&F)", "編集(&E)", "ドキュメント(&D)", "ヘルプ(&H)"}));
+  EXPECT_EQ(Items(Form->FFile_menu->actions()),
+            (Strings{"新規作成(&N) [Ctrl+N]", "開く(&O) [Ctrl+O]", "上書き保存(&S)\tCtrl+S",
+                     "名前を付けて保存(&A) [Ctrl+Shift+S]", "閉じる(&C) [Ctrl+W]", "-", "エクスポート(&E)", "-",
+                     "最近開いたファイル", "-", "終了(&X) [Ctrl+Q]"}));
   EXPECT_EQ(Captions(Form->FExportAs_mitem->actions()), (Strings{"画像形式(&I)", "PDF形式(&P)", "SVG形式(&S)"}));
-  EXPECT_EQ(Captions(Form->FEdit_menu->actions()),
+  EXPECT_EQ(Items(Form->FEdit_menu->actions()),
             (Strings{"元に戻す(&U)\tCtrl+Z", "やり直し(&R)\tCtrl+Y", "-", "遷移先の図形を作成\tTab",
-                     "兄弟図形を作成\tCtrl+Insert", "遷移先との間に図形を作成\tInsert", "図形の削除\tDelete"}));
+                     "兄弟図形を作成\tCtrl+Insert", "遷移先との間に図形を作成\tInsert", "図形の削除\tDelete", "-",
+                     "検索(&F) [Ctrl+F]", "次を検索(&N) [F3]", "前を検索(&P) [Shift+F3]"}));
+  // The items of the key map's keys carry no short cut: the key map decides, once.
   std::vector<int> shortCuts;
-  for (QAction* a : Form->FEdit_menu->actions()) {
-    if (a->isSeparator()) continue;
+  for (QAction* a : {Form->FUndo_mitem, Form->FRedo_mitem, Form->FAppendShape_mitem, Form->FInsertSiblingShape_mitem,
+                     Form->FInsertShape_mitem, Form->FDeleteShape_mitem}) {
     shortCuts.push_back(a->data().toInt());
-    EXPECT_TRUE(a->shortcut().isEmpty());  // the key map decides, once
+    EXPECT_TRUE(a->shortcut().isEmpty());
   }
   EXPECT_EQ(shortCuts, (std::vector<int>{16474, 16473, 9, 16429, 45, 46}));
-  EXPECT_EQ(Captions(Form->FDocument_menu->actions()), (Strings{"遷移図", "PAD図"}));
+  EXPECT_EQ(Items(Form->FDocument_menu->actions()),
+            (Strings{"遷移図", "PAD図", "-", "次のシート(&N) [Ctrl+PgDown]", "前のシート(&P) [Ctrl+PgUp]"}));
+  EXPECT_EQ(Items(Form->FHelp_menu->actions()), (Strings{"キー操作一覧(&K) [F1]", "Lumora について(&A)"}));
+  // The tool bar's context menu names it as the user knows it.
+  const std::unique_ptr<QMenu> toolBars(Form->createPopupMenu());
+  EXPECT_EQ(Captions(toolBars->actions()), Strings{"ツールバー"});
 }
 
 TEST_F(MainForm, ToolBarHasSevenButtonsWithHintsAndPictures) {

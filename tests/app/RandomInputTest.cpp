@@ -1,6 +1,7 @@
 // Random input on the real main window: key presses, typed and composed
 // text, clicks, double and right clicks and drags on boxes, tabs, scroll bars
-// and arrows, the sheet popup and the edit menu, with a clipboard that holds
+// and arrows, the sheet popup and the edit menu, the window's own keys (find,
+// sheets, new and close note), with a clipboard that holds
 // anything or nothing. After every event the note must be sound: its tabs and
 // sheets agree, the sheet on show is the one selected, no sheet but the one
 // left takes the diagram on show, the forest is consistent, a hidden caption
@@ -98,6 +99,7 @@ class RandomInput : public ::testing::Test {
   }
   std::vector<int> DrawnTabs() const {
     std::vector<int> out;
+    if (!Tabs()) return out;
     for (int i = 0; i < Tabs()->Tabs().Count(); ++i) {
       const TRect r = Tabs()->Tabs().Items(i)->Rect();
       if (r.Right > 0 && r.Left < Tabs()->width() && !r.IsEmpty()) out.push_back(i);
@@ -161,6 +163,8 @@ class RandomInput : public ::testing::Test {
       QTest::mouseDClick(D(), AButton, {}, at);
     else
       QTest::mouseClick(D(), AButton, {}, at);
+    // A right click on a box offers the edit menu.
+    ClosePopup();
   }
   void DragBox() {
     const std::vector<QPoint> boxes = VisibleBoxes();
@@ -201,12 +205,14 @@ class RandomInput : public ::testing::Test {
     QTest::mouseRelease(Tabs(), Qt::LeftButton, {}, to);
   }
   void ScrollBar() {
+    if (!View()) return;
     QScrollBar* bar = Chance(50) ? View()->verticalScrollBar() : View()->horizontalScrollBar();
     if (!bar->isVisible()) return;
     Log("click scroll bar");
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(Pick(bar->width()), Pick(bar->height())));
   }
   void TabArrow() {
+    if (!Tabs()) return;
     TKRTTabScrollButtons* arrows = Tabs()->ScrollButtons();
     QToolButton* b = Chance(50) ? arrows->LeftButton() : arrows->RightButton();
     if (!b->isEnabled()) return;
@@ -225,6 +231,24 @@ class RandomInput : public ::testing::Test {
     Log("menu " + a->text().toStdString());
     Stepped = a == Form->FUndo_mitem || a == Form->FRedo_mitem;
     a->trigger();
+  }
+  // The window's own keys that open no dialog: find, sheets, new and close.
+  void StandardKey() {
+    const struct {
+      Qt::Key Key;
+      Qt::KeyboardModifiers Mods;
+      const char* Name;
+    } keys[] = {
+        {Qt::Key_F, Qt::ControlModifier, "Ctrl+F"},          {Qt::Key_F3, Qt::NoModifier, "F3"},
+        {Qt::Key_F3, Qt::ShiftModifier, "Shift+F3"},         {Qt::Key_PageDown, Qt::ControlModifier, "Ctrl+PgDown"},
+        {Qt::Key_PageUp, Qt::ControlModifier, "Ctrl+PgUp"},  {Qt::Key_N, Qt::ControlModifier, "Ctrl+N"},
+        {Qt::Key_W, Qt::ControlModifier, "Ctrl+W"},
+    };
+    const auto& k = keys[Pick(int(std::size(keys)))];
+    // Now and then a modified note is closed too.
+    if (k.Key == Qt::Key_W && Chance(30)) Q.Answers.push_back(true);
+    Key(k.Key, k.Mods, k.Name);
+    Q.Answers.clear();
   }
   void SwitchNote() {
     const int count = Form->FNotebook->count();
@@ -276,7 +300,10 @@ class RandomInput : public ::testing::Test {
       const Qt::KeyboardModifiers mods = Qt::ControlModifier | (Chance(20) ? Qt::ShiftModifier : Qt::NoModifier);
       return Key(k, mods, QKeySequence(int(mods) | k).toString().toStdString());
     }
-    if (r < 55) return Key(Qt::Key_Insert, Qt::ShiftModifier, "Shift+Insert");
+    if (r < 55) {
+      if (Chance(50)) return Key(Qt::Key_Insert, Qt::ShiftModifier, "Shift+Insert");
+      return StandardKey();
+    }
     if (r < 62) {
       static const char* const words[] = {"abc", "ログイン", "x", "case 1", "|", "<L>", "-->", "ﾒﾆｭｰ", "A\u00A0B"};
       return Text(QString::fromUtf8(words[Pick(9)]));

@@ -56,10 +56,10 @@ TEST(CommandParam, UnreadableJsonPartFailsWithTheReadersMessage) {
     std::string Command;
     std::string Message;
   } cases[] = {
-      {"Key {", "JSON error at byte 1: expected a member name in double quotes, found the end of the text"},
-      {"Key {a:1}", "JSON error at byte 1: expected a member name in double quotes"},
-      {R"(Key {"a":1)", "JSON error at byte 6: expected ',' or '}' in object, found the end of the text"},
-      {R"(Key {"a" 1})", "JSON error at byte 5: expected ':' after the member name"},
+      {"Key {", "JSON の誤り (1 バイト目): ダブルクォートで囲んだメンバー名が必要です (テキストの終わり)"},
+      {"Key {a:1}", "JSON の誤り (1 バイト目): ダブルクォートで囲んだメンバー名が必要です"},
+      {R"(Key {"a":1)", "JSON の誤り (6 バイト目): オブジェクトには ',' か '}' が必要です (テキストの終わり)"},
+      {R"(Key {"a" 1})", "JSON の誤り (5 バイト目): メンバー名の後に ':' が必要です"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Command);
@@ -91,7 +91,7 @@ TEST(CommandParam, GetFailsClearlyWithoutObjectOrMember) {
     withObject.Get("message");
     ADD_FAILURE() << "found a missing member";
   } catch (const EKRTJsonError& e) {
-    EXPECT_STREQ(e.what(), R"(JSON member "message" is missing)");
+    EXPECT_STREQ(e.what(), R"(JSON のメンバー "message" がありません)");
   }
   TKRTCommandParam withoutObject;
   withoutObject.Parse("Lumora.Open");
@@ -99,7 +99,7 @@ TEST(CommandParam, GetFailsClearlyWithoutObjectOrMember) {
     withoutObject.Get("file_name");
     ADD_FAILURE() << "found a member without an object";
   } catch (const EKRTJsonError& e) {
-    EXPECT_STREQ(e.what(), R"(the command "Lumora.Open" carries no JSON object parameter)");
+    EXPECT_STREQ(e.what(), R"(コマンド "Lumora.Open" に JSON オブジェクトの引数がありません)");
   }
 }
 

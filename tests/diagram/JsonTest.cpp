@@ -118,27 +118,27 @@ const struct {
   std::string Text;
   std::string Message;
 } kInvalidDiagrams[] = {
-    {R"({ "diagramType" : "pad" })", R"(JSON member "rootShapes" is missing)"},
+    {R"({ "diagramType" : "pad" })", R"(JSON のメンバー "rootShapes" がありません)"},
     {R"({ "diagramType" : 1, "rootShapes" : [] })",
-     R"(JSON value "diagramType" is an integer, expected a string)"},
-    {R"({ "rootShapes" : {} })", R"(JSON value "rootShapes" is an object, expected an array)"},
-    {R"({ "rootShapes" : [7] })", R"(JSON value "rootShapes[0]" is an integer, expected an object)"},
-    {R"({ "rootShapes" : [{ "shapes" : [] }] })", R"(JSON member "rootShapes[0].caption" is missing)"},
-    {R"({ "rootShapes" : [{ "caption" : "a" }] })", R"(JSON member "rootShapes[0].shapes" is missing)"},
+     R"(JSON の値 "diagramType" は整数ですが、文字列が必要です)"},
+    {R"({ "rootShapes" : {} })", R"(JSON の値 "rootShapes" はオブジェクトですが、配列が必要です)"},
+    {R"({ "rootShapes" : [7] })", R"(JSON の値 "rootShapes[0]" は整数ですが、オブジェクトが必要です)"},
+    {R"({ "rootShapes" : [{ "shapes" : [] }] })", R"(JSON のメンバー "rootShapes[0].caption" がありません)"},
+    {R"({ "rootShapes" : [{ "caption" : "a" }] })", R"(JSON のメンバー "rootShapes[0].shapes" がありません)"},
     {R"({ "rootShapes" : [{ "caption" : "a", "shapes" : [{ "caption" : "b", "shapes" : [] }, { "caption" : "c", "shapes" : [] }, { "caption" : "d", "shapes" : [] }, { "caption" : "e", "shapes" : [] }, { "caption" : 5, "shapes" : [] }] }] })",
-     R"(JSON value "rootShapes[0].shapes[4].caption" is an integer, expected a string)"},
+     R"(JSON の値 "rootShapes[0].shapes[4].caption" は整数ですが、文字列が必要です)"},
     {R"({ "rootShapes" : [{ "caption" : "a", "shapes" : [] }, { "caption" : "x", "shapes" : [{ "caption" : "y", "shapes" : null }] }] })",
-     R"(JSON value "rootShapes[1].shapes[0].shapes" is null, expected an array)"},
+     R"(JSON の値 "rootShapes[1].shapes[0].shapes" はnullですが、配列が必要です)"},
     {R"({ "rootShapes" : [{ "caption" : "a", "font" : null, "shapes" : [] }] })",
-     R"(JSON value "rootShapes[0].font" is null, expected an object)"},
+     R"(JSON の値 "rootShapes[0].font" はnullですが、オブジェクトが必要です)"},
     {R"({ "rootShapes" : [{ "caption" : "a", "font" : { "name" : "x" }, "shapes" : [] }] })",
-     R"(JSON member "rootShapes[0].font.size" is missing)"},
+     R"(JSON のメンバー "rootShapes[0].font.size" がありません)"},
     {R"({ "rootShapes" : [{ "caption" : "a", "font" : { "name" : "x", "size" : "9" }, "shapes" : [] }] })",
-     R"(JSON value "rootShapes[0].font.size" is a string, expected an integer)"},
+     R"(JSON の値 "rootShapes[0].font.size" は文字列ですが、整数が必要です)"},
     {R"({ "rootShapes" : [{ "caption" : "a", "font" : { "name" : "x", "size" : 4294967296 }, "shapes" : [] }] })",
-     R"(JSON integer 4294967296 at "rootShapes[0].font.size" does not fit 32 bits)"},
+     R"(JSON の整数 4294967296 ("rootShapes[0].font.size") は 32 ビットに収まりません)"},
     {R"({ "rootShapes" : [{ "caption" : "a", "shapes" : [{ "caption" : "b", "font" : { "name" : "x", "size" : 9, "charSet" : 128, "color" : 0, "bold" : "yes", "italic" : false, "strikeOut" : false, "underline" : false }, "shapes" : [] }] }] })",
-     R"(JSON value "rootShapes[0].shapes[0].font.bold" is a string, expected a Boolean)"},
+     R"(JSON の値 "rootShapes[0].shapes[0].font.bold" は文字列ですが、真偽値が必要です)"},
 };
 
 TEST_F(Diagram, AFailedLoadNamesThePathAndLeavesTheDiagramAsItWas) {
@@ -179,20 +179,20 @@ TEST(DiagramValidation, PathsStartFromTheGivenPlace) {
     ADD_FAILURE() << "no error";
   } catch (const EKRTJsonError& e) {
     EXPECT_EQ(std::string(e.what()),
-              R"(JSON value "sheets[2].diagram.rootShapes[0].shapes[4].caption" is an integer, expected a string)");
+              R"(JSON の値 "sheets[2].diagram.rootShapes[0].shapes[4].caption" は整数ですが、文字列が必要です)");
   }
   try {
     TKRTBoxFlowDiagram::ValidateJSON(ReadJson("[]"), "sheets[0].diagram");
     ADD_FAILURE() << "no error";
   } catch (const EKRTJsonError& e) {
-    EXPECT_EQ(std::string(e.what()), R"(JSON value "sheets[0].diagram" is an array, expected an object)");
+    EXPECT_EQ(std::string(e.what()), R"(JSON の値 "sheets[0].diagram" は配列ですが、オブジェクトが必要です)");
   }
   // A node object alone, below its own path.
   try {
     TKRTBoxFlowDiagram::ValidateNodeJSON(bad.Get("rootShapes").AsArray()[0], "n");
     ADD_FAILURE() << "no error";
   } catch (const EKRTJsonError& e) {
-    EXPECT_EQ(std::string(e.what()), R"(JSON value "n.shapes[4].caption" is an integer, expected a string)");
+    EXPECT_EQ(std::string(e.what()), R"(JSON の値 "n.shapes[4].caption" は整数ですが、文字列が必要です)");
   }
   EXPECT_NO_THROW(TKRTBoxFlowDiagram::ValidateJSON(ReadJson(kLoginDiagram)));
 }

@@ -37,7 +37,8 @@ e2e_start() {
   "$work/lumora" "$note" 2>"$work/stderr" &
   pid=$!
   local window
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lumora$' | head -1)
+  # The title names the note on show: "<page caption> - Lumora".
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Lumora$' | head -1)
   xdotool windowfocus --sync "$window"
   sleep 0.5
 }

@@ -37,7 +37,7 @@ check() {  # description, expected, actual
     echo "$1 differs"; echo " expected: $2"; echo " actual:   $3"; fail=1
   fi
 }
-windows() { xdotool search --onlyvisible --name '^Lumora$' 2>/dev/null | wc -l; }
+windows() { xdotool search --onlyvisible --name 'Lumora$' 2>/dev/null | wc -l; }
 wait_windows() {  # count
   for _ in $(seq 100); do [[ $(windows) -eq $1 ]] && return 0; sleep 0.2; done
   return 1
@@ -45,7 +45,7 @@ wait_windows() {  # count
 
 "$work/lumora" "$a" 2>"$work/first.stderr" &
 first=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lumora$' | head -1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Lumora$' | head -1)
 
 # The second start: relative name, another working folder. It must end at
 # once (well within the two seconds it would wait for a silent editor).

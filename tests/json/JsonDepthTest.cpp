@@ -59,7 +59,7 @@ TEST(JsonDepth, UnclosedDeepTextFailsCleanly) {
     ReadJson(std::string(100000, '['));
     ADD_FAILURE() << "read without error";
   } catch (const EKRTJsonError& e) {
-    EXPECT_STREQ(e.what(), "JSON error at byte 100000: expected a value, found the end of the text");
+    EXPECT_STREQ(e.what(), "JSON の誤り (100000 バイト目): 値が必要です (テキストの終わり)");
   }
 }
 

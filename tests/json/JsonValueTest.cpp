@@ -25,22 +25,22 @@ TEST(JsonValue, RequiredMembersAndTypesFailClearly) {
     std::function<void()> Ask;
     std::string Message;
   } cases[] = {
-      {"missing member", [&] { v.Get("font"); }, R"(JSON member "font" is missing)"},
-      {"wrong type", [&] { v.Get("caption").AsString(); }, "JSON value is an integer, expected a string"},
-      {"array as object", [&] { v.Get("shapes").Get("x"); }, "JSON value is an array, expected an object"},
-      {"integer as Boolean", [&] { v.Get("caption").AsBoolean(); }, "JSON value is an integer, expected a Boolean"},
-      {"string as integer", [] { TKRTJsonValue("1").AsInteger(); }, "JSON value is a string, expected an integer"},
-      {"null as array", [] { TKRTJsonValue().AsArray(); }, "JSON value is null, expected an array"},
+      {"missing member", [&] { v.Get("font"); }, R"(JSON のメンバー "font" がありません)"},
+      {"wrong type", [&] { v.Get("caption").AsString(); }, "JSON の値は整数ですが、文字列が必要です"},
+      {"array as object", [&] { v.Get("shapes").Get("x"); }, "JSON の値は配列ですが、オブジェクトが必要です"},
+      {"integer as Boolean", [&] { v.Get("caption").AsBoolean(); }, "JSON の値は整数ですが、真偽値が必要です"},
+      {"string as integer", [] { TKRTJsonValue("1").AsInteger(); }, "JSON の値は文字列ですが、整数が必要です"},
+      {"null as array", [] { TKRTJsonValue().AsArray(); }, "JSON の値はnullですが、配列が必要です"},
       {"float as integer", [] { TKRTJsonValue(1.0).AsInteger(); },
-       "JSON value is a floating-point number, expected an integer"},
+       "JSON の値は浮動小数点数ですが、整数が必要です"},
       {"Boolean as float", [] { TKRTJsonValue(true).AsFloat(); },
-       "JSON value is a Boolean, expected a floating-point number"},
+       "JSON の値は真偽値ですが、浮動小数点数が必要です"},
       {"too wide for 32 bits", [] { TKRTJsonValue(2147483648LL).AsInt32(); },
-       "JSON integer 2147483648 does not fit 32 bits"},
+       "JSON の整数 2147483648 は 32 ビットに収まりません"},
       {"append to object", [] { TKRTJsonValue::NewObject().Append(1); },
-       "JSON value is an object, expected an array"},
+       "JSON の値はオブジェクトですが、配列が必要です"},
       {"add to array", [] { TKRTJsonValue::NewArray().Add("a", 1); },
-       "JSON value is an array, expected an object"},
+       "JSON の値は配列ですが、オブジェクトが必要です"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -60,9 +60,9 @@ TEST_F(NoteFailure, EachTruncationOfTheExampleFailsAndChangesNothing) {
 
 TEST_F(NoteFailure, FileSystemErrorsOnReadNameThePathAndTheReason) {
   const std::string missing = Path("missing.lumo");
-  EXPECT_EQ(OpenError(missing), "Cannot read \"" + missing + "\": No such file or directory");
+  EXPECT_EQ(OpenError(missing), "\"" + missing + "\" を読み込めません: ファイルがありません");
   const std::string folder = Dir.path().toStdString();
-  EXPECT_EQ(OpenError(folder), "Cannot read \"" + folder + "\": it is a directory");
+  EXPECT_EQ(OpenError(folder), "\"" + folder + "\" を読み込めません: フォルダです");
   EXPECT_EQ(State(Note), Before);
 }
 
@@ -70,7 +70,7 @@ TEST_F(NoteFailure, UnreadableFileIsPermissionDenied) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   const std::string path = Write("locked.lumo", kExampleNote);
   QFile::setPermissions(QString::fromStdString(path), QFileDevice::WriteOwner);
-  EXPECT_NE(OpenError(path).find("Permission denied"), std::string::npos);
+  EXPECT_EQ(OpenError(path), "\"" + path + "\" を読み込めません: 読み取りの権限がありません");
   EXPECT_EQ(State(Note), Before);
 }
 
@@ -100,31 +100,31 @@ INSTANTIATE_TEST_SUITE_P(
     Reader, RefusedNotes,
     ::testing::Values(
         Refused{"NotJson", "{", "x{", "JSON"},
-        Refused{"NotAnObject", kExampleNote, "[1, 2]", "JSON value is an array, expected an object"},
-        Refused{"SelectIndexMissing", R"("selectIndex" : 1, )", "", R"(JSON member "selectIndex" is missing)"},
+        Refused{"NotAnObject", kExampleNote, "[1, 2]", "JSON の値は配列ですが、オブジェクトが必要です"},
+        Refused{"SelectIndexMissing", R"("selectIndex" : 1, )", "", R"(JSON のメンバー "selectIndex" がありません)"},
         Refused{"SelectIndexString", R"("selectIndex" : 1)", R"("selectIndex" : "1")",
-                R"(JSON value "selectIndex" is a string, expected an integer)"},
+                R"(JSON の値 "selectIndex" は文字列ですが、整数が必要です)"},
         Refused{"SelectIndexBeyond32Bits", R"("selectIndex" : 1)",
-                R"("selectIndex" : 4294967297)", R"(JSON integer 4294967297 at "selectIndex" does not fit 32 bits)"},
+                R"("selectIndex" : 4294967297)", R"(JSON の整数 4294967297 ("selectIndex") は 32 ビットに収まりません)"},
         Refused{"SelectIndexPastTheSheets", R"("selectIndex" : 1)", R"("selectIndex" : 2)",
-                R"(JSON member "selectIndex" is 2, which names no sheet of 2)"},
+                R"(JSON のメンバー "selectIndex" は 2 ですが、シートは 0 から 1 までです)"},
         Refused{"SelectIndexNegative", R"("selectIndex" : 1)", R"("selectIndex" : -1)",
-                R"("selectIndex" is -1, which names no sheet)"},
+                R"("selectIndex" は -1 ですが、シートは)"},
         Refused{"DrawStartIndexFloat", R"("drawStartIndex" : 0)", R"("drawStartIndex" : 0.5)",
-                R"(JSON value "drawStartIndex" is a floating-point number)"},
-        Refused{"SheetsMissing", R"(, "sheets" : )", R"(, "pages" : )", R"(JSON member "sheets" is missing)"},
+                R"(JSON の値 "drawStartIndex" は浮動小数点数ですが)"},
+        Refused{"SheetsMissing", R"(, "sheets" : )", R"(, "pages" : )", R"(JSON のメンバー "sheets" がありません)"},
         Refused{"SheetsAnObject", R"("sheets" : [)", R"("sheets" : { "a" : 1 }, "x" : [)",
-                R"(JSON value "sheets" is an object, expected an array)"},
+                R"(JSON の値 "sheets" はオブジェクトですが、配列が必要です)"},
         Refused{"NoSheetAtAll", kExampleNote, R"({ "selectIndex" : 0, "sheets" : [] })",
-                R"(JSON array "sheets" holds no sheet)"},
+                R"(JSON の配列 "sheets" にシートがありません)"},
         Refused{"SheetNotAnObject", R"("sheets" : [)", R"("sheets" : [7, )",
-                R"(JSON value "sheets[0]" is an integer, expected an object)"},
+                R"(JSON の値 "sheets[0]" は整数ですが、オブジェクトが必要です)"},
         Refused{"SheetCaptionMissing", R"({ "caption" : "Sheet1", )", "{ ",
-                R"(JSON member "sheets[0].caption" is missing)"},
+                R"(JSON のメンバー "sheets[0].caption" がありません)"},
         Refused{"SheetCaptionNull", R"("caption" : "Sheet2")", R"("caption" : null)",
-                R"(JSON value "sheets[1].caption" is null, expected a string)"},
+                R"(JSON の値 "sheets[1].caption" はnullですが、文字列が必要です)"},
         Refused{"SheetDiagramMissing", R"(, "diagram" : { "diagramType" : "pad")",
-                R"(, "picture" : { "diagramType" : "pad")", R"(JSON member "sheets[1].diagram" is missing)"},
+                R"(, "picture" : { "diagramType" : "pad")", R"(JSON のメンバー "sheets[1].diagram" がありません)"},
         Refused{"RootShapesMissing", R"("rootShapes" : [{ "caption" : "初期化)",
                 R"("roots" : [{ "caption" : "初期化)", R"("sheets[1].diagram.rootShapes")"},
         Refused{"NodeCaptionInteger", R"("caption" : "メニュー")", R"("caption" : 5)",
@@ -142,7 +142,7 @@ TEST_F(NoteFailure, SavingOntoADirectoryFailsAndKeepsTheMark) {
   ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("folder.lumo")));
   Note->SetFileName(folder);
   const std::string error = SaveError();
-  EXPECT_EQ(error.rfind("Cannot save \"" + folder + "\": ", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("\"" + folder + "\" に保存できません: ", 0), 0u) << error;
   EXPECT_TRUE(Note->Modified());
   EXPECT_TRUE(QFileInfo(QString::fromStdString(folder)).isDir());
 }
@@ -152,8 +152,8 @@ TEST_F(NoteFailure, SavingIntoAFolderThatCannotHoldFilesFails) {
     if (path.find("kept.lumo/") != std::string::npos) Write("kept.lumo", "old");
     Note->SetFileName(path);
     const std::string error = SaveError();
-    EXPECT_EQ(error.rfind("Cannot save \"" + path + "\": ", 0), 0u) << error;
-    EXPECT_GT(error.size(), ("Cannot save \"" + path + "\": ").size()) << "a reason follows";
+    EXPECT_EQ(error.rfind("\"" + path + "\" に保存できません: ", 0), 0u) << error;
+    EXPECT_GT(error.size(), ("\"" + path + "\" に保存できません: ").size()) << "a reason follows";
     EXPECT_TRUE(Note->Modified());
   }
   EXPECT_EQ(ReadFileText(Path("kept.lumo")), "old");
@@ -185,7 +185,7 @@ TEST_F(NoteFailure, DiskFullInTheMiddleLeavesTheOldFileByteIdentical) {
     ASSERT_TRUE(full.Active());
     error = SaveError();
   }
-  EXPECT_EQ(error.rfind("Cannot save \"" + path + "\": ", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("\"" + path + "\" に保存できません: ", 0), 0u) << error;
   EXPECT_EQ(ReadFileText(path), kExampleNote);
   EXPECT_TRUE(Note->Modified());
   EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file left";

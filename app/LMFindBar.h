@@ -1,0 +1,49 @@
+#pragma once
+// The find bar under the tool bar: it searches the captions of every sheet
+// of the note on show as the user types, selects a match (showing its sheet
+// when needed) and counts matches as "3 / 17". Return and Shift+Return go to
+// the next and previous match, wrapping around with a note in the status
+// bar; Escape closes the bar and gives the focus back to the diagram. The
+// place among the matches follows the selection, so moving around the
+// diagram between two searches goes on from the box selected.
+
+#include <QFrame>
+
+#include "LMFindText.h"
+
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+class TLNNotebook;
+
+class TFLMFindBar : public QFrame {
+  Q_OBJECT
+
+ public:
+  TFLMFindBar(TLNNotebook& ANotes, QStatusBar* AStatusBar, QWidget* AParent);
+
+  // Shows the bar with the focus in its text, all of it selected.
+  void Open();
+  // Hides the bar; the focus goes back to the diagram on show.
+  void Close();
+  void FindNext() { Go(+1); }
+  void FindPrior() { Go(-1); }
+
+  QLineEdit* FFind_ed = nullptr;
+  QLabel* FCount_lbl = nullptr;
+
+ protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+ private:
+  // ADirection 0 stays on a match at the selection, +1 and -1 step.
+  void Go(int ADirection);
+
+  TLNNotebook& FNotes;
+  QStatusBar* FStatusBar;
+  TLMFindIndex FIndex;
+};
+
+// The status bar's notes when a search goes round the end of the note.
+extern const char* const LMFindWrappedToStart;
+extern const char* const LMFindWrappedToEnd;

@@ -1,0 +1,316 @@
+// Finding one's way in the real window: the find bar, the standard keys and
+// items, the key list, the title and status bar, the right click on a box.
+#include <QAction>
+#include <QCommandLineParser>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <set>
+
+#include "AppFixture.h"
+#include "KRTTabBar.h"
+#include "LMFindBar.h"
+#include "LMHelpWindow.h"
+#include "LMKeyMap.h"
+#include "LMStatusInfo.h"
+#include "LMTranslations.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class Navigation : public AppFixture {
+ protected:
+  void SetUp() override { ShowForm(); }
+
+  // The current note with sheets holding these forests; the first is shown.
+  void BuildSheets(const Strings& forests) {
+    for (size_t i = 1; i < forests.size(); ++i) Note()->AddNewSheet();
+    for (size_t i = forests.size(); i-- > 0;) {
+      Note()->TabBar()->SetSelectIndex(int(i));
+      Build(forests[i], forests[i].substr(0, forests[i].find_first_of("(,")));
+    }
+  }
+  // Text beyond ASCII, one character a key event, as a keyboard types it.
+  void Type(const char* text) {
+    for (const QChar c : QString::fromUtf8(text))
+      QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+  int Sheet() const { return Note()->TabBar()->SelectIndex(); }
+  std::string Count() const { return Form->FFind_bar->FCount_lbl->text().toStdString(); }
+  std::string StatusMessage() const { return Form->StatusBar1->currentMessage().toStdString(); }
+  std::string Title() {
+    QApplication::processEvents();
+    return Form->windowTitle().toStdString();
+  }
+  void StartRename() {
+    TKRTTabBar* bar = Note()->TabBar();
+    bar->repaint();
+    const TRect r = bar->Tabs().Items(0)->Rect();
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    ASSERT_TRUE(bar->IsEditing());
+  }
+};
+
+TEST_F(Navigation, FindGoesThroughEverySheetWrapsAndGivesTheFocusBack) {
+  BuildSheets({"A(ログイン,B(Login))", "ﾛｸﾞｲﾝ画面", "C"});
+  View()->SelectNode(N("A"));
+  Keys("F3");  // nothing to find yet: the bar asks for it
+  ASSERT_TRUE(Form->FFind_bar->isVisible());
+  Keys("Esc Ctrl+F");
+  ASSERT_TRUE(Form->FFind_bar->isVisible());
+  ASSERT_TRUE(Form->FFind_bar->FFind_ed->hasFocus());
+  Type("ログイン");
+  EXPECT_EQ(Selected(), "ログイン");
+  EXPECT_EQ(Count(), "1 / 2");
+  const struct {
+    const char* Key;
+    int Sheet;
+    const char* Selected;
+    const char* Count;
+    const char* Status;
+  } steps[] = {
+      {"Return", 1, "ﾛｸﾞｲﾝ画面", "2 / 2", ""},
+      {"Return", 0, "ログイン", "1 / 2", LMFindWrappedToStart},
+      {"Shift+Return", 1, "ﾛｸﾞｲﾝ画面", "2 / 2", LMFindWrappedToEnd},
+      {"F3", 0, "ログイン", "1 / 2", LMFindWrappedToStart},
+      {"Shift+F3", 1, "ﾛｸﾞｲﾝ画面", "2 / 2", LMFindWrappedToEnd},
+  };
+  for (const auto& s : steps) {
+    Form->StatusBar1->clearMessage();
+    Keys(s.Key);
+    EXPECT_EQ(Sheet(), s.Sheet) << s.Key;
+    EXPECT_EQ(Selected(), s.Selected) << s.Key;
+    EXPECT_EQ(Count(), s.Count) << s.Key;
+    EXPECT_EQ(StatusMessage(), s.Status) << s.Key;
+    EXPECT_FALSE(Editing()) << s.Key;
+  }
+  // The search goes on from the box the user selected meanwhile.
+  Note()->TabBar()->SetSelectIndex(0);
+  View()->SelectNode(N("Login"));
+  Keys("Ctrl+F LOGIN");
+  EXPECT_EQ(Selected(), "Login");
+  EXPECT_EQ(Count(), "1 / 1");
+  Form->FFind_bar->FFind_ed->clear();
+  Keys("zz");
+  EXPECT_EQ(Count(), "0 / 0");
+  EXPECT_EQ(Selected(), "Login");
+  Keys("Esc");
+  EXPECT_FALSE(Form->FFind_bar->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(View()->Diagram()));
+  // The key map acts again, and never acted on the find bar's keys.
+  Keys("Left");
+  EXPECT_EQ(Selected(), "B");
+  EXPECT_TRUE(std::find(History().begin(), History().end(), "SelectShape.AddToShape") == History().end());
+}
+
+TEST_F(Navigation, FindCommitsACaptionBeingEditedAndSearchesIt) {
+  Build("A", "A");
+  Keys("Tab neu");
+  ASSERT_TRUE(Editing());
+  Keys("Ctrl+F NEU");
+  EXPECT_FALSE(Editing());
+  EXPECT_EQ(Tree(), "A(neu)");
+  EXPECT_EQ(Selected(), "neu");
+  EXPECT_EQ(Count(), "1 / 1");
+}
+
+TEST_F(Navigation, StandardKeysActAndTheKeyMapsKeysStayTheSame) {
+  BuildSheets({"A", "B", "C"});
+  Keys("Ctrl+PgDown");
+  EXPECT_EQ(Sheet(), 1);
+  Keys("Ctrl+PgUp Ctrl+PgUp");
+  EXPECT_EQ(Sheet(), 2);  // round the first sheet
+  Keys("Ctrl+PgDown");
+  EXPECT_EQ(Sheet(), 0);
+  View()->SelectNode(N("A"));
+  Keys("Ctrl+Tab");  // still the key map's Tab: a new box
+  EXPECT_TRUE(Editing());
+  Keys("x Esc");
+  EXPECT_EQ(Tree(), "A(x)");
+
+  Keys("Ctrl+O");
+  Keys("Ctrl+Shift+S");
+  EXPECT_EQ(Q.Log, (Strings{"open?", "save? "}));
+  Keys("Ctrl+N");
+  EXPECT_EQ(Notes().NoteCount(), 2);
+  Keys("Ctrl+W");  // the new note holds nothing unsaved: no question
+  EXPECT_EQ(Notes().NoteCount(), 1);
+  EXPECT_EQ(Tree(), "A(x)");
+  Keys("Ctrl+W");  // modified: the close question, refused
+  EXPECT_EQ(Q.Log.back(), "ask: 終了の確認 / 編集中のドキュメントがあります。\r\n終了してもよろしいですか？");
+  EXPECT_EQ(Notes().NoteCount(), 1);
+  Q.Answers.push_back(true);
+  Keys("Ctrl+W");
+  EXPECT_EQ(Notes().NoteCount(), 0);
+  EXPECT_EQ(Title(), "Lumora");
+  Keys("Ctrl+W Tab Ctrl+PgDown F3");  // nothing to act on
+  Keys("Ctrl+N");
+  EXPECT_EQ(Notes().NoteCount(), 1);
+  Keys("Ctrl+Q");
+  EXPECT_FALSE(Form->isVisible());
+}
+
+TEST_F(Navigation, NoStandardKeyActsDuringARenameOrAComposition) {
+  BuildSheets({"A", "B"});
+  ASSERT_NO_FATAL_FAILURE(StartRename());
+  Keys("Ctrl+PgDown Ctrl+W Ctrl+N Ctrl+F");
+  EXPECT_EQ(Sheet(), 0);
+  EXPECT_EQ(Notes().NoteCount(), 1);
+  EXPECT_FALSE(Form->FFind_bar->isVisible());
+  Keys("Esc");
+  ASSERT_FALSE(Note()->TabBar()->IsEditing());
+
+  View()->SelectNode(N("A"));
+  Keys("Return");
+  ASSERT_TRUE(Editing());
+  QWidget* editor = QApplication::focusWidget();
+  QInputMethodEvent preedit(QStringLiteral("にほん"), {});
+  QApplication::sendEvent(editor, &preedit);
+  Keys("Ctrl+PgDown Ctrl+N");
+  EXPECT_EQ(Sheet(), 0);
+  EXPECT_EQ(Notes().NoteCount(), 1);
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("日本"));
+  QApplication::sendEvent(editor, &commit);
+  Keys("Ctrl+PgDown");  // composed: the key acts again, the caption is kept
+  EXPECT_EQ(Sheet(), 1);
+  EXPECT_EQ(Notes().Notes(0)->Sheets(0)->DiagramText().find("日本A") != std::string::npos, true);
+}
+
+TEST_F(Navigation, TheKeyListIsTheKeyMapAndTheMenus) {
+  const std::vector<TLMHelpRow> rows = LMHelpRows(*Form->menuBar(), Note()->SheetPopup());
+  std::set<std::pair<QString, QString>> shown;
+  for (const TLMHelpRow& r : rows) shown.insert({r.Key, r.Does});
+  for (const TLMKeyMapRow& k : LMKeyMapRows())
+    EXPECT_TRUE(shown.count({QKeySequence(k.Key).toString(QKeySequence::NativeText), QString::fromUtf8(k.Does)}))
+        << k.Does;
+  const std::pair<const char*, const char*> items[] = {
+      {"Ctrl+W", "ファイル › 閉じる"},      {"Ctrl+Q", "ファイル › 終了"},
+      {"Ctrl+N", "ファイル › 新規作成"},    {"Ctrl+S", "ファイル › 上書き保存"},
+      {"Ctrl+Ins", "編集 › 兄弟図形を作成"}, {"F3", "編集 › 次を検索"},
+      {"Ctrl+PgDown", "ドキュメント › 次のシート"}, {"F1", "ヘルプ › キー操作一覧"},
+  };
+  for (const auto& [key, item] : items)
+    EXPECT_TRUE(shown.count({QString::fromUtf8(key), QString::fromUtf8(item)})) << key << " " << item;
+  EXPECT_TRUE(shown.count({QStringLiteral("シートのタブを右クリック"), QStringLiteral("シートの追加、シートの削除")}));
+  // An item added to a menu later is listed with its key.
+  Form->FDocument_menu->addAction(QStringLiteral("拡大(&I)"))->setShortcut(Qt::CTRL | Qt::Key_Plus);
+  bool listed = false;
+  for (const TLMHelpRow& r : LMHelpRows(*Form->menuBar(), nullptr))
+    listed |= r.Key == QStringLiteral("Ctrl++") && r.Does == QStringLiteral("ドキュメント › 拡大");
+  EXPECT_TRUE(listed);
+
+  // Every key the key map takes, with any modifiers, has its row.
+  Build("A", "A");
+  for (const bool editing : {false, true}) {
+    if (editing) Keys("Return");
+    for (int vk = 1; vk < 256; ++vk)
+      for (TLMShiftState shift = 0; shift < 8; ++shift) {
+        if (!Form->KeyMapConsumes(TLMKey(vk), shift)) continue;
+        bool covered = false;
+        for (const TLMKeyMapRow& k : LMKeyMapRows()) {
+          const QKeyEvent event(QEvent::KeyPress, k.Key.key(), k.Key.keyboardModifiers());
+          const TLMShiftState named = ShiftStateOf(event);
+          covered |= KeyCodeOf(event) == vk && (shift & named) == named;
+        }
+        EXPECT_TRUE(covered) << "key " << vk << " shift " << shift << (editing ? " editing" : "");
+      }
+  }
+
+  Keys("Esc F1");
+  ASSERT_TRUE(Form->FHelpWindow && Form->FHelpWindow->isVisible());
+  EXPECT_EQ(Form->FHelpWindow->FKeys_grid->rowCount(), int(LMHelpRows(*Form->menuBar(), Note()->SheetPopup()).size()));
+  Form->FHelpWindow->close();
+}
+
+TEST_F(Navigation, TitleFollowsOpenEditAndSave) {
+  EXPECT_EQ(Title(), "(None) - Lumora");
+  Form->OpenFile(WriteNote("plan.lumo", "A"));
+  EXPECT_EQ(Title(), "plan - Lumora");
+  View()->SelectNode(N("A"));
+  Keys("Tab x Esc");
+  EXPECT_EQ(Title(), "plan * - Lumora");
+  Keys("Ctrl+S");
+  EXPECT_EQ(Title(), "plan - Lumora");
+  Keys("Ctrl+N");
+  EXPECT_EQ(Title(), "(None) - Lumora");
+  Form->FNotebook->setCurrentIndex(0);
+  EXPECT_EQ(Title(), "plan - Lumora");
+}
+
+TEST_F(Navigation, StatusBarCountsBoxesAndShowsThePathOfCaptions) {
+  const std::string longCaption(60, 'x');
+  Build("Root(Child(" + longCaption + "),Other)", longCaption);
+  D().Roots()[0]->GetChild(0)->SetCaption("Child\r\nsecond line");
+  QApplication::processEvents();
+  Form->FStatusInfo->Refresh();
+  EXPECT_EQ(Form->FStatusInfo->FCount_lbl->text().toStdString(), "図形 4 個");
+  EXPECT_EQ(Form->FStatusInfo->FPath_lbl->text().toStdString(),
+            "Root › Child › " + std::string(11, 'x') + "…" + std::string(12, 'x'));
+  const struct {
+    const char* Text;
+    int Max;
+    const char* Expected;
+  } cuts[] = {{"abcdef", 6, "abcdef"}, {"abcdefg", 6, "ab…efg"}, {"ログイン画面です", 5, "ログ…です"}};
+  for (const auto& c : cuts)
+    EXPECT_EQ(LMShortened(QString::fromUtf8(c.Text), c.Max).toStdString(), c.Expected) << c.Text;
+}
+
+TEST_F(Navigation, RightClickOnABoxSelectsItAndOffersTheEditMenu) {
+  Build("A(B,C)", "A");
+  Keys("Return");  // an edit in progress is committed first
+  Keys("y");
+  const QPoint at = N("C")->Shape()->BoundsRect().center();
+  QContextMenuEvent click(QContextMenuEvent::Mouse, at, View()->Diagram()->mapToGlobal(at));
+  QApplication::sendEvent(View()->Diagram(), &click);
+  EXPECT_EQ(Selected(), "C");
+  EXPECT_EQ(Tree(), "yA(B,C)");
+  ASSERT_EQ(QApplication::activePopupWidget(), static_cast<QWidget*>(Form->FEdit_menu));
+  Form->FEdit_menu->close();
+  Form->FDeleteShape_mitem->trigger();
+  EXPECT_EQ(Tree(), "yA(B)");
+}
+
+}  // namespace
+
+namespace {
+
+// Qt's own texts come in Japanese: the standard buttons of a question.
+TEST(Translations, StandardDialogsSpeakJapanese) {
+  const auto translations = LMInstallQtTranslations();
+  ASSERT_FALSE(translations->isEmpty()) << "Qt's Japanese translations are missing (qt6-translations-l10n)";
+  QMessageBox box(QMessageBox::Question, QStringLiteral("終了の確認"), QStringLiteral("?"),
+                  QMessageBox::Yes | QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text().toStdString(), "キャンセル");
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text().toStdString(), "はい(&Y)");
+  // The command line's own help and errors too, also where Qt's file has no text.
+  QCommandLineParser parser;
+  parser.addHelpOption();
+  parser.addVersionOption();
+  const QString help = parser.helpText();
+  EXPECT_FALSE(help.contains(QStringLiteral("Displays"))) << help.toStdString();
+  EXPECT_TRUE(help.contains(QStringLiteral("コマンドラインオプションのヘルプを表示する。"))) << help.toStdString();
+  EXPECT_FALSE(parser.parse({QStringLiteral("lumora"), QStringLiteral("--nothing")}));
+  EXPECT_EQ(parser.errorText().toStdString(), "'nothing' は未知のオプションです。");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(About, NamesTheVersionTheLicenceAndQt) {
+  QCoreApplication::setApplicationVersion(QStringLiteral("9.8"));
+  const QString text = LMAboutText();
+  EXPECT_TRUE(text.contains(QStringLiteral("Lumora 9.8"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("ライセンス"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromLatin1(qVersion()))) << text.toStdString();
+}
+
+}  // namespace
