@@ -70,6 +70,9 @@ const std::vector<TLMKeyMapRow>& LMKeyMapRows() {
       {Qt::Key_Up, notEditing, "前の兄弟図形を選択"},
       {Qt::Key_Down, notEditing, "次の兄弟図形を選択"},
       {Qt::Key_Delete, notEditing, "図形の削除"},
+      {Qt::CTRL | Qt::Key_Z, notEditing, "元に戻す"},
+      {Qt::CTRL | Qt::Key_Y, notEditing, "やり直し"},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, notEditing, "やり直し"},
       {Qt::CTRL | Qt::Key_Space, "PAD図の見出しの編集中", "case とループのひな形のメニュー"},
   };
   return rows;

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "AppFixture.h"
+#include "KRTComposition.h"
 #include "KRTTabBar.h"
 #include "LMFindBar.h"
 #include "LMHelpWindow.h"
@@ -179,6 +180,8 @@ TEST_F(Navigation, NoStandardKeyActsDuringARenameOrAComposition) {
   QInputMethodEvent commit;
   commit.setCommitString(QStringLiteral("日本"));
   QApplication::sendEvent(editor, &commit);
+  // A key handed on as the composition ends still belongs to it; one pressed later acts.
+  QTest::qWait(TKRTComposition::EndGraceMs + 20);
   Keys("Ctrl+PgDown");  // composed: the key acts again, the caption is kept
   EXPECT_EQ(Sheet(), 1);
   EXPECT_EQ(Notes().Notes(0)->Sheets(0)->DiagramText().find("日本A") != std::string::npos, true);

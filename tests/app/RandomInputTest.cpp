@@ -401,6 +401,13 @@ class RandomInput : public ::testing::Test {
   // A note is modified whenever its content differs from what it held when
   // it was last saved, opened or made.
   void CheckModifiedMark() {
+    // A closed note's place may go to a new one.
+    std::map<const TLNNote*, std::string> open;
+    for (int n = 0; n < Form->Notes().NoteCount(); ++n) {
+      const auto it = CleanContent.find(Form->Notes().Notes(n));
+      if (it != CleanContent.end()) open.insert(*it);
+    }
+    CleanContent.swap(open);
     for (int n = 0; n < Form->Notes().NoteCount(); ++n) {
       TLNNote* note = Form->Notes().Notes(n);
       const auto clean = CleanContent.find(note);
