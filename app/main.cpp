@@ -11,6 +11,7 @@
 #include "LMExportImageForm.h"
 #include "LMExportPDFForm.h"
 #include "LMMainForm.h"
+#include "LMRecovery.h"
 #include "LMSingleInstance.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
       QIcon::fromTheme(QStringLiteral("lumora"), QIcon(QStringLiteral(":/icons/lumora.svg"))));
   TLMMainFormOptions options;
   options.Files = start.Files;
+  options.RecoveryFolder = TLNRecoveryStore::DefaultRoot().toStdString();
   TFLMMainForm form(options);
   TLMEditorServer server([&form](const QStringList& AFiles) { form.OpenHandedOverFiles(AFiles); });
   server.Listen(socket);
@@ -44,5 +46,6 @@ int main(int argc, char** argv) {
   form.SetExportImageForm(&exportImageForm);
   CloseOnTerminationSignals(&form);
   form.show();
+  form.OfferRecovery();
   return app.exec();
 }

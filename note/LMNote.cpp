@@ -47,7 +47,10 @@ TLNNote::TLNNote(QWidget* APage) : FPage(APage) {
   HookDiagram();
   FUndo.OnChange = [this] {
     RefreshModified();
-    if (ILNMainForm* form = LNMainForm()) form->UndoHistoryChanged(*this);
+    if (ILNMainForm* form = LNMainForm()) {
+      form->UndoHistoryChanged(*this);
+      form->NoteEdited(*this);
+    }
   };
 
   AddSheet("Sheet1", true);
@@ -124,6 +127,7 @@ void TLNNote::SetModified(bool AValue) {
   FUnrecorded = AValue;
   if (!AValue) FUndo.SetClean();
   RefreshModified();
+  if (ILNMainForm* form = LNMainForm()) form->NoteEdited(*this);
 }
 
 void TLNNote::RefreshModified() {

@@ -97,6 +97,8 @@ class TLNNote : public TKRTObject {
 
   // --- the note file
   TKRTJsonValue SheetsToJSON() const;
+  // The whole note as its file holds it (the diagram on show stored first).
+  std::string DocumentText();
   // Writes the note to FileName; nothing when it has none. On failure the
   // old file stays as it was and the note stays modified.
   void SaveToFile();

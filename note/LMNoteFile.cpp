@@ -22,20 +22,26 @@ TKRTJsonValue ReadNoteDocument(const std::string& AFileName) {
 
 }  // namespace
 
+void CheckNoteFile(const std::string& AFileName) { ReadNoteDocument(AFileName); }
+
 TKRTJsonValue TLNNote::SheetsToJSON() const {
   TKRTJsonValue sheets = TKRTJsonValue::NewArray();
   for (const auto& sheet : FSheets) sheets.Append(sheet->ToJSON());
   return sheets;
 }
 
-void TLNNote::SaveToFile() {
-  if (FFileName.empty()) return;
+std::string TLNNote::DocumentText() {
   StoreCurrentSheet();
   TKRTJsonValue note = TKRTJsonValue::NewObject();
   note.Add("selectIndex", FTabBar->SelectIndex())
       .Add("drawStartIndex", FTabBar->DrawStartIndex())
       .Add("sheets", SheetsToJSON());
-  WriteFileText(FFileName, WriteJson(note));
+  return WriteJson(note);
+}
+
+void TLNNote::SaveToFile() {
+  if (FFileName.empty()) return;
+  WriteFileText(FFileName, DocumentText());
   SetModified(false);
 }
 
