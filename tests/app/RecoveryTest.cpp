@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "LMAutoSave.h"
+#include "LMCommandLine.h"
 #include "LMRecovery.h"
 
 namespace {
@@ -246,6 +247,31 @@ TEST_F(Recovery, ANormalExitLeavesNoCopies) {
   EXPECT_EQ(CopiesOnDisk(), 1u);
   Form.reset();
   EXPECT_EQ(CopiesOnDisk(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecoveryStore, TheCommandLineListsEveryCopyForScripts) {
+  const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", Dir.path().toUtf8());
+  auto store = std::make_unique<TLNRecoveryStore>(TLNRecoveryStore::DefaultRoot());
+  store->Open();
+  store->Write(1, "/home/u/a.lumo", "abc");
+  const auto copy = LNListRecoveryCopies(store->SessionDir()).at(0);
+  const std::pair<QStringList, std::pair<int, QString>> cases[] = {
+      {{"lumora", "--recover-list"},
+       {0, QString::fromStdString("/home/u/a.lumo\t" + copy.Time + "\t3\t" + copy.CopyFile + "\n")}},
+      {{"lumora", "--recover-list", "a.lumo"}, {2, QString()}},
+  };
+  for (const auto& [args, expected] : cases) {
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    EXPECT_EQ(LMRunCommandLine(args, outStream, errStream), expected.first) << args.join(' ').toStdString();
+    EXPECT_EQ(out, expected.second);
+  }
+  qputenv("XDG_DATA_HOME", oldHome);
 }
 
 }  // namespace
