@@ -98,10 +98,16 @@ void TLMAutoSave::WriteDue() {
     }
     TEntry& entry = it->second;
     if (entry.Schedule.Due(now)) {
-      if (it->first->Modified())
-        WriteNow(*it->first);
-      else
+      if (it->first->IsEditingCaption()) {
+        // Storing the sheet would end the edit under the user's fingers:
+        // tried again a quiet moment later.
         entry.Schedule.Written();
+        entry.Schedule.Changed(now);
+      } else if (it->first->Modified()) {
+        WriteNow(*it->first);
+      } else {
+        entry.Schedule.Written();
+      }
     }
     ++it;
   }

@@ -275,3 +275,28 @@ TEST_F(RecoveryStore, TheCommandLineListsEveryCopyForScripts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Recovery, ACaptionBeingTypedIsNeverEndedByACopy) {
+  std::int64_t now = 0;
+  TLNRecoveryStore store(Root());
+  store.Open();
+  TLMAutoSave autoSave(Notes(), store, 10000, [&now] { return now; });
+  ShowForm();
+  Build("a", "a");
+  autoSave.NoteEdited(*Note());
+  Keys("Tab x");
+  now = 10000;
+  autoSave.WriteDue();
+  EXPECT_TRUE(Editing()) << "the caption editor stays open";
+  EXPECT_TRUE(LNListRecoveryCopies(store.SessionDir()).empty());
+  Keys("y Esc");
+  now = 20000;
+  autoSave.WriteDue();
+  const auto copies = LNListRecoveryCopies(store.SessionDir());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_NE(ReadFile(copies[0].CopyFile).find("\"caption\" : \"xy\""), std::string::npos);
+}
+
+}  // namespace
