@@ -138,6 +138,8 @@ void TLNNote::RefreshModified() {
 }
 
 void TLNNote::SetFileName(const std::string& AValue) {
+  // Another file: what this note knew of the old one says nothing of it.
+  if (AValue != FFileName) FDiskSize = -1;
   FFileName = AValue;
   RefreshPageCaption();
 }

@@ -105,6 +105,9 @@ class TLNNote : public TKRTObject {
   // Replaces the sheets with those of the file. The whole file is read and
   // checked first: when anything is wrong, the note is left as it was.
   void LoadFromFile(const std::string& AFileName);
+  // True when the file was changed by another program since this note last
+  // read or wrote it (its size or time differ); a file that is gone is not.
+  bool FileChangedOnDisk() const;
 
  private:
   void RefreshPageCaption();
@@ -131,5 +134,10 @@ class TLNNote : public TKRTObject {
   QPointer<TKRTBoxFlowScrollDiagram> FDiagram;
   QPointer<TKRTTabBar> FTabBar;
   std::string FFileName;
+  // The file's size and time when this note last read or wrote it; size -1
+  // while the note has not touched its file.
+  long long FDiskSize = -1;
+  long long FDiskTime = 0;
+  void StampFile();
   std::unique_ptr<QMenu> FSheetPopup;
 };

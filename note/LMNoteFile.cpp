@@ -1,5 +1,8 @@
 // The note file: one line of JSON with the selected sheet, the tab bar's
 // scroll position and every sheet with its diagram.
+#include <QDateTime>
+#include <QFileInfo>
+
 #include "LMFileText.h"
 #include "LMNote.h"
 #include "LMNoteDocument.h"
@@ -42,7 +45,21 @@ std::string TLNNote::DocumentText() {
 void TLNNote::SaveToFile() {
   if (FFileName.empty()) return;
   WriteFileText(FFileName, DocumentText());
+  StampFile();
   SetModified(false);
+}
+
+void TLNNote::StampFile() {
+  const QFileInfo info(QString::fromStdString(FFileName));
+  FDiskSize = info.exists() ? info.size() : -1;
+  FDiskTime = info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
+}
+
+bool TLNNote::FileChangedOnDisk() const {
+  if (FFileName.empty() || FDiskSize < 0) return false;
+  const QFileInfo info(QString::fromStdString(FFileName));
+  // A file that is gone has nothing to lose by a save.
+  return info.exists() && (info.size() != FDiskSize || info.lastModified().toMSecsSinceEpoch() != FDiskTime);
 }
 
 void TLNNote::LoadFromFile(const std::string& AFileName) {
@@ -63,6 +80,7 @@ void TLNNote::LoadFromFile(const std::string& AFileName) {
   ResetDiagramFont();
   FDiagram->LoadFromJSON(elements[selectIndex].Get("diagram"));
   SetFileName(AFileName);
+  StampFile();
   FUndo.Clear();  // its steps name the boxes and sheets of what was there before
   SetModified(false);
 }

@@ -300,3 +300,40 @@ TEST_F(Recovery, ACaptionBeingTypedIsNeverEndedByACopy) {
 }
 
 }  // namespace
+
+namespace {
+
+using ChangedElsewhere = AppFixture;
+
+TEST_F(ChangedElsewhere, SavingOverAFileChangedByAnotherProgramAsksFirst) {
+  const std::string path = WriteNote("n.lumo", "A");
+  Start({QString::fromStdString(path)});
+  Build("mine", "mine");
+  Note()->SetModified(true);
+  const std::string theirs = R"({ "selectIndex" : 0, "sheets" : [{ "caption" : "Sheet1", "diagram" : { "rootShapes" : [] } }] } )";
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(theirs.data(), qint64(theirs.size()));
+  file.close();
+  const std::string question =
+      "ask: 上書きの確認 / ファイルが他のプログラムで変更されています…\r\n" + path + "\r\n上書きしてもよろしいですか？";
+
+  Q.Answers = {false};
+  Keys("Ctrl+S");
+  EXPECT_EQ(Q.Log, std::vector<std::string>{question});
+  EXPECT_EQ(ReadFile(path), theirs) << "cancel keeps the other program's file";
+  EXPECT_TRUE(Note()->Modified());
+
+  Q.Answers = {true};
+  Keys("Ctrl+S");
+  EXPECT_EQ(Q.Log.size(), 2u);
+  EXPECT_NE(ReadFile(path).find("mine"), std::string::npos);
+  EXPECT_FALSE(Note()->Modified());
+
+  Build("again", "again");
+  Note()->SetModified(true);
+  Keys("Ctrl+S");
+  EXPECT_EQ(Q.Log.size(), 2u) << "the editor's own save is no change by another program";
+}
+
+}  // namespace
