@@ -19,11 +19,12 @@
 #include "LMNote.h"
 #include "LMNotebook.h"
 #include "LMQuestions.h"
+#include "LMRecovery.h"
 #include "LMSheet.h"
 
 namespace {
 
-const char* const kHeadlessOptions[] = {"--export", "--dump-layout", "--run", "--help",
+const char* const kHeadlessOptions[] = {"--export", "--dump-layout", "--run", "--recover-list", "--help",
                                         "--version", "-h", "-?", "-v", "--help-all"};
 
 // A run that ends with a message: bad usage or a failure.
@@ -38,6 +39,8 @@ struct TOptions {
   QCommandLineOption Export{"export", "ノートのシートを画像で書き出す (png, jpg, bmp, pdf, svg)", "OUT"};
   QCommandLineOption DumpLayout{"dump-layout", "全シートの図形の位置、大きさ、case 数を JSON で出力する"};
   QCommandLineOption Run{"run", "SCRIPT のコマンド文字列を 1 行ずつ選択中のシートに実行する", "SCRIPT"};
+  QCommandLineOption RecoverList{"recover-list",
+                                 "復元用のコピーを 1 行ずつ出力する: ノートのファイル名、時刻、バイト数、コピーのパス (タブ区切り)"};
   QCommandLineOption Output{"output", "--run の結果を保存するノート", "OUT.lumo"};
   QCommandLineOption Sheet{"sheet", "書き出すシート: 0 から数えた番号か名前 (既定: 選択中のシート)",
                            "INDEX|CAPTION"};
@@ -229,7 +232,7 @@ int Run(const QStringList& AArguments, QTextStream& AOut) {
   parser.setApplicationDescription(QStringLiteral("Lumora: 構造化ダイアグラムエディタ"));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
-  parser.addOptions({o.Export, o.DumpLayout, o.Run, o.Output, o.Sheet, o.Background, o.NewWindow});
+  parser.addOptions({o.Export, o.DumpLayout, o.Run, o.RecoverList, o.Output, o.Sheet, o.Background, o.NewWindow});
   parser.addPositionalArgument(QStringLiteral("NOTE.lumo"), QStringLiteral("ノートファイル"));
   if (!parser.parse(AArguments)) Usage(parser.errorText());
   if (parser.isSet(help)) {
@@ -242,9 +245,17 @@ int Run(const QStringList& AArguments, QTextStream& AOut) {
     return kLMExitSuccess;
   }
   const int commands = int(parser.isSet(o.Export)) + int(parser.isSet(o.DumpLayout)) +
-                       int(parser.isSet(o.Run));
+                       int(parser.isSet(o.Run)) + int(parser.isSet(o.RecoverList));
   if (commands == 0) return -1;
-  if (commands > 1) Usage(QStringLiteral("--export, --dump-layout, --run はどれか一つだけ指定してください"));
+  if (commands > 1)
+    Usage(QStringLiteral("--export, --dump-layout, --run, --recover-list はどれか一つだけ指定してください"));
+  if (parser.isSet(o.RecoverList)) {
+    if (!parser.positionalArguments().isEmpty()) Usage(QStringLiteral("--recover-list はノートファイルをとりません"));
+    for (const TLNRecoveryCopy& c : TLNRecoveryStore(TLNRecoveryStore::DefaultRoot()).ListAll())
+      AOut << QString::fromStdString(c.FileName) << '\t' << QString::fromStdString(c.Time) << '\t' << c.Size
+           << '\t' << QString::fromStdString(c.CopyFile) << '\n';
+    return kLMExitSuccess;
+  }
   if (parser.positionalArguments().size() != 1)
     Usage(QStringLiteral("ノートファイルを一つ指定してください"));
   if (!parser.isSet(o.Export) && (parser.isSet(o.Sheet) || parser.isSet(o.Background)))

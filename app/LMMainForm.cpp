@@ -24,8 +24,10 @@
 #include "KRTBoxFlowScrollDiagram.h"
 #include "KRTComposition.h"
 #include "KRTJsonConf.h"
+#include "LMAutoSave.h"
 #include "LMErrorGuard.h"
 #include "LMNotebook.h"
+#include "LMRecovery.h"
 #include "LMSettings.h"
 
 TFLMMainForm* FLMMainForm = nullptr;
@@ -81,6 +83,7 @@ TFLMMainForm::TFLMMainForm(const TLMMainFormOptions& AOptions)
   connect(FNotebook, &QTabWidget::currentChanged, this, [this] { UpdateUndoActions(); });
   CreateNavigation();
   if (FUseSettings) LoadSettings();
+  StartRecovery(AOptions.RecoveryFolder);
   OpenStartFiles(AOptions.Files);
   UpdateUndoActions();
   qApp->installEventFilter(this);
@@ -93,6 +96,9 @@ TFLMMainForm::~TFLMMainForm() {
   // The notebook's pages go after this part of the window: no more updates.
   disconnect(FNotebook, nullptr, this, nullptr);
   if (FUseSettings) SaveSettings();
+  // A normal exit: the user saved or agreed to lose what was unsaved.
+  FAutoSave.reset();
+  if (FRecovery) FRecovery->Close();
   FNotes.reset();
   SetLNMainForm(nullptr);
   FLMMainForm = nullptr;

@@ -33,6 +33,8 @@ class TKRTBoxFlowScrollDiagram;
 class TKRTJsonConf;
 class TLNNotebook;
 class TLNNote;
+class TLMAutoSave;
+class TLNRecoveryStore;
 
 struct TLMMainFormOptions {
   // Where questions and failures go; nullptr means the window's own dialogs.
@@ -44,6 +46,9 @@ struct TLMMainFormOptions {
   std::string SettingsFile;
   // The note files named on the command line; none creates one empty note.
   QStringList Files;
+  // The folder of recovery copies (TLNRecoveryStore::DefaultRoot() in the
+  // editor); empty writes none.
+  std::string RecoveryFolder;
 };
 
 class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
@@ -63,6 +68,14 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void RegisterCommands(TKRTCommandList& AList) override;
   void ReportError(const std::string& AText) override { FQuestions->ShowError(AText); }
   void UndoHistoryChanged(TLNNote& ANote) override;
+  void NoteEdited(TLNNote& ANote) override;
+
+  // --- recovery copies
+  // Offers the copies of editors that ended without saving: restored ones
+  // open in new pages, modified; damaged ones are reported and set aside.
+  void OfferRecovery();
+  // nullptr when the window writes no copies.
+  TLMAutoSave* AutoSave() const { return FAutoSave.get(); }
 
   // --- undo and redo of the current note, each sent as its keyword
   void Undo();
@@ -243,6 +256,10 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   std::string FSettingsFile;
   TKRTCommandList FCommandList;
   std::unique_ptr<TLNNotebook> FNotes;
+  void StartRecovery(const std::string& AFolder);
+  void RestoreCopies(class TLNStaleSession& ASession);
+  std::unique_ptr<TLNRecoveryStore> FRecovery;
+  std::unique_ptr<TLMAutoSave> FAutoSave;
   void ExportVector(const char* AFilter, TLMExportFormat AFormat);
 
   TFLMExportImageForm* FExportImageForm = nullptr;

@@ -12,6 +12,7 @@
 namespace {
 
 const int MaxRecentFiles = 10;
+const char* const ChangedElsewhere = "ファイルが他のプログラムで変更されています…";
 
 // One file, however its name is written: the canonical path when the file
 // exists (so two names differing only in letter case are two files where the
@@ -61,10 +62,15 @@ void TFLMMainForm::OpenFile(const std::string& AFileName) {
 void TFLMMainForm::Save() {
   TLNNote* note = CurrentNote();
   if (!note) return;
-  if (!note->FileName().empty())
-    ExecuteCommand("Lumora.Save");
-  else
+  if (note->FileName().empty()) {
     SaveAs();
+    return;
+  }
+  if (note->FileChangedOnDisk() &&
+      !FQuestions->AskYesCancel("上書きの確認", std::string(ChangedElsewhere) + "\r\n" + note->FileName() +
+                                                    "\r\n上書きしてもよろしいですか？"))
+    return;
+  ExecuteCommand("Lumora.Save");
 }
 
 void TFLMMainForm::SaveAs() {

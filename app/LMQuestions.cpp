@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 const char* const LMNoteFilter = "Lumora Note (.lumo)|*.lumo";
 
@@ -59,6 +60,19 @@ std::optional<std::string> TLMQtQuestions::ChooseSaveFile(const std::string& APr
   return RunFileDialog(FParent, QFileDialog::AcceptSave, APreset, AFilter);
 }
 
+TLMRecoverAnswer TLMQtQuestions::AskRecover(const std::string& AText) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Lumora"), ToQ(AText), QMessageBox::NoButton, FParent);
+  QPushButton* restore = box.addButton(QStringLiteral("復元する"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(QStringLiteral("破棄する"), QMessageBox::DestructiveRole);
+  QPushButton* later = box.addButton(QStringLiteral("後で"), QMessageBox::RejectRole);
+  box.setDefaultButton(restore);
+  box.setEscapeButton(later);
+  box.exec();
+  if (box.clickedButton() == restore) return TLMRecoverAnswer::Restore;
+  if (box.clickedButton() == discard) return TLMRecoverAnswer::Discard;
+  return TLMRecoverAnswer::Later;
+}
+
 bool TLMScriptedQuestions::AskYesCancel(const std::string& ACaption, const std::string& AText) {
   Log.push_back("ask: " + ACaption + " / " + AText);
   return Take(Answers).value_or(false);
@@ -77,6 +91,11 @@ std::optional<std::string> TLMScriptedQuestions::ChooseSaveFile(const std::strin
                                                                 const std::string&) {
   Log.push_back("save? " + APreset);
   return Take(SaveFiles);
+}
+
+TLMRecoverAnswer TLMScriptedQuestions::AskRecover(const std::string& AText) {
+  Log.push_back("recover: " + AText);
+  return Take(RecoverAnswers).value_or(TLMRecoverAnswer::Later);
 }
 
 std::vector<std::string> TLMScriptedQuestions::Errors() const {

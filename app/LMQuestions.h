@@ -10,6 +10,10 @@
 
 class QWidget;
 
+// The answers to the offer of recovery copies left by an editor that ended
+// without saving.
+enum class TLMRecoverAnswer { Restore, Discard, Later };
+
 class ILMQuestions {
  public:
   virtual ~ILMQuestions() = default;
@@ -25,6 +29,9 @@ class ILMQuestions {
   // ("Description|*.ext", whose extension is added to a name without one);
   // nothing on cancel.
   virtual std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) = 0;
+  // Offers the copies described in AText: restore (the default), discard,
+  // or keep them for the next start.
+  virtual TLMRecoverAnswer AskRecover(const std::string& AText) = 0;
 };
 
 // Qt's message boxes and file dialogs, over the given window.
@@ -36,6 +43,7 @@ class TLMQtQuestions : public ILMQuestions {
   void ShowError(const std::string& AText) override;
   std::optional<std::string> ChooseOpenFile() override;
   std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) override;
+  TLMRecoverAnswer AskRecover(const std::string& AText) override;
 
  private:
   QWidget* FParent;
@@ -43,7 +51,8 @@ class TLMQtQuestions : public ILMQuestions {
 
 // Answers from queues filled beforehand; an empty queue answers Cancel.
 // Everything asked or shown is written to Log, one line each:
-// "ask: CAPTION / TEXT", "message: TEXT", "error: TEXT", "open?", "save? PRESET".
+// "ask: CAPTION / TEXT", "message: TEXT", "error: TEXT", "open?", "save? PRESET",
+// "recover: TEXT". An empty queue of recovery answers keeps the copies.
 class TLMScriptedQuestions : public ILMQuestions {
  public:
   bool AskYesCancel(const std::string& ACaption, const std::string& AText) override;
@@ -51,6 +60,7 @@ class TLMScriptedQuestions : public ILMQuestions {
   void ShowError(const std::string& AText) override;
   std::optional<std::string> ChooseOpenFile() override;
   std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) override;
+  TLMRecoverAnswer AskRecover(const std::string& AText) override;
 
   // The errors shown, in order.
   std::vector<std::string> Errors() const;
@@ -58,6 +68,7 @@ class TLMScriptedQuestions : public ILMQuestions {
   std::deque<bool> Answers;
   std::deque<std::string> OpenFiles;
   std::deque<std::string> SaveFiles;
+  std::deque<TLMRecoverAnswer> RecoverAnswers;
   std::vector<std::string> Log;
 };
 

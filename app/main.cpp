@@ -11,6 +11,7 @@
 #include "LMExportImageForm.h"
 #include "LMExportPDFForm.h"
 #include "LMMainForm.h"
+#include "LMRecovery.h"
 #include "LMSingleInstance.h"
 #include "LMTranslations.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
       QIcon::fromTheme(QStringLiteral("lumora"), QIcon(QStringLiteral(":/icons/lumora.svg"))));
   TLMMainFormOptions options;
   options.Files = start.Files;
+  options.RecoveryFolder = TLNRecoveryStore::DefaultRoot().toStdString();
   TFLMMainForm form(options);
   TLMEditorServer server([&form](const QStringList& AFiles) { form.OpenHandedOverFiles(AFiles); });
   server.Listen(socket);
@@ -46,5 +48,6 @@ int main(int argc, char** argv) {
   form.SetExportImageForm(&exportImageForm);
   CloseOnTerminationSignals(&form);
   form.show();
+  form.OfferRecovery();
   return app.exec();
 }

@@ -23,6 +23,9 @@ class ILNMainForm {
   virtual void ReportError(const std::string& AText) = 0;
   // A note's undo history changed: a step came, was undone or redone.
   virtual void UndoHistoryChanged(TLNNote& ANote) { (void)ANote; }
+  // A note's content or its modified mark changed (a step, an undo or redo,
+  // a save, a change that is no step); the recovery copies follow it.
+  virtual void NoteEdited(TLNNote& ANote) { (void)ANote; }
 };
 
 // The application's one main window, or nullptr before it exists and after

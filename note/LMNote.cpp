@@ -47,7 +47,10 @@ TLNNote::TLNNote(QWidget* APage) : FPage(APage) {
   HookDiagram();
   FUndo.OnChange = [this] {
     RefreshModified();
-    if (ILNMainForm* form = LNMainForm()) form->UndoHistoryChanged(*this);
+    if (ILNMainForm* form = LNMainForm()) {
+      form->UndoHistoryChanged(*this);
+      form->NoteEdited(*this);
+    }
   };
 
   AddSheet("Sheet1", true);
@@ -124,6 +127,7 @@ void TLNNote::SetModified(bool AValue) {
   FUnrecorded = AValue;
   if (!AValue) FUndo.SetClean();
   RefreshModified();
+  if (ILNMainForm* form = LNMainForm()) form->NoteEdited(*this);
 }
 
 void TLNNote::RefreshModified() {
@@ -134,6 +138,8 @@ void TLNNote::RefreshModified() {
 }
 
 void TLNNote::SetFileName(const std::string& AValue) {
+  // Another file: what this note knew of the old one says nothing of it.
+  if (AValue != FFileName) FDiskSize = -1;
   FFileName = AValue;
   RefreshPageCaption();
 }

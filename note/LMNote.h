@@ -97,12 +97,17 @@ class TLNNote : public TKRTObject {
 
   // --- the note file
   TKRTJsonValue SheetsToJSON() const;
+  // The whole note as its file holds it (the diagram on show stored first).
+  std::string DocumentText();
   // Writes the note to FileName; nothing when it has none. On failure the
   // old file stays as it was and the note stays modified.
   void SaveToFile();
   // Replaces the sheets with those of the file. The whole file is read and
   // checked first: when anything is wrong, the note is left as it was.
   void LoadFromFile(const std::string& AFileName);
+  // True when the file was changed by another program since this note last
+  // read or wrote it (its size or time differ); a file that is gone is not.
+  bool FileChangedOnDisk() const;
 
  private:
   void RefreshPageCaption();
@@ -129,5 +134,10 @@ class TLNNote : public TKRTObject {
   QPointer<TKRTBoxFlowScrollDiagram> FDiagram;
   QPointer<TKRTTabBar> FTabBar;
   std::string FFileName;
+  // The file's size and time when this note last read or wrote it; size -1
+  // while the note has not touched its file.
+  long long FDiskSize = -1;
+  long long FDiskTime = 0;
+  void StampFile();
   std::unique_ptr<QMenu> FSheetPopup;
 };

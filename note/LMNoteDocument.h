@@ -1,6 +1,8 @@
 #pragma once
 // The note object of a file, checked as a whole before a note changes.
 
+#include <string>
+
 #include "KRTJson.h"
 
 // Throws EKRTJsonError naming the member and its path in the document (for
@@ -9,3 +11,7 @@
 // another type, an integer beyond 32 bits, no sheet at all, or a
 // "selectIndex" that names no sheet. The diagrams are checked to the last box.
 void ValidateNoteDocument(const TKRTJsonValue& ADocument);
+
+// Reads the file and checks it as opening it would, without a note; throws
+// ELNFileError or EKRTJsonError naming the file.
+void CheckNoteFile(const std::string& AFileName);

@@ -1,5 +1,8 @@
 // The note file: one line of JSON with the selected sheet, the tab bar's
 // scroll position and every sheet with its diagram.
+#include <QDateTime>
+#include <QFileInfo>
+
 #include "LMFileText.h"
 #include "LMNote.h"
 #include "LMNoteDocument.h"
@@ -22,21 +25,41 @@ TKRTJsonValue ReadNoteDocument(const std::string& AFileName) {
 
 }  // namespace
 
+void CheckNoteFile(const std::string& AFileName) { ReadNoteDocument(AFileName); }
+
 TKRTJsonValue TLNNote::SheetsToJSON() const {
   TKRTJsonValue sheets = TKRTJsonValue::NewArray();
   for (const auto& sheet : FSheets) sheets.Append(sheet->ToJSON());
   return sheets;
 }
 
-void TLNNote::SaveToFile() {
-  if (FFileName.empty()) return;
+std::string TLNNote::DocumentText() {
   StoreCurrentSheet();
   TKRTJsonValue note = TKRTJsonValue::NewObject();
   note.Add("selectIndex", FTabBar->SelectIndex())
       .Add("drawStartIndex", FTabBar->DrawStartIndex())
       .Add("sheets", SheetsToJSON());
-  WriteFileText(FFileName, WriteJson(note));
+  return WriteJson(note);
+}
+
+void TLNNote::SaveToFile() {
+  if (FFileName.empty()) return;
+  WriteFileText(FFileName, DocumentText());
+  StampFile();
   SetModified(false);
+}
+
+void TLNNote::StampFile() {
+  const QFileInfo info(QString::fromStdString(FFileName));
+  FDiskSize = info.exists() ? info.size() : -1;
+  FDiskTime = info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
+}
+
+bool TLNNote::FileChangedOnDisk() const {
+  if (FFileName.empty() || FDiskSize < 0) return false;
+  const QFileInfo info(QString::fromStdString(FFileName));
+  // A file that is gone has nothing to lose by a save.
+  return info.exists() && (info.size() != FDiskSize || info.lastModified().toMSecsSinceEpoch() != FDiskTime);
 }
 
 void TLNNote::LoadFromFile(const std::string& AFileName) {
@@ -57,6 +80,7 @@ void TLNNote::LoadFromFile(const std::string& AFileName) {
   ResetDiagramFont();
   FDiagram->LoadFromJSON(elements[selectIndex].Get("diagram"));
   SetFileName(AFileName);
+  StampFile();
   FUndo.Clear();  // its steps name the boxes and sheets of what was there before
   SetModified(false);
 }

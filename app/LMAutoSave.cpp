@@ -1,0 +1,126 @@
+// Recovery copies of the open notes, written from the message loop.
+#include "LMAutoSave.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+
+#include "LMNotebook.h"
+#include "LMRecovery.h"
+
+namespace {
+
+// Enough to let a burst of keys end before the note is written.
+constexpr std::int64_t QuietMs = 2000;
+
+}  // namespace
+
+std::int64_t LMAutoSaveInterval() {
+  bool ok = false;
+  const qint64 value = qEnvironmentVariable("LUMORA_RECOVERY_INTERVAL_MS").toLongLong(&ok);
+  return ok && value > 0 ? value : LMAutoSaveIntervalMs;
+}
+
+TLMSaveSchedule::TLMSaveSchedule(std::int64_t AIntervalMs, std::int64_t AQuietMs)
+    : FInterval(AIntervalMs), FQuiet(std::min(AQuietMs, AIntervalMs)) {}
+
+void TLMSaveSchedule::Changed(std::int64_t ANow) {
+  if (!FFirst) FFirst = ANow;
+  FLast = ANow;
+}
+
+std::optional<std::int64_t> TLMSaveSchedule::Deadline() const {
+  if (!FFirst) return std::nullopt;
+  return std::min(FLast + FQuiet, *FFirst + FInterval);
+}
+
+TLMAutoSave::TLMAutoSave(TLNNotebook& ANotes, TLNRecoveryStore& AStore, std::int64_t AIntervalMs, TClock AClock)
+    : FNotes(ANotes), FStore(AStore), FInterval(AIntervalMs), FClock(std::move(AClock)) {
+  if (!FClock) {
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    FClock = [started] { return started->elapsed(); };
+  }
+  FTimer.setSingleShot(true);
+  connect(&FTimer, &QTimer::timeout, this, [this] { WriteDue(); });
+}
+
+TLMAutoSave::TEntry& TLMAutoSave::EntryOf(TLNNote& ANote) {
+  auto found = FEntries.find(&ANote);
+  if (found == FEntries.end())
+    found = FEntries.emplace(&ANote, TEntry{FNextId++, TLMSaveSchedule(FInterval, QuietMs)}).first;
+  return found->second;
+}
+
+int TLMAutoSave::CopyId(const TLNNote& ANote) const {
+  const auto found = FEntries.find(&ANote);
+  return found == FEntries.end() ? -1 : found->second.Id;
+}
+
+bool TLMAutoSave::IsOpen(const TLNNote* ANote) const {
+  for (int i = 0; i < FNotes.NoteCount(); ++i)
+    if (FNotes.Notes(i) == ANote) return true;
+  return false;
+}
+
+void TLMAutoSave::NoteEdited(TLNNote& ANote) {
+  TEntry& entry = EntryOf(ANote);
+  if (ANote.Modified()) {
+    entry.Schedule.Changed(FClock());
+  } else {
+    entry.Schedule.Written();
+    FStore.Remove(entry.Id);
+  }
+  Arm();
+}
+
+void TLMAutoSave::WriteNow(TLNNote& ANote) {
+  TEntry& entry = EntryOf(ANote);
+  // Also after a failure: retried at the next change, not in a busy loop.
+  entry.Schedule.Written();
+  try {
+    FStore.Write(entry.Id, ANote.FileName(), ANote.DocumentText());
+    FLastError.clear();
+  } catch (const std::exception& e) {
+    // Tried again at the next change; the editor itself goes on.
+    FLastError = e.what();
+    qWarning("%s", e.what());
+  }
+}
+
+void TLMAutoSave::WriteDue() {
+  const std::int64_t now = FClock();
+  for (auto it = FEntries.begin(); it != FEntries.end();) {
+    // A note that left the notebook was closed with the user's consent.
+    if (!IsOpen(it->first)) {
+      FStore.Remove(it->second.Id);
+      it = FEntries.erase(it);
+      continue;
+    }
+    TEntry& entry = it->second;
+    if (entry.Schedule.Due(now)) {
+      if (it->first->IsEditingCaption()) {
+        // Storing the sheet would end the edit under the user's fingers:
+        // tried again a quiet moment later.
+        entry.Schedule.Written();
+        entry.Schedule.Changed(now);
+      } else if (it->first->Modified()) {
+        WriteNow(*it->first);
+      } else {
+        entry.Schedule.Written();
+      }
+    }
+    ++it;
+  }
+  Arm();
+}
+
+void TLMAutoSave::Arm() {
+  std::optional<std::int64_t> next;
+  for (const auto& [note, entry] : FEntries)
+    if (const auto deadline = entry.Schedule.Deadline()) next = next ? std::min(*next, *deadline) : *deadline;
+  if (!next) {
+    FTimer.stop();
+    return;
+  }
+  FTimer.start(static_cast<int>(std::max<std::int64_t>(0, *next - FClock())));
+}

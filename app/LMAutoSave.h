@@ -1,0 +1,79 @@
+#pragma once
+// Writes the recovery copy of every note with unsaved changes, debounced:
+// a copy is written once the note has been quiet for a moment, and at the
+// latest one interval after the first change it does not hold yet, so
+// continuous typing writes once per interval, not at every key.
+
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+class TLNNote;
+class TLNNotebook;
+class TLNRecoveryStore;
+
+// The default interval: no more than this much work is lost.
+constexpr std::int64_t LMAutoSaveIntervalMs = 10000;
+// The interval, shortened by LUMORA_RECOVERY_INTERVAL_MS (for tests) when
+// that holds a positive number of milliseconds.
+std::int64_t LMAutoSaveInterval();
+
+// When a copy falls due, in milliseconds of any clock.
+class TLMSaveSchedule {
+ public:
+  // A copy waits for AQuietMs without changes, but never longer than
+  // AIntervalMs after the first change it does not hold.
+  TLMSaveSchedule(std::int64_t AIntervalMs, std::int64_t AQuietMs);
+  void Changed(std::int64_t ANow);
+  // The time the pending changes must be written, or none.
+  std::optional<std::int64_t> Deadline() const;
+  bool Due(std::int64_t ANow) const { return Deadline() && ANow >= *Deadline(); }
+  void Written() { FFirst.reset(); }
+
+ private:
+  std::int64_t FInterval;
+  std::int64_t FQuiet;
+  std::optional<std::int64_t> FFirst;
+  std::int64_t FLast = 0;
+};
+
+class TLMAutoSave : public QObject {
+ public:
+  using TClock = std::function<std::int64_t()>;
+  // AStore must be open. AClock defaults to a monotonic clock.
+  TLMAutoSave(TLNNotebook& ANotes, TLNRecoveryStore& AStore, std::int64_t AIntervalMs, TClock AClock = {});
+
+  // A note changed or was saved: a saved note's copy goes at once, a
+  // modified one is scheduled.
+  void NoteEdited(TLNNote& ANote);
+  // Writes every copy that is due now; the timer calls it.
+  void WriteDue();
+  // Writes the note's copy now (a restored note must not wait for a change).
+  void WriteNow(TLNNote& ANote);
+  // The copy's number of the note, or -1 when it has none yet.
+  int CopyId(const TLNNote& ANote) const;
+  // The failure of the last write, empty after a good one.
+  const std::string& LastError() const { return FLastError; }
+
+ private:
+  struct TEntry {
+    int Id;
+    TLMSaveSchedule Schedule;
+  };
+  TEntry& EntryOf(TLNNote& ANote);
+  bool IsOpen(const TLNNote* ANote) const;
+  void Arm();
+
+  TLNNotebook& FNotes;
+  TLNRecoveryStore& FStore;
+  std::int64_t FInterval;
+  TClock FClock;
+  QTimer FTimer;
+  int FNextId = 1;
+  std::map<TLNNote*, TEntry, std::less<>> FEntries;
+  std::string FLastError;
+};
