@@ -126,7 +126,7 @@ TEST(PaintIndex, FanIsFiledInSpaceLinearInItsChildrenAndItsTrunkIsPainted) {
   for (int i = 0; i < children; ++i) d.AddChild(root);
   TKRTBoxFlowPaintIndex index;
   index.Rebuild(d.Roots(), false, QFontMetrics(d.Font().ToQFont()),
-                static_cast<TKRTShape*>(d.FirstControl()), 1);
+                static_cast<TKRTShape*>(d.FirstControl()));
   EXPECT_LE(index.FiledEntryCount(), size_t(4 * (children + 1)));
 
   // Between two children's runs only the trunk crosses this strip.
