@@ -44,7 +44,7 @@ TKRTBoxFlowPaintIndex& TKRTBoxFlowDiagram::PaintIndex() {
     for (TKRTShape* s : FChangedShapes) {
       if (TNode* n = NodeOfShape(s)) changed.push_back(n);
     }
-    FPaintIndex.Update(changed, FDiagramType == bfdtPAD, metrics, first, FCaptionsChanged);
+    FPaintIndex.Update(changed, FDiagramType == bfdtPAD, metrics, FCaptionsChanged);
   }
   FChangedShapes.clear();
   FCaptionsChanged = false;

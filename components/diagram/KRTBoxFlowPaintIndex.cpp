@@ -86,33 +86,44 @@ void TKRTBoxFlowPaintIndex::Rebuild(const std::vector<std::unique_ptr<TKRTScreen
   FStamp = 0;
   FSeen.assign(FItems.size(), 0);
   FTrunkSeen.assign(FTrunks.size(), 0);
-  CollectJumps(firstShapeInCreationOrder);
+  FJumpers.clear();
+  FLabelled.clear();
+  for (auto* c = static_cast<TKRTGraphicControl*>(firstShapeInCreationOrder); c; c = c->NextControl()) {
+    NoteMarkup(static_cast<TKRTShape*>(c));
+  }
+  CollectJumps();
   FBuilt = true;
 }
 
 void TKRTBoxFlowPaintIndex::Update(const std::vector<TKRTScreenTransition*>& changed, bool pad,
-                                   const QFontMetrics& metrics, TKRTShape* firstShapeInCreationOrder,
-                                   bool captionsChanged) {
+                                   const QFontMetrics& metrics, bool captionsChanged) {
   // A changed box redoes its own connector (as its parent's child, or alone
   // as a top-level box) and its children's; a box that left a parent has
   // that parent's trunks redone too.
-  std::unordered_set<TKRTScreenTransition*> parents;
+  std::vector<TKRTScreenTransition*> parents;
+  parents.reserve(2 * changed.size());
   for (TKRTScreenTransition* node : changed) {
-    parents.insert(node);
-    if (TKRTScreenTransition* p = node->Parent()) parents.insert(p);
+    parents.push_back(node);
+    if (TKRTScreenTransition* p = node->Parent()) parents.push_back(p);
     const auto it = FItemOf.find(node);
     if (it != FItemOf.end()) {
       TKRTScreenTransition* old = FItems[size_t(it->second)].Parent;
       // Only a parent still indexed is alive.
-      if (old && old != node->Parent() && FItemOf.count(old)) parents.insert(old);
+      if (old && old != node->Parent() && FItemOf.count(old)) parents.push_back(old);
     }
     if (!node->Parent()) SetItem(node, {node, nullptr, QPoint(), -1, node->Shape()->BoundsRect()});
   }
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
   for (TKRTScreenTransition* p : parents) RefreshChildren(p, pad, metrics);
   FSeen.resize(FItems.size(), 0);
   FTrunkSeen.resize(FTrunks.size(), 0);
-  // Jumps hang on captions (and their boxes): looked for again only when one changed.
-  if (captionsChanged) CollectJumps(firstShapeInCreationOrder);
+  // Jumps hang on captions: looked for again, among the boxes with mark-up,
+  // only when one changed.
+  if (captionsChanged) {
+    for (TKRTScreenTransition* node : changed) NoteMarkup(node->Shape());
+    CollectJumps();
+  }
 }
 
 TKRTScreenTransition* TKRTBoxFlowPaintIndex::Forget(TKRTScreenTransition* node) {
@@ -123,11 +134,12 @@ TKRTScreenTransition* TKRTBoxFlowPaintIndex::Forget(TKRTScreenTransition* node) 
   --FLiveEntries;
   ++FStaleEntries;
   FItemOf.erase(it);
-  KillTrunks(node);
+  if (const auto trunks = FTrunksOf.find(node); trunks != FTrunksOf.end()) {
+    KillTrunks(trunks->second);
+    FTrunksOf.erase(trunks);
+  }
   // A jump from or to the box would point at freed memory.
-  FJumps.erase(std::remove_if(FJumps.begin(), FJumps.end(),
-                              [&](const TJump& j) { return j.From == node->Shape() || j.To == node->Shape(); }),
-               FJumps.end());
+  if (FJumpers.erase(node->Shape()) + FLabelled.erase(node->Shape()) > 0) CollectJumps();
   TKRTScreenTransition* parent = node->Parent();
   return parent && FItemOf.count(parent) ? parent : nullptr;
 }
@@ -151,21 +163,21 @@ void TKRTBoxFlowPaintIndex::SetItem(TKRTScreenTransition* node, const TItem& ite
   if (FFiling) AddToCells(item.Bounds, it->second);
 }
 
-void TKRTBoxFlowPaintIndex::KillTrunks(TKRTScreenTransition* parent) {
-  const auto it = FTrunksOf.find(parent);
-  if (it == FTrunksOf.end()) return;
-  for (int t : it->second) FTrunks[size_t(t)].Live = false;
-  FStaleEntries += it->second.size();
-  FLiveEntries -= it->second.size();
-  FTrunksOf.erase(it);
+void TKRTBoxFlowPaintIndex::KillTrunks(std::vector<int>& trunks) {
+  for (int t : trunks) FTrunks[size_t(t)].Live = false;
+  FStaleEntries += trunks.size();
+  FLiveEntries -= trunks.size();
+  trunks.clear();
 }
 
 void TKRTBoxFlowPaintIndex::RefreshChildren(TKRTScreenTransition* parent, bool pad,
                                             const QFontMetrics& metrics) {
-  KillTrunks(parent);
   const int n = parent->ChildCount();
-  if (n == 0) return;
-  std::vector<int>& trunks = FTrunksOf[parent];
+  const auto found = FTrunksOf.find(parent);
+  if (n == 0 && found == FTrunksOf.end()) return;
+  // The parent's list is reused: a refresh allocates nothing for it.
+  std::vector<int>& trunks = found != FTrunksOf.end() ? found->second : FTrunksOf[parent];
+  KillTrunks(trunks);
   std::vector<std::string> branches;
   QPoint trunkFrom;
   for (int i = 0; i < n; ++i) {
@@ -265,25 +277,34 @@ size_t TKRTBoxFlowPaintIndex::FiledEntryCount() const {
   return n;
 }
 
-void TKRTBoxFlowPaintIndex::CollectJumps(TKRTShape* firstShape) {
+void TKRTBoxFlowPaintIndex::NoteMarkup(TKRTShape* s) {
+  const std::string& caption = s->Caption();
+  if (caption.find("-->") != std::string::npos && !ExtractJumpTarget(caption).empty()) {
+    FJumpers.insert(s);
+  } else {
+    FJumpers.erase(s);
+  }
+  if (!ExtractLabel(caption).empty()) {
+    FLabelled.insert(s);
+  } else {
+    FLabelled.erase(s);
+  }
+}
+
+void TKRTBoxFlowPaintIndex::CollectJumps() {
   FJumps.clear();
-  // Most diagrams have no jump: look for the labels only when one is there.
-  std::vector<std::pair<TKRTShape*, std::string>> pending;
-  for (auto* c = static_cast<TKRTGraphicControl*>(firstShape); c; c = c->NextControl()) {
-    auto* s = static_cast<TKRTShape*>(c);
-    if (s->Caption().find("-->") == std::string::npos) continue;
-    std::string target = ExtractJumpTarget(s->Caption());
-    if (!target.empty()) pending.emplace_back(s, std::move(target));
-  }
-  if (pending.empty()) return;
+  if (FJumpers.empty()) return;
+  // A label names the first box in creation order that carries it.
   std::unordered_map<std::string, TKRTShape*> firstWithLabel;
-  for (auto* c = static_cast<TKRTGraphicControl*>(firstShape); c; c = c->NextControl()) {
-    auto* s = static_cast<TKRTShape*>(c);
-    std::string label = ExtractLabel(s->Caption());
-    if (!label.empty()) firstWithLabel.emplace(std::move(label), s);  // keeps the first
+  for (TKRTShape* s : FLabelled) {
+    const auto [it, added] = firstWithLabel.emplace(ExtractLabel(s->Caption()), s);
+    if (!added && s->Serial() < it->second->Serial()) it->second = s;
   }
-  for (const auto& [from, target] : pending) {
-    const auto it = firstWithLabel.find(target);
+  std::vector<TKRTShape*> sources(FJumpers.begin(), FJumpers.end());
+  std::sort(sources.begin(), sources.end(),
+            [](const TKRTShape* a, const TKRTShape* b) { return a->Serial() < b->Serial(); });
+  for (TKRTShape* from : sources) {
+    const auto it = firstWithLabel.find(ExtractJumpTarget(from->Caption()));
     if (it != firstWithLabel.end()) FJumps.push_back({from, it->second});
   }
 }

@@ -48,7 +48,7 @@ class TKRTBoxFlowPaintIndex {
   // changed their caption: their own items, and the connectors and trunks of
   // their children and of their parent's children.
   void Update(const std::vector<TKRTScreenTransition*>& changed, bool pad, const QFontMetrics& metrics,
-              TKRTShape* firstShapeInCreationOrder, bool captionsChanged);
+              bool captionsChanged);
   // A box about to be destroyed; answers its parent when that still needs
   // its connectors redone, else nullptr.
   TKRTScreenTransition* Forget(TKRTScreenTransition* node);
@@ -78,14 +78,19 @@ class TKRTBoxFlowPaintIndex {
   // The items of a parent's children and the trunks they hang from, made anew.
   void RefreshChildren(TKRTScreenTransition* parent, bool pad, const QFontMetrics& metrics);
   void SetItem(TKRTScreenTransition* node, const TItem& item);
-  void KillTrunks(TKRTScreenTransition* parent);
-  void CollectJumps(TKRTShape* firstShape);
+  void KillTrunks(std::vector<int>& trunks);
+  // Files the box among those whose caption jumps or carries a label.
+  void NoteMarkup(TKRTShape* s);
+  void CollectJumps();
 
   std::vector<TItem> FItems;
   std::vector<TTrunk> FTrunks;
   std::unordered_map<const TKRTScreenTransition*, int> FItemOf;
   std::unordered_map<const TKRTScreenTransition*, std::vector<int>> FTrunksOf;
   std::vector<TJump> FJumps;
+  // Boxes whose captions jump ("-->") or carry a label: jumps are found among them.
+  std::unordered_set<TKRTShape*> FJumpers;
+  std::unordered_set<TKRTShape*> FLabelled;
   std::unordered_map<quint64, std::vector<int>> FCells;
   std::vector<unsigned> FSeen;       // per item
   std::vector<unsigned> FTrunkSeen;  // per trunk
