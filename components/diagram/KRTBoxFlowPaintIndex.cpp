@@ -59,6 +59,7 @@ void TKRTBoxFlowPaintIndex::Rebuild(const std::vector<std::unique_ptr<TKRTScreen
   FTrunksOf.clear();
   FCells.clear();
   FLiveEntries = FStaleEntries = 0;
+  FRecords = 0;
   FArea = QRect();
   // Entries first, filed once the area and so the cell size are known.
   FFiling = false;
@@ -83,6 +84,7 @@ void TKRTBoxFlowPaintIndex::Rebuild(const std::vector<std::unique_ptr<TKRTScreen
   for (size_t i = 0; i < FItems.size(); ++i) AddToCells(FItems[i].Bounds, int(i));
   for (size_t t = 0; t < FTrunks.size(); ++t) AddToCells(TrunkBounds(FTrunks[t]), ~int(t));
   FStaleEntries = 0;
+  FRecordsAtRebuild = FRecords;
   FStamp = 0;
   FSeen.assign(FItems.size(), 0);
   FTrunkSeen.assign(FTrunks.size(), 0);
@@ -177,22 +179,17 @@ void TKRTBoxFlowPaintIndex::RefreshChildren(TKRTScreenTransition* parent, bool p
   if (n == 0 && found == FTrunksOf.end()) return;
   // The parent's list is reused: a refresh allocates nothing for it.
   std::vector<int>& trunks = found != FTrunksOf.end() ? found->second : FTrunksOf[parent];
-  KillTrunks(trunks);
+  std::vector<TTrunk>& fresh = FFreshTrunks;
+  fresh.clear();
   std::vector<std::string> branches;
-  QPoint trunkFrom;
   for (int i = 0; i < n; ++i) {
     TKRTScreenTransition* child = parent->GetChild(i);
     int branch;
     const QPoint from = ConnectorStart(parent, i, pad, &branch);
     const QPoint to = child->Shape()->GetCenterPoint();
     // Children that share an anchor come one after another.
-    if (trunks.empty() || from != trunkFrom) {
-      trunks.push_back(int(FTrunks.size()));
-      trunkFrom = from;
-      FTrunks.push_back({true, from.x(), from.y(), from.y()});
-      ++FLiveEntries;
-    }
-    TTrunk& trunk = FTrunks[size_t(trunks.back())];
+    if (fresh.empty() || from != fresh.back().From) fresh.push_back({true, from.x(), from.y(), from.y(), from});
+    TTrunk& trunk = fresh.back();
     trunk.Top = std::min(trunk.Top, to.y());
     trunk.Bottom = std::max(trunk.Bottom, to.y());
     QRect bounds = child->Shape()->BoundsRect() | SegmentBounds(QPoint(from.x(), to.y()), to);
@@ -206,9 +203,39 @@ void TKRTBoxFlowPaintIndex::RefreshChildren(TKRTScreenTransition* parent, bool p
     }
     SetItem(child, {child, parent, from, branch, bounds});
   }
-  for (int t : trunks) {
-    FArea |= TrunkBounds(FTrunks[size_t(t)]);
-    if (FFiling) AddToCells(TrunkBounds(FTrunks[size_t(t)]), ~t);
+  // A trunk that stays in its column keeps its entry and files only what it
+  // grew by: adding to a long fan does not file the whole trunk again.
+  for (size_t k = trunks.size(); k > fresh.size(); --k) {
+    FTrunks[size_t(trunks[k - 1])].Live = false;
+    --FLiveEntries;
+    ++FStaleEntries;
+  }
+  trunks.resize(std::min(trunks.size(), fresh.size()));
+  for (size_t k = 0; k < fresh.size(); ++k) {
+    const QRect now = TrunkBounds(fresh[k]);
+    FArea |= now;
+    if (k < trunks.size() && FTrunks[size_t(trunks[k])].X == fresh[k].X) {
+      const QRect before = TrunkBounds(FTrunks[size_t(trunks[k])]);
+      FTrunks[size_t(trunks[k])] = fresh[k];
+      if (!FFiling) continue;
+      if (now.top() < before.top()) {
+        AddToCells(QRect(QPoint(now.left(), now.top()), QPoint(now.right(), std::min(now.bottom(), before.top() - 1))), ~trunks[k]);
+      }
+      if (now.bottom() > before.bottom()) {
+        AddToCells(QRect(QPoint(now.left(), std::max(now.top(), before.bottom() + 1)), QPoint(now.right(), now.bottom())), ~trunks[k]);
+      }
+      continue;
+    }
+    if (k < trunks.size()) {
+      FTrunks[size_t(trunks[k])].Live = false;
+      ++FStaleEntries;
+    } else {
+      trunks.push_back(0);
+      ++FLiveEntries;
+    }
+    trunks[k] = int(FTrunks.size());
+    FTrunks.push_back(fresh[k]);
+    if (FFiling) AddToCells(now, ~trunks[k]);
   }
 }
 
@@ -225,6 +252,7 @@ void TKRTBoxFlowPaintIndex::AddToCells(const QRect& bounds, int entry) {
   for (int r = r0; r <= r1; ++r) {
     for (int c = c0; c <= c1; ++c) FCells[CellKey(c, r)].push_back(entry);
   }
+  FRecords += size_t(r1 - r0 + 1) * size_t(c1 - c0 + 1);
 }
 
 void TKRTBoxFlowPaintIndex::Query(const QRect& r, std::vector<const TItem*>& items,

@@ -33,6 +33,7 @@ class TKRTBoxFlowPaintIndex {
     int X;
     int Top;
     int Bottom;
+    QPoint From;  // the anchor
   };
   struct TJump {
     TKRTShape* From;
@@ -53,9 +54,12 @@ class TKRTBoxFlowPaintIndex {
   // its connectors redone, else nullptr.
   TKRTScreenTransition* Forget(TKRTScreenTransition* node);
   void Invalidate() { FBuilt = false; }
-  // Stale records (of boxes that moved or went) outnumber the live ones: a
-  // rebuild is cheaper than carrying them on.
-  bool NeedsRebuild() const { return FStaleEntries > 2 * FLiveEntries + 4096; }
+  // Stale entries (of boxes that moved or went) outnumber the live ones, or
+  // the cells hold twice the records of the last build: a rebuild is cheaper
+  // than carrying them on, and finds a cell size for the diagram as it is.
+  bool NeedsRebuild() const {
+    return FStaleEntries > 2 * FLiveEntries + 4096 || FRecords > 2 * FRecordsAtRebuild + 65536;
+  }
 
   // The items and trunks whose bounds meet the rectangle, each once, in no
   // particular order.
@@ -85,6 +89,7 @@ class TKRTBoxFlowPaintIndex {
 
   std::vector<TItem> FItems;
   std::vector<TTrunk> FTrunks;
+  std::vector<TTrunk> FFreshTrunks;  // a refresh's scratch
   std::unordered_map<const TKRTScreenTransition*, int> FItemOf;
   std::unordered_map<const TKRTScreenTransition*, std::vector<int>> FTrunksOf;
   std::vector<TJump> FJumps;
@@ -98,6 +103,8 @@ class TKRTBoxFlowPaintIndex {
   QRect FArea;  // holds every live entry; grows, shrinks only at a rebuild
   int FCellSize = 512;
   bool FFiling = true;  // off while a rebuild gathers its entries
+  size_t FRecords = 0;  // entries filed in all cells, stale ones included
+  size_t FRecordsAtRebuild = 0;
   size_t FLiveEntries = 0;
   size_t FStaleEntries = 0;
   bool FBuilt = false;
