@@ -181,8 +181,8 @@ TKRTJsonValue SheetLayout(const TKRTBoxFlowDiagram& ADiagram, const std::string&
   TKRTJsonValue sheet = TKRTJsonValue::NewObject();
   sheet.Add("caption", ACaption)
       .Add("diagramType", ADiagram.DiagramType() == bfdtPAD ? "pad" : "transitionDiagram")
-      .Add("width", ADiagram.width())
-      .Add("height", ADiagram.height())
+      .Add("width", ADiagram.Extent().width())
+      .Add("height", ADiagram.Extent().height())
       .Add("boxes", std::move(boxes));
   return sheet;
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <initializer_list>
 #include <memory>
 
 #include "Forest.h"
@@ -53,9 +54,9 @@ struct TLargeNote {
   static void Settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
   }
-  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString()) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Form.get();
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
     Settle();
   }
@@ -115,25 +116,40 @@ void BM_KeyMovesSelection(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyMovesSelection)->Arg(0)->Arg(1)->ArgName("middle")->Unit(benchmark::kMillisecond);
 
-// Tab adds a child, selects it and opens the caption editor on it; Escape
-// and Delete (not measured) take it away again.
-void BM_KeyAddsBox(benchmark::State& state) {
+struct TKey {
+  Qt::Key Key;
+  const char* Text = "";
+};
+
+// Each iteration presses the keys before (not measured), the measured key
+// and the keys after (not measured); only the measured key's paints count.
+void TimeKey(benchmark::State& state, std::initializer_list<TKey> before, TKey measured,
+             std::initializer_list<TKey> after) {
   TLargeNote& note = LargeNote();
   note.View()->SelectNode(note.Start(state.range(0)));
   TLargeNote::Settle();
   const int paints = note.Counter.Paints;
   int untimedPaints = 0;
-  for (auto _ : state) {
-    note.Press(Qt::Key_Tab);
+  const auto untimed = [&](std::initializer_list<TKey> keys) {
     state.PauseTiming();
-    const int before = note.Counter.Paints;
-    note.Press(Qt::Key_Escape);
-    note.Press(Qt::Key_Delete);
-    untimedPaints += note.Counter.Paints - before;
+    const int start = note.Counter.Paints;
+    for (const TKey& k : keys) note.Press(k.Key, Qt::NoModifier, QString::fromLatin1(k.Text));
+    untimedPaints += note.Counter.Paints - start;
     state.ResumeTiming();
+  };
+  for (auto _ : state) {
+    untimed(before);
+    note.Press(measured.Key, Qt::NoModifier, QString::fromLatin1(measured.Text));
+    untimed(after);
   }
   note.Counter.Paints -= untimedPaints;
   Report(state, note, paints);
+}
+
+// Tab adds a child, selects it and opens the caption editor on it; Escape
+// and Delete (not measured) take it away again.
+void BM_KeyAddsBox(benchmark::State& state) {
+  TimeKey(state, {}, {Qt::Key_Tab}, {{Qt::Key_Escape}, {Qt::Key_Delete}});
 }
 BENCHMARK(BM_KeyAddsBox)->Arg(0)->Arg(1)->ArgName("middle")->Unit(benchmark::kMillisecond);
 
@@ -166,5 +182,19 @@ BENCHMARK(BM_KeyUndoesAndRedoesAddedBox)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"middle", "redo"})
     ->Unit(benchmark::kMillisecond);
+
+// Delete takes away a box that Tab and Escape (not measured) added.
+void BM_KeyDeletesBox(benchmark::State& state) {
+  TimeKey(state, {{Qt::Key_Tab}, {Qt::Key_Escape}}, {Qt::Key_Delete}, {});
+}
+BENCHMARK(BM_KeyDeletesBox)->Arg(0)->Arg(1)->ArgName("middle")->Unit(benchmark::kMillisecond);
+
+// Escape ends the caption editor and commits a caption typed (not measured)
+// into a new box: the box grows by a line and the boxes below it move.
+void BM_CaptionCommit(benchmark::State& state) {
+  TimeKey(state, {{Qt::Key_Tab}, {Qt::Key_A, "a"}, {Qt::Key_Return, "\r"}, {Qt::Key_B, "b"}},
+          {Qt::Key_Escape}, {{Qt::Key_Delete}});
+}
+BENCHMARK(BM_CaptionCommit)->Arg(0)->Arg(1)->ArgName("middle")->Unit(benchmark::kMillisecond);
 
 }  // namespace

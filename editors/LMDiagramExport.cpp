@@ -30,7 +30,7 @@ std::runtime_error Failure(const QString& reason) {
 }
 
 void WriteJpeg(TKRTBoxFlowDiagram& d, QIODevice& out, const TLMExportOptions& options) {
-  QImage image(d.size(), QImage::Format_RGB32);
+  QImage image(d.Extent(), QImage::Format_RGB32);
   if (image.isNull()) throw std::bad_alloc();
   image.fill(options.Background);
   d.PaintToBitmap(&image);
@@ -42,7 +42,7 @@ void WriteJpeg(TKRTBoxFlowDiagram& d, QIODevice& out, const TLMExportOptions& op
 void PaintVector(TKRTBoxFlowDiagram& d, QPaintDevice& device, const TLMExportOptions& options) {
   QPainter painter(&device);
   if (!painter.isActive()) throw Failure(QStringLiteral("描画を始められません"));
-  const QRect all(QPoint(0, 0), d.size());
+  const QRect all(QPoint(0, 0), d.Extent());
   if (!options.Transparent) painter.fillRect(all, options.Background);
   d.PaintArea(painter, all);
 }
@@ -56,7 +56,7 @@ void WritePdf(TKRTBoxFlowDiagram& d, QIODevice& out, const TLMExportOptions& opt
   QPdfWriter pdf(&out);
   pdf.setCreator(QStringLiteral("Lumora"));
   pdf.setResolution(dpi);
-  const QSizeF points(d.width() * 72.0 / dpi, d.height() * 72.0 / dpi);
+  const QSizeF points(d.Extent().width() * 72.0 / dpi, d.Extent().height() * 72.0 / dpi);
   pdf.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
                                 QPageLayout::Portrait, QMarginsF()));
   PaintVector(d, pdf, options);
@@ -66,12 +66,13 @@ void WriteSvg(TKRTBoxFlowDiagram& d, QIODevice& out, const TLMExportOptions& opt
   QSvgGenerator svg;
   svg.setOutputDevice(&out);
   svg.setResolution(LayoutDpi(d));
-  svg.setSize(d.size());
-  svg.setViewBox(QRect(QPoint(0, 0), d.size()));
+  svg.setSize(d.Extent());
+  svg.setViewBox(QRect(QPoint(0, 0), d.Extent()));
   PaintVector(d, svg, options);
 }
 
-void CheckSize(const TKRTBoxFlowDiagram& d, TLMExportFormat format) {
+void CheckSize(const TKRTBoxFlowDiagram& ADiagram, TLMExportFormat format) {
+  const QSize d = ADiagram.Extent();
   if (d.width() <= 0 || d.height() <= 0) throw Failure(QStringLiteral("図の大きさが 0 です"));
   if (format == TLMExportFormat::Jpeg &&
       (d.width() > kLMJpegMaxSide || d.height() > kLMJpegMaxSide)) {

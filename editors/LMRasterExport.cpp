@@ -19,8 +19,8 @@ TLMStripPainter::TLMStripPainter(TKRTBoxFlowDiagram& ADiagram, const TLMExportOp
                                  bool AAlpha)
     : FDiagram(ADiagram),
       FFill(AAlpha ? QColor(Qt::transparent) : AOptions.Background),
-      FWidth(ADiagram.width()),
-      FHeight(ADiagram.height()) {
+      FWidth(ADiagram.Extent().width()),
+      FHeight(ADiagram.Extent().height()) {
   const qint64 rowBytes = qint64(FWidth) * 4;
   const qint64 rows = std::clamp<qint64>(AOptions.StripBytes / rowBytes, 1, FHeight);
   FStrip = QImage(FWidth, int(rows),
@@ -78,9 +78,9 @@ QByteArray BmpHeaders(int width, int height, quint32 rowBytes) {
 }  // namespace
 
 void WriteBmp(TKRTBoxFlowDiagram& ADiagram, QIODevice& AOut, const TLMExportOptions& AOptions) {
-  const int width = ADiagram.width();
+  const int width = ADiagram.Extent().width();
   const quint32 rowBytes = (quint32(width) * 3 + 3) & ~3u;
-  const QByteArray headers = BmpHeaders(width, ADiagram.height(), rowBytes);
+  const QByteArray headers = BmpHeaders(width, ADiagram.Extent().height(), rowBytes);
   TLMStripPainter strips(ADiagram, AOptions, false);
   LMWriteAll(AOut, headers.constData(), headers.size());
   std::vector<char> row(rowBytes, '\0');

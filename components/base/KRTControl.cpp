@@ -32,7 +32,7 @@ void TKRTGraphicControl::SetParent(TKRTControlHost* parent) {
 
 QPoint TKRTGraphicControl::ClientToScreen(QPoint p) const {
   const QPoint inParent = ClientToParent(p);
-  return FParent ? FParent->HostWidget().mapToGlobal(inParent) : inParent;
+  return FParent ? FParent->HostWidget().mapToGlobal(FParent->ContentToWidget(inParent)) : inParent;
 }
 
 int TKRTGraphicControl::ConstrainWidth(int w) const {
@@ -56,6 +56,7 @@ void TKRTGraphicControl::SetBounds(int left, int top, int width, int height) {
   if (FParent) {
     FParent->ControlBoundsChanged(old, r);
     FParent->GeometryChanged();
+    FParent->ControlChanged(this);
   }
   Invalidate();
 }
@@ -69,7 +70,10 @@ void TKRTGraphicControl::SetFont(const TKRTFont& font) {
   if (font == FFont) return;
   FFont = font;
   FontChanged();
-  if (FParent) FParent->GeometryChanged();
+  if (FParent) {
+    FParent->GeometryChanged();
+    FParent->ControlChanged(this);
+  }
   Invalidate();
 }
 
@@ -77,7 +81,10 @@ void TKRTGraphicControl::SetVisible(bool v) {
   if (v == FVisible) return;
   if (!v) Invalidate();
   FVisible = v;
-  if (FParent) FParent->GeometryChanged();
+  if (FParent) {
+    FParent->GeometryChanged();
+    FParent->ControlChanged(this);
+  }
   if (v) Invalidate();
 }
 
@@ -105,6 +112,7 @@ void TKRTControlHost::Attach(TKRTGraphicControl* c) {
   c->FSerial = ++FNextSerial;
   GeometryChanged();
   ControlAdded(c->FBounds);
+  ControlChanged(c);
 }
 
 void TKRTControlHost::Detach(TKRTGraphicControl* c) {
@@ -181,7 +189,21 @@ void TKRTControlHost::FlushInvalidation() {
   FFlushPosted = false;
   const QRect r = FDirty;
   FDirty = QRect();
-  if (!r.isEmpty()) FWidget.update(r);
+  if (!r.isEmpty()) FWidget.update(r.translated(-FOrigin));
+}
+
+void TKRTControlHost::SetOrigin(QPoint AOrigin) {
+  if (AOrigin == FOrigin) return;
+  const QPoint delta = FOrigin - AOrigin;
+  FOrigin = AOrigin;
+  // The pixels on show move with the picture; only what comes into view is painted.
+  FWidget.scroll(delta.x(), delta.y());
+}
+
+QRect TKRTControlHost::ShownArea() const { return QRect(FOrigin, FWidget.size()); }
+
+QPoint TKRTControlHost::EventPos(const QSinglePointEvent* e) const {
+  return WidgetToContent(e->position().toPoint());
 }
 
 void TKRTControlHost::PaintControl(TKRTCanvas& canvas, TKRTGraphicControl* c, const QRect& exposed) {
@@ -213,7 +235,7 @@ void TKRTControlHost::HostMousePress(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   // A double click whose closing release never came must not cost the next click.
   FSkipNextClick = false;
-  FPressPos = e->position().toPoint();
+  FPressPos = EventPos(e);
   FPressed = ControlAtPos(FPressPos);
   FPressedOnHost = FPressed == nullptr;
   FDragging = false;
@@ -221,7 +243,7 @@ void TKRTControlHost::HostMousePress(QMouseEvent* e) {
 
 void TKRTControlHost::HostMouseMove(QMouseEvent* e) {
   if (!(e->buttons() & Qt::LeftButton) || !FPressed) return;
-  const QPoint pos = e->position().toPoint();
+  const QPoint pos = EventPos(e);
   if (!FDragging) {
     if (FPressed->FDragMode != TKRTDragMode::Automatic) return;
     if ((pos - FPressPos).manhattanLength() < QApplication::startDragDistance()) return;
@@ -261,7 +283,7 @@ void TKRTControlHost::EndDrag() {
 
 void TKRTControlHost::HostMouseRelease(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
-  const QPoint pos = e->position().toPoint();
+  const QPoint pos = EventPos(e);
   if (FDragging) {
     UpdateDragTarget(pos);
     TKRTGraphicControl* pressed = FPressed;
@@ -287,7 +309,7 @@ void TKRTControlHost::HostMouseRelease(QMouseEvent* e) {
   TKRTGraphicControl* under = ControlAtPos(pos);
   if (pressed && under == pressed) {
     if (pressed->OnClick) pressed->OnClick(pressed);
-  } else if (pressedOnHost && !under && FWidget.rect().contains(pos)) {
+  } else if (pressedOnHost && !under && FWidget.rect().contains(ContentToWidget(pos))) {
     HostClick();
   }
 }
@@ -295,7 +317,7 @@ void TKRTControlHost::HostMouseRelease(QMouseEvent* e) {
 void TKRTControlHost::HostMouseDoubleClick(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   FSkipNextClick = true;
-  if (TKRTGraphicControl* c = ControlAtPos(e->position().toPoint())) {
+  if (TKRTGraphicControl* c = ControlAtPos(EventPos(e))) {
     if (c->OnDblClick) c->OnDblClick(c);
   }
 }
@@ -307,7 +329,7 @@ void TKRTControlHost::HostWheel(QWheelEvent* e) {
     e->ignore();
     return;
   }
-  const QPoint pos = e->position().toPoint();
+  const QPoint pos = EventPos(e);
   TKRTGraphicControl* c = ControlAtPos(pos);
   if (c && c->OnMouseWheel) {
     bool handled = false;

@@ -15,6 +15,7 @@
 
 class QKeyEvent;
 class QMouseEvent;
+class QSinglePointEvent;
 class QWheelEvent;
 class QWidget;
 class TKRTControlHost;
@@ -141,6 +142,16 @@ class TKRTControlHost {
   // none), kept up to date as controls move so that no edit walks them all.
   QPoint ControlsExtent();
 
+  // The point of the picture shown at the widget's top left. Controls, mouse
+  // positions and repaint requests are in the picture's coordinates; a view
+  // that scrolls keeps its widget to the viewport and moves the origin.
+  QPoint Origin() const { return FOrigin; }
+  void SetOrigin(QPoint AOrigin);
+  QPoint WidgetToContent(QPoint p) const { return p + FOrigin; }
+  QPoint ContentToWidget(QPoint p) const { return p - FOrigin; }
+  // The part of the picture the widget shows.
+  QRect ShownArea() const;
+
   // Coalesces repaint requests into one update of the host widget.
   void InvalidateRect(const QRect& r);
 
@@ -170,6 +181,8 @@ class TKRTControlHost {
  protected:
   // A click on the host outside every control.
   virtual void HostClick() {}
+  // A control came, moved, resized, showed, hid or changed its font.
+  virtual void ControlChanged(TKRTGraphicControl*) {}
   // The wheel over the host outside every control (or over a control without a handler).
   virtual void HostMouseWheel(QWheelEvent* e);
 
@@ -183,6 +196,7 @@ class TKRTControlHost {
   void ControlAdded(const QRect& bounds);
   void ControlGone(const QRect& bounds);
   void UpdateDragTarget(QPoint pos);
+  QPoint EventPos(const QSinglePointEvent* e) const;
   void EndDrag();
 
   QWidget& FWidget;
@@ -192,6 +206,7 @@ class TKRTControlHost {
   QRect FDirty;
   quint64 FNextSerial = 0;
   quint64 FGeometryGeneration = 0;
+  QPoint FOrigin;
   QPoint FExtent;
   bool FExtentStale = false;
   bool FFlushPosted = false;

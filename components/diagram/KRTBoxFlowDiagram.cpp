@@ -67,11 +67,15 @@ void TKRTBoxFlowDiagram::NodeDestroy(TKRTObject* Sender) {
   auto* node = static_cast<TNode*>(Sender);
   // A top-level node has already left Roots: only DestroyRoot destroys one.
   FShapeMap.erase(node->Shape());
+  FChangedShapes.erase(node->Shape());
+  if (TNode* parent = FPaintIndex.Forget(node)) MarkChanged(parent);
   FSelection.erase(std::remove(FSelection.begin(), FSelection.end(), node), FSelection.end());
 }
 
 void TKRTBoxFlowDiagram::ShapeCaptionChange(TKRTObject* Sender) {
   GeometryChanged();  // branch texts, labels and jumps live in the captions
+  FCaptionsChanged = true;
+  if (FPaintIndex.IsBuilt()) FChangedShapes.insert(static_cast<TKRTShape*>(Sender));
   RelayoutFrom(NodeOfShape(static_cast<TKRTShape*>(Sender)));
   ApplyAutoSize();
 }
@@ -126,7 +130,7 @@ void TKRTBoxFlowDiagram::FinishEdit() {
 void TKRTBoxFlowDiagram::RepaintAll() {
   // Every caller changed the forest itself: connectors may join other boxes now.
   GeometryChanged();
-  InvalidateRect(rect());
+  InvalidateRect(ShownArea());
 }
 
 // ---------------------------------------------------------------------------
@@ -186,6 +190,7 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::InsertParent(TNode* X) {
     X->SetParent(n);
   }
   n->MoveTo(i);
+  MarkChanged(X);
   FShapeMap[n->Shape()] = n;
   RelayoutFrom(n);
   SelectNode(n);
@@ -195,6 +200,8 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::InsertParent(TNode* X) {
 
 TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::DeleteNode(TNode* X) {
   if (!X) return nullptr;
+  // Children change parents: their connectors are redone wherever they land.
+  for (int i = 0; i < X->ChildCount(); ++i) MarkChanged(X->GetChild(i));
   if (TNode* p = X->Parent()) {
     TNode* r = X->ChildCount() > 0 ? X->GetChild(0) : p;
     while (X->ChildCount() > 0) X->GetChild(0)->SetParent(p);
@@ -218,6 +225,8 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::DeleteNode(TNode* X) {
 void TKRTBoxFlowDiagram::Clear() {
   DoHideInplaceEditor();
   DestroyRoots();
+  // What comes next (a load) is indexed in one walk, not box by box.
+  FPaintIndex.Invalidate();
   FinishEdit();
 }
 
@@ -271,6 +280,11 @@ bool TKRTBoxFlowDiagram::IsSelectedShape(const TKRTShape* AShape) const {
 
 // ---------------------------------------------------------------------------
 // Settings that reach the boxes
+
+void TKRTBoxFlowDiagram::SetFont(const TKRTFont& f) {
+  FFont = f;
+  FPaintIndex.Invalidate();  // branch texts are bounded in this font
+}
 
 void TKRTBoxFlowDiagram::SetShapeLineType(TKRTShapeLineType t) {
   FShapeLineType = t;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "KRTBoxFlowPaintIndex.h"
@@ -58,6 +59,10 @@ class TKRTBoxFlowDiagram : public QWidget,
   void SetLineWidth(int v) { FLineWidth = v; }
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool v);
+  // The size of the whole picture: with AutoSize its content and paddings
+  // (any size within the coordinate limit, also past Qt's widget limit),
+  // otherwise the widget's size. Export and the scrolling view use it.
+  QSize Extent() const { return FAutoSize ? FExtent : size(); }
 
   // --- painting settings
   bool ShapeFocused() const { return FShapeFocused; }
@@ -77,7 +82,7 @@ class TKRTBoxFlowDiagram : public QWidget,
 
   // The font new boxes get; existing boxes keep theirs.
   const TKRTFont& Font() const { return FFont; }
-  void SetFont(const TKRTFont& f) { FFont = f; }
+  void SetFont(const TKRTFont& f);
 
   // --- the forest
   const std::vector<std::unique_ptr<TNode>>& Roots() const { return FRoots; }
@@ -186,6 +191,9 @@ class TKRTBoxFlowDiagram : public QWidget,
   TNotifyEvent OnHideInplaceEditor;
   TNotifyEvent OnClick;
   TKRTMouseWheelEvent OnMouseWheel;
+  // Set by a view that scrolls the diagram: AutoSize then reports a new
+  // Extent here and leaves the widget's size to the view.
+  std::function<void()> OnExtentChange;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -196,6 +204,7 @@ class TKRTBoxFlowDiagram : public QWidget,
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void HostClick() override;
+  void ControlChanged(TKRTGraphicControl* AControl) override;
   void HostMouseWheel(QWheelEvent* e) override;
 
  private:
@@ -242,6 +251,8 @@ class TKRTBoxFlowDiagram : public QWidget,
   // of the exposed rectangle, without background.
   void PaintDiagram(QPainter& APainter, const QRect& AExposed);
   TKRTBoxFlowPaintIndex& PaintIndex();
+  // A box whose connectors, or whose children's, the paint index must redo.
+  void MarkChanged(TNode* ANode) { FChangedShapes.insert(ANode->Shape()); }
   void DrawBranchLabel(TKRTCanvas& ACanvas, QPoint P, const std::string& B);
   void DrawJumpLine(TKRTCanvas& ACanvas, QPoint F, QPoint T);
 
@@ -255,6 +266,7 @@ class TKRTBoxFlowDiagram : public QWidget,
   int FPaddingBottom = 0;
   int FLineWidth = 1;
   bool FAutoSize = false;
+  QSize FExtent;
   bool FShapeFocused = false;
   TColor FShapeFocuseColor = 0xE16941;
   TKRTShapeLineType FShapeLineType = sltNormal;
@@ -267,6 +279,9 @@ class TKRTBoxFlowDiagram : public QWidget,
   std::unordered_map<const TKRTShape*, TNode*> FShapeMap;
   std::vector<TNode*> FSelection;
   TKRTBoxFlowPaintIndex FPaintIndex;
+  // Boxes changed since the paint index was last brought up to date.
+  std::unordered_set<TKRTShape*> FChangedShapes;
+  bool FCaptionsChanged = false;
   std::vector<const TKRTBoxFlowPaintIndex::TItem*> FPaintItems;
   std::vector<const TKRTBoxFlowPaintIndex::TTrunk*> FPaintTrunks;
   // Where the splices since the last FinishSplice need layout again: from

@@ -134,7 +134,13 @@ void TKRTBoxFlowDiagram::LayOutAfterSubtreeOf(TNode* ANode) {
 void TKRTBoxFlowDiagram::ApplyAutoSize() {
   if (!FAutoSize) return;
   const QPoint extent = ControlsExtent();
-  resize(ClampExtent(qint64(extent.x()) + FPaddingRight), ClampExtent(qint64(extent.y()) + FPaddingBottom));
+  FExtent = QSize(ClampExtent(qint64(extent.x()) + FPaddingRight),
+                  ClampExtent(qint64(extent.y()) + FPaddingBottom));
+  if (OnExtentChange) {
+    OnExtentChange();
+  } else {
+    resize(FExtent);
+  }
 }
 
 void TKRTBoxFlowDiagram::SetAutoSize(bool v) {
@@ -146,6 +152,7 @@ void TKRTBoxFlowDiagram::SetAutoSize(bool v) {
 void TKRTBoxFlowDiagram::SetDiagramType(TKRTBoxFlowDiagramType AType) {
   if (AType == FDiagramType) return;
   FDiagramType = AType;
+  FPaintIndex.Invalidate();  // every connector starts elsewhere
   // Creation order of the boxes: a fixed order, the same on every run.
   for (auto* c = FirstControl(); c; c = c->NextControl()) {
     FitCaseBox(NodeOfShape(static_cast<TKRTShape*>(c)));

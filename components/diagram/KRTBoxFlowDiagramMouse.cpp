@@ -22,7 +22,7 @@ void TKRTBoxFlowDiagram::ShowInplaceEditor(TKRTShape* AShape) {
   // The editor may live in another widget (the scrolling view): bring the
   // box's rectangle into the editor's parent so it covers the box even when
   // the view is scrolled.
-  QPoint topLeft = AShape->BoundsRect().topLeft();
+  QPoint topLeft = ContentToWidget(AShape->BoundsRect().topLeft());
   if (QWidget* host = editor->parentWidget(); host && host != this) {
     topLeft = host->mapFromGlobal(mapToGlobal(topLeft));
   }
@@ -76,7 +76,7 @@ void TKRTBoxFlowDiagram::HostMouseWheel(QWheelEvent* e) {
     return;
   }
   bool handled = false;
-  OnMouseWheel(this, e->modifiers(), e->angleDelta().y(), e->position().toPoint(), handled);
+  OnMouseWheel(this, e->modifiers(), e->angleDelta().y(), WidgetToContent(e->position().toPoint()), handled);
   e->accept();
 }
 
@@ -156,6 +156,8 @@ void TKRTBoxFlowDiagram::DoOnDragDropShape(TKRTObject* Sender, TKRTObject* Sourc
   RelayoutFrom(r);
   FitCaseBox(s);
   RelayoutFrom(s);
+  // Boxes changed parents, some perhaps without moving: a rare edit, indexed anew.
+  FPaintIndex.Invalidate();
   FinishEdit();
   if (OnShapeDropped) OnShapeDropped(this);
 }

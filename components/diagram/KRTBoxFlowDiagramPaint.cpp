@@ -26,16 +26,34 @@ void DrawMark(TKRTCanvas& canvas, int x, int y, const std::string& text) {
 
 void TKRTBoxFlowDiagram::paintEvent(QPaintEvent* e) {
   QPainter painter(this);
-  PaintDiagram(painter, e->rect());
+  painter.translate(-Origin());
+  PaintDiagram(painter, e->rect().translated(Origin()));
 }
 
 TKRTBoxFlowPaintIndex& TKRTBoxFlowDiagram::PaintIndex() {
-  if (!FPaintIndex.IsBuiltFor(GeometryGeneration())) {
-    const QFontMetrics metrics(FFont.ToQFont());
-    FPaintIndex.Rebuild(FRoots, FDiagramType == bfdtPAD, metrics,
-                        static_cast<TKRTShape*>(FirstControl()), GeometryGeneration());
+  const QFontMetrics metrics(FFont.ToQFont());
+  auto* first = static_cast<TKRTShape*>(FirstControl());
+  // An edit that moved a large part of the diagram (a load, a change of
+  // kind) is cheaper to index anew.
+  if (!FPaintIndex.IsBuilt() || FPaintIndex.NeedsRebuild() ||
+      FChangedShapes.size() > FShapeMap.size() / 4) {
+    FPaintIndex.Rebuild(FRoots, FDiagramType == bfdtPAD, metrics, first);
+  } else if (!FChangedShapes.empty() || FCaptionsChanged) {
+    std::vector<TNode*> changed;
+    changed.reserve(FChangedShapes.size());
+    for (TKRTShape* s : FChangedShapes) {
+      if (TNode* n = NodeOfShape(s)) changed.push_back(n);
+    }
+    FPaintIndex.Update(changed, FDiagramType == bfdtPAD, metrics, FCaptionsChanged);
   }
+  FChangedShapes.clear();
+  FCaptionsChanged = false;
   return FPaintIndex;
+}
+
+void TKRTBoxFlowDiagram::ControlChanged(TKRTGraphicControl* AControl) {
+  // Until the index is first built there is nothing to keep up to date.
+  if (FPaintIndex.IsBuilt()) FChangedShapes.insert(static_cast<TKRTShape*>(AControl));
 }
 
 void TKRTBoxFlowDiagram::PaintDiagram(QPainter& APainter, const QRect& AExposed) {

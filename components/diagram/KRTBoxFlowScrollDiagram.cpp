@@ -2,9 +2,13 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
+
+#include "KRTScrollKeys.h"
 
 namespace {
 
@@ -35,15 +39,14 @@ void RevealSpan(QScrollBar* ABar, int ANear, int AFar, int AClientExtent) {
 }  // namespace
 
 TKRTBoxFlowScrollDiagram::TKRTBoxFlowScrollDiagram(QWidget* parent)
-    : QScrollArea(parent), FDiagram(new TKRTBoxFlowDiagram()) {
+    : QAbstractScrollArea(parent), FDiagram(new TKRTBoxFlowDiagram(viewport())) {
   setFrameShape(QFrame::NoFrame);
-  // The diagram sizes itself; the bars follow its size.
-  setWidgetResizable(false);
   horizontalScrollBar()->setSingleStep(LINE_STEP);
   verticalScrollBar()->setSingleStep(LINE_STEP);
 
   FDiagram->setGeometry(QRect(QPoint(0, 0), viewport()->size()));
-  setWidget(FDiagram);
+  // The diagram measures its content; the bars follow that extent.
+  FDiagram->OnExtentChange = [this] { UpdateBars(); };
   FDiagram->SetAutoSize(true);
 
   FDiagram->OnMouseWheel = WheelHandler();
@@ -71,10 +74,40 @@ void TKRTBoxFlowScrollDiagram::DoOnClickShape(TKRTObject* Sender) {
   ScrollShapeIntoView(dynamic_cast<TKRTShape*>(Sender));
 }
 
-void TKRTBoxFlowScrollDiagram::DoOnMouseWheel(TKRTObject*, Qt::KeyboardModifiers, int WheelDelta,
+// One line, then the view's own step, so a notch goes about as far as in
+// other programs. The diagram takes the event: nothing scrolls a third time.
+void TKRTBoxFlowScrollDiagram::DoOnMouseWheel(TKRTObject*, Qt::KeyboardModifiers Shift, int WheelDelta,
                                               QPoint, bool&) {
-  verticalScrollBar()->triggerAction(WheelDelta > 0 ? QAbstractSlider::SliderSingleStepSub
-                                                    : QAbstractSlider::SliderSingleStepAdd);
+  const bool sideways = Shift.testFlag(Qt::ShiftModifier);
+  QScrollBar* bar = sideways ? horizontalScrollBar() : verticalScrollBar();
+  bar->triggerAction(WheelDelta > 0 ? QAbstractSlider::SliderSingleStepSub
+                                    : QAbstractSlider::SliderSingleStepAdd);
+  ScrollBarsByWheel(QPoint(0, WheelDelta), Shift);
+}
+
+void TKRTBoxFlowScrollDiagram::wheelEvent(QWheelEvent* e) {
+  ScrollBarsByWheel(e->angleDelta(), e->modifiers());
+  e->accept();
+}
+
+void TKRTBoxFlowScrollDiagram::ScrollBarsByWheel(QPoint AAngleDelta, Qt::KeyboardModifiers AModifiers) {
+  // Shift turns the wheel sideways; a bar itself would read it as a page a notch.
+  const bool sideways = AModifiers.testFlag(Qt::ShiftModifier);
+  QWheelEvent notch(QPointF(), QPointF(), QPoint(), AAngleDelta, Qt::NoButton,
+                    AModifiers & ~Qt::ShiftModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(sideways ? horizontalScrollBar() : verticalScrollBar(), &notch);
+}
+
+void TKRTBoxFlowScrollDiagram::keyPressEvent(QKeyEvent* e) {
+  // The caption editor owns its keys: one it leaves is passed on, not used.
+  const TKRTScrollKey key = IsInplaceEditing() ? TKRTScrollKey::None : ScrollKeyOf(*e);
+  if (key == TKRTScrollKey::None) {
+    // Arrows and the rest belong to the window's key map, not to scrolling.
+    e->ignore();
+    return;
+  }
+  ApplyScrollKey(key, *horizontalScrollBar(), *verticalScrollBar());
+  e->accept();
 }
 
 void TKRTBoxFlowScrollDiagram::ScrollShapeIntoView(TKRTShape* AShape) {
@@ -110,8 +143,34 @@ void TKRTBoxFlowScrollDiagram::mouseReleaseEvent(QMouseEvent* e) {
   FDiagram->DoHideInplaceEditor();
 }
 
+void TKRTBoxFlowScrollDiagram::UpdateBars() {
+  const QSize extent = FDiagram->Extent();
+  QSize page = viewport()->size();
+  // A diagram that fits the view without bars gets none (as QScrollArea decides).
+  const QSize whole = maximumViewportSize();
+  if (extent.width() <= whole.width() && extent.height() <= whole.height()) page = whole;
+  QScrollBar* h = horizontalScrollBar();
+  QScrollBar* v = verticalScrollBar();
+  h->setRange(0, std::max(0, extent.width() - page.width()));
+  h->setPageStep(page.width());
+  v->setRange(0, std::max(0, extent.height() - page.height()));
+  v->setPageStep(page.height());
+  PlaceDiagram();
+}
+
+void TKRTBoxFlowScrollDiagram::PlaceDiagram() {
+  const QPoint origin(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  const QSize extent = FDiagram->Extent();
+  const QSize shown = viewport()->size().boundedTo(
+      QSize(std::max(0, extent.width() - origin.x()), std::max(0, extent.height() - origin.y())));
+  FDiagram->SetOrigin(origin);
+  FDiagram->setGeometry(QRect(QPoint(0, 0), shown));
+}
+
+void TKRTBoxFlowScrollDiagram::resizeEvent(QResizeEvent*) { UpdateBars(); }
+
 void TKRTBoxFlowScrollDiagram::scrollContentsBy(int dx, int dy) {
-  QScrollArea::scrollContentsBy(dx, dy);
+  PlaceDiagram();
   // Widgets laid over the diagram (the in-place editor) scroll with it, so
   // an editor on show stays over its box.
   for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -2,8 +2,13 @@
 // The view through which the program uses a diagram: it owns the diagram,
 // lets it grow to its content and scrolls over it, follows the selection,
 // turns the wheel over the diagram into line steps and hands its font on.
+//
+// The scroll bars' values are the one record of what is on show: the
+// diagram widget stays at the viewport's top left, no larger than the
+// viewport, and paints its picture from the point the bars name. So a
+// diagram of any extent scrolls to its end, past Qt's widget size limit.
 
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 #include <string>
 #include <utility>
 
@@ -11,7 +16,7 @@
 #include "KRTFont.h"
 #include "KRTObject.h"
 
-class TKRTBoxFlowScrollDiagram : public QScrollArea, public TKRTObject {
+class TKRTBoxFlowScrollDiagram : public QAbstractScrollArea, public TKRTObject {
   Q_OBJECT
 
  public:
@@ -79,8 +84,8 @@ class TKRTBoxFlowScrollDiagram : public QScrollArea, public TKRTObject {
   void LoadFromJSON(const TKRTJsonValue& AObject) { FDiagram->LoadFromJSON(AObject); }
   void LoadFromJSONText(const std::string& AText) { FDiagram->LoadFromJSONText(AText); }
   void PaintToBitmap(QImage* AImage) { FDiagram->PaintToBitmap(AImage); }
-  int DiagramWidth() const { return FDiagram->width(); }
-  int DiagramHeight() const { return FDiagram->height(); }
+  int DiagramWidth() const { return FDiagram->Extent().width(); }
+  int DiagramHeight() const { return FDiagram->Extent().height(); }
 
   // --- handlers the view installs on its diagram and on every box
   void DoOnClickShape(TKRTObject* Sender);
@@ -98,8 +103,18 @@ class TKRTBoxFlowScrollDiagram : public QScrollArea, public TKRTObject {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void scrollContentsBy(int dx, int dy) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  // PageUp, PageDown, Ctrl+Home and Ctrl+End (KRTScrollKeys).
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  // The view's own wheel step: what the bar makes of a notch.
+  void ScrollBarsByWheel(QPoint AAngleDelta, Qt::KeyboardModifiers AModifiers);
+  // Ranges and pages of the bars for the diagram's extent, then the diagram's place.
+  void UpdateBars();
+  // The diagram shows the picture from the bars' values on, within the viewport.
+  void PlaceDiagram();
   TKRTMouseWheelEvent WheelHandler();
   void DoOnCreateShape(TKRTObject* Sender);
 

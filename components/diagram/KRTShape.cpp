@@ -36,7 +36,7 @@ void TKRTShape::SetCaption(const std::string& ACaption) {
     SetBoxType(FBoxType);
   }
   if (OnCaptionChange) OnCaptionChange(this);
-  if (Parent()) Parent()->InvalidateRect(Parent()->HostWidget().rect());
+  if (Parent()) Parent()->InvalidateRect(Parent()->ShownArea());
   Invalidate();
 }
 

@@ -82,14 +82,15 @@ class RandomInput : public ::testing::Test {
     return QApplication::focusWidget() ? QApplication::focusWidget() : Form.get();
   }
 
-  // The boxes whose centre is on show, in the diagram's coordinates.
+  // The boxes whose centre is on show, in the diagram widget's coordinates.
   std::vector<QPoint> VisibleBoxes() const {
     std::vector<QPoint> out;
     if (!D()) return out;
-    const QRect shown(D()->mapFrom(View()->viewport(), QPoint(0, 0)), View()->viewport()->size());
+    const QRect shown(D()->WidgetToContent(D()->mapFrom(View()->viewport(), QPoint(0, 0))),
+                      View()->viewport()->size());
     for (const TNode* n : ForestNodes(*D())) {
       const QPoint centre = n->Shape()->BoundsRect().center();
-      if (shown.contains(centre)) out.push_back(centre);
+      if (shown.contains(centre)) out.push_back(D()->ContentToWidget(centre));
     }
     return out;
   }

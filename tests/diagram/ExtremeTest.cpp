@@ -126,7 +126,7 @@ TEST(PaintIndex, FanIsFiledInSpaceLinearInItsChildrenAndItsTrunkIsPainted) {
   for (int i = 0; i < children; ++i) d.AddChild(root);
   TKRTBoxFlowPaintIndex index;
   index.Rebuild(d.Roots(), false, QFontMetrics(d.Font().ToQFont()),
-                static_cast<TKRTShape*>(d.FirstControl()), 1);
+                static_cast<TKRTShape*>(d.FirstControl()));
   EXPECT_LE(index.FiledEntryCount(), size_t(4 * (children + 1)));
 
   // Between two children's runs only the trunk crosses this strip.
@@ -138,6 +138,33 @@ TEST(PaintIndex, FanIsFiledInSpaceLinearInItsChildrenAndItsTrunkIsPainted) {
   d.render(&img, QPoint(), QRegion(strip));
   EXPECT_EQ(img.pixel(10, 10), qRgb(0, 0, 0));
   EXPECT_NE(img.pixel(9, 10), qRgb(0, 0, 0));
+}
+
+// Growing a fan child by child, the trunk files only what it grew by: the
+// index stays linear in the children without being built again.
+TEST(PaintIndex, FanGrownChildByChildStaysLinear) {
+  TKRTBoxFlowDiagram d;
+  d.SetPaddingLeft(20);
+  d.SetPaddingTop(20);
+  d.SetAutoSize(true);
+  TKRTScreenTransition* root = d.NodeOfShape(d.AddRoot());
+  const QFontMetrics metrics(d.Font().ToQFont());
+  TKRTBoxFlowPaintIndex index;
+  index.Rebuild(d.Roots(), false, metrics, static_cast<TKRTShape*>(d.FirstControl()));
+  const int children = 3000;
+  for (int i = 0; i < children; ++i) {
+    TKRTScreenTransition* child = d.AddChild(root);
+    index.Update({child}, false, metrics, false);
+  }
+  EXPECT_FALSE(index.NeedsRebuild());
+  EXPECT_LE(index.FiledEntryCount(), size_t(4 * (children + 1)));
+  std::vector<const TKRTBoxFlowPaintIndex::TItem*> items;
+  std::vector<const TKRTBoxFlowPaintIndex::TTrunk*> trunks;
+  const QRect last = root->GetChild(children - 1)->Shape()->BoundsRect();
+  const int trunkX = root->Shape()->GetCenterPoint().x();
+  index.Query(QRect(QPoint(trunkX - 5, last.top()), last.bottomRight()), items, trunks);
+  ASSERT_EQ(trunks.size(), 1u);
+  EXPECT_EQ(trunks[0]->Bottom, root->GetChild(children - 1)->Shape()->GetCenterPoint().y());
 }
 
 }  // namespace

@@ -173,7 +173,8 @@ TEST_F(ShapeEditorShow, OnAScrolledViewTheEditorCoversItsBoxAndScrollsWithIt) {
   view.SelectNode(target);
   Edit(target, "B");
   const auto boxInView = [&] {
-    return view.Diagram()->mapTo(view.viewport(), target->Shape()->BoundsRect().topLeft());
+    return view.Diagram()->mapTo(view.viewport(),
+                                 view.Diagram()->ContentToWidget(target->Shape()->BoundsRect().topLeft()));
   };
   ASSERT_NE(boxInView(), target->Shape()->BoundsRect().topLeft());
   EXPECT_EQ(ed->parentWidget(), view.viewport());

@@ -1,93 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QImage>
-#include <QScrollBar>
-#include <QTest>
-#include <QWheelEvent>
-#include <functional>
-#include <ostream>
-#include <string>
-#include <vector>
-
-#include "KRTBoxFlowScrollDiagram.h"
+#include "ScrollViewFixture.h"
 
 namespace {
-
-using TNode = TKRTBoxFlowScrollDiagram::TNode;
-
-// A shown 400×300 view with the paddings the note gives its view. With the
-// default boxes (100×100) and Gap 40 a root sits at (20, 20), its children
-// in a column at x 160, y 20 + 140k, and a chain runs right at x 20 + 140k.
-struct ScrollView : ::testing::Test {
-  TKRTBoxFlowScrollDiagram view;
-
-  ScrollView() {
-    view.SetPaddingLeft(20);
-    view.SetPaddingTop(20);
-    view.SetPaddingRight(20);
-    view.SetPaddingBottom(20);
-    view.resize(400, 300);
-    view.show();
-  }
-
-  QScrollBar* VBar() const { return view.verticalScrollBar(); }
-  QScrollBar* HBar() const { return view.horizontalScrollBar(); }
-  TKRTBoxFlowDiagram* D() const { return view.Diagram(); }
-
-  // The view shows or hides its bars for the diagram's new size a moment later.
-  static void Settle() { QCoreApplication::processEvents(); }
-
-  void SetBars(int h, int v) {
-    HBar()->setValue(h);
-    VBar()->setValue(v);
-  }
-
-  // The box's rectangle in the viewport's coordinates.
-  QRect InView(const TKRTShape* s) const {
-    return QRect(D()->mapTo(view.viewport(), s->BoundsRect().topLeft()), s->BoundsRect().size());
-  }
-
-  TNode* Root() {
-    view.AddRoot();
-    return view.SelectedNode();
-  }
-
-  // A root with n children in a column; answers the children.
-  std::vector<TNode*> BuildColumn(int n) {
-    TNode* root = Root();
-    std::vector<TNode*> children;
-    for (int i = 0; i < n; ++i) children.push_back(view.AddChild(root));
-    Settle();
-    return children;
-  }
-
-  // A chain of n boxes running right; answers them all.
-  std::vector<TNode*> BuildRow(int n) {
-    std::vector<TNode*> nodes{Root()};
-    while (int(nodes.size()) < n) nodes.push_back(view.AddChild(nodes.back()));
-    Settle();
-    return nodes;
-  }
-
-  // A root with `rows` chains of `cols` boxes each; answers every box.
-  std::vector<TNode*> BuildGrid(int rows, int cols) {
-    std::vector<TNode*> nodes{Root()};
-    for (int r = 0; r < rows; ++r) {
-      TNode* n = view.AddChild(nodes.front());
-      nodes.push_back(n);
-      for (int c = 1; c < cols; ++c) nodes.push_back(n = view.AddChild(n));
-    }
-    Settle();
-    return nodes;
-  }
-
-  void Wheel(QPoint APosInDiagram, int ADelta) {
-    QWheelEvent e(APosInDiagram, D()->mapToGlobal(APosInDiagram), QPoint(), QPoint(0, ADelta),
-                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(D(), &e);
-  }
-};
 
 // The rule as stated, one line at a time with a fresh look at the box after
 // each step: the oracle for the view's direct computation.
@@ -133,10 +46,8 @@ void StepwiseScrollIntoView(TKRTBoxFlowScrollDiagram& view, const TKRTShape* s) 
 TEST_F(ScrollView, OwnsOneAutoSizedDiagramAtTheOriginWithEightPixelLines) {
   ASSERT_NE(D(), nullptr);
   EXPECT_EQ(D()->parentWidget(), view.viewport());
-  EXPECT_EQ(view.widget(), D());
   EXPECT_EQ(D()->pos(), QPoint(0, 0));
   EXPECT_TRUE(D()->AutoSize());
-  EXPECT_FALSE(view.widgetResizable());
   EXPECT_EQ(view.frameShape(), QFrame::NoFrame);
   EXPECT_TRUE(view.AutoMoveScroll());
   EXPECT_EQ(VBar()->singleStep(), 8);
@@ -193,6 +104,20 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"RightGapStopsAtBarEnd", false, 8, 850, 860},
         SelectCase{"LeftOfViewStopsJustInside", false, 1, 500, 156}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScrollView, ShiftWheelScrollsSideways) {
+  const std::vector<TNode*> nodes = BuildGrid(5, 7);
+  SetBars(200, 100);
+  const QPoint overBox = nodes[3]->Shape()->BoundsRect().center();
+  for (const QPoint at : {overBox, QPoint(HBar()->value() + 5, VBar()->value() + 5)}) {
+    SCOPED_TRACE(at.x());
+    Wheel(at, -120, Qt::ShiftModifier);
+    EXPECT_EQ(HBar()->value(), 200 + 8 * (1 + QApplication::wheelScrollLines()));
+    EXPECT_EQ(VBar()->value(), 100);
+    Wheel(at, 120, Qt::ShiftModifier);
+    EXPECT_EQ(HBar()->value(), 200);
+  }
+}
 
 TEST_F(ScrollView, TopBeforeBottomAndLeftBeforeRight) {
   // A box taller than the view: its top wins over its bottom.
@@ -315,32 +240,33 @@ TEST_F(ScrollView, FarSelectionMovesEachBarInOneJump) {
 
 struct WheelCase {
   const char* name;
-  QPoint pos;  // in the diagram; (210, 210) is on the box at (160, 160)
+  QPoint pos;  // in the diagram; (210, 290) is on the box at (160, 300)
   int delta;
-  int change;
+  int direction;  // of the scrolling: -1 up, +1 down, 0 none
 };
 
 void PrintTo(const WheelCase& c, std::ostream* os) { *os << c.name; }
 
 class WheelScrolls : public ScrollView, public ::testing::WithParamInterface<WheelCase> {};
 
-TEST_P(WheelScrolls, OneNotchIsOneLine) {
+// The handler's one line, then the view's own step: as far as other views go.
+TEST_P(WheelScrolls, OneNotchIsOneLineAndTheViewsOwnStep) {
   const WheelCase& c = GetParam();
   BuildColumn(9);
   SetBars(0, 80);
-  ASSERT_EQ(D()->ControlAtPos(c.pos) != nullptr, c.pos == QPoint(210, 210));
+  ASSERT_EQ(D()->ControlAtPos(c.pos) != nullptr, c.pos == QPoint(210, 310));
   Wheel(c.pos, c.delta);
-  EXPECT_EQ(VBar()->value(), 80 + c.change);
+  EXPECT_EQ(VBar()->value(), 80 + c.direction * 8 * (1 + QApplication::wheelScrollLines()));
   EXPECT_EQ(HBar()->value(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WheelScrolls,
-    ::testing::Values(WheelCase{"UpOverBox", {210, 210}, 120, -8},
-                      WheelCase{"DownOverBox", {210, 210}, -120, 8},
-                      WheelCase{"NoVerticalDeltaIsNoVerticalWheel", {210, 210}, 0, 0},
-                      WheelCase{"UpOverEmptyDiagram", {60, 210}, 120, -8},
-                      WheelCase{"DownOverEmptyDiagram", {60, 210}, -120, 8}),
+    ::testing::Values(WheelCase{"UpOverBox", {210, 310}, 120, -1},
+                      WheelCase{"DownOverBox", {210, 310}, -120, 1},
+                      WheelCase{"NoVerticalDeltaIsNoVerticalWheel", {210, 310}, 0, 0},
+                      WheelCase{"UpOverEmptyDiagram", {60, 290}, 120, -1},
+                      WheelCase{"DownOverEmptyDiagram", {60, 290}, -120, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScrollView, ClickOnTheViewsEmptyAreaHidesTheEditor) {
@@ -371,7 +297,7 @@ TEST_F(ScrollView, EditorLiesOverItsBoxWhenScrolled) {
   view.EditNode(const_cast<TNode*>(target));
   EXPECT_TRUE(view.IsInplaceEditing());
   auto editorInDiagram = [&] {
-    return QRect(D()->mapFrom(view.viewport(), editor->pos()), editor->size());
+    return QRect(D()->WidgetToContent(D()->mapFrom(view.viewport(), editor->pos())), editor->size());
   };
   EXPECT_EQ(editorInDiagram(), target->Shape()->BoundsRect());
 
@@ -483,7 +409,7 @@ TEST_F(ScrollView, OperationsWorkOnTheOwnedDiagram) {
   EXPECT_EQ(view.SelectedNode(), b);
   EXPECT_EQ(view.DiagramWidth(), 280);
   EXPECT_EQ(view.DiagramHeight(), 280);
-  EXPECT_EQ(view.DiagramHeight(), D()->height());
+  EXPECT_EQ(view.DiagramHeight(), D()->Extent().height());
 
   TNode* n = view.InsertParent(a);
   EXPECT_EQ(a->Parent(), n);

@@ -1,0 +1,71 @@
+// The paint index is kept up to date box by box after each edit; the
+// picture must be exactly the one an index built anew gives.
+#include <QImage>
+#include <QPainter>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "DiagramFixture.h"
+
+namespace {
+
+struct IndexUpdate : PaddedDiagram, ::testing::WithParamInterface<TKRTBoxFlowDiagramType> {
+  QImage Picture() {
+    QImage image(D.Extent(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    D.PaintToBitmap(&image);
+    return image;
+  }
+  // A new font, even the same one, has the index built anew for the next paint.
+  QImage PictureFromANewIndex() {
+    D.SetFont(D.Font());
+    return Picture();
+  }
+  std::vector<Node*> Nodes() const {
+    std::vector<Node*> out;
+    std::vector<Node*> stack;
+    for (const auto& r : D.Roots()) stack.push_back(r.get());
+    while (!stack.empty()) {
+      Node* n = stack.back();
+      stack.pop_back();
+      out.push_back(n);
+      for (int i = 0; i < n->ChildCount(); ++i) stack.push_back(n->GetChild(i));
+    }
+    return out;
+  }
+};
+
+TEST_P(IndexUpdate, EveryEditPaintsAsAFreshIndexDoes) {
+  D.SetDiagramType(GetParam());
+  D.AddRoot();
+  Picture();  // the index exists from here on and is updated, not rebuilt
+  std::mt19937 random(22);
+  const char* captions[] = {"x", "a\r\nb\r\nc", "sel\r\ncase 1\r\ncase 2\r\ncase 3", "<L1>labelled",
+                            "to\r\n--> <L1>", "| loop", "case only"};
+  for (int step = 0; step < 50; ++step) {
+    const std::vector<Node*> nodes = Nodes();
+    Node* n = nodes[random() % nodes.size()];
+    std::string what;
+    switch (random() % 6) {
+      case 0:
+      case 1: what = "add"; D.AddChild(n); break;
+      case 2: what = "insert"; D.InsertParent(n); break;
+      case 3:
+        what = "delete";
+        if (nodes.size() > 2) D.DeleteNode(n);
+        break;
+      default:
+        what = "caption";
+        n->SetCaption(captions[random() % std::size(captions)]);
+    }
+    SCOPED_TRACE("step " + std::to_string(step) + " " + what);
+    const QImage updated = Picture();
+    ASSERT_EQ(updated, PictureFromANewIndex());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, IndexUpdate, ::testing::Values(bfdtTransitionDiagram, bfdtPAD),
+                         [](const auto& info) { return info.param == bfdtPAD ? "PAD" : "Transition"; });
+
+}  // namespace
