@@ -486,6 +486,7 @@ class RandomInput : public ::testing::Test {
 };
 
 TEST_F(RandomInput, TheNoteStaysSoundWhateverTheUserDoes) {
+  ASSERT_NO_FATAL_FAILURE(CheckModifiedMark());  // the note the window starts with
   for (Events = 0; Events < Count; ++Events) {
     const TShadow before = Observe();
     OneEvent();
