@@ -181,6 +181,10 @@ void TFLMMainForm::CreateEditMenu(QMenu* AMenu) {
   } items[] = {
       {&FUndo_mitem, "元に戻す(&U)", TLMShortCut(scCtrl | VK_Z)},
       {&FRedo_mitem, "やり直し(&R)", TLMShortCut(scCtrl | VK_Y)},
+      {&FCut_mitem, "切り取り(&T)", TLMShortCut(scCtrl | VK_X)},
+      {&FCopy_mitem, "コピー(&C)", TLMShortCut(scCtrl | VK_C)},
+      {&FPaste_mitem, "貼り付け(&P)", TLMShortCut(scCtrl | VK_V)},
+      {&FCopySheetPicture_mitem, "シートを画像としてコピー", TLMShortCut(scCtrl | scShift | VK_C)},
       {&FAppendShape_mitem, "遷移先の図形を作成", VK_TAB},
       {&FInsertSiblingShape_mitem, "兄弟図形を作成", TLMShortCut(scCtrl | VK_INSERT)},
       {&FInsertShape_mitem, "遷移先との間に図形を作成", VK_INSERT},
@@ -192,7 +196,7 @@ void TFLMMainForm::CreateEditMenu(QMenu* AMenu) {
     item->setData(int(i.ShortCut));
     connect(item, &QAction::triggered, this, [this, item] { Guard([&] { FClickEditMenu_mitemClick(item); }); });
     *i.Item = item;
-    if (i.Item == &FRedo_mitem) AMenu->addSeparator();
+    if (i.Item == &FRedo_mitem || i.Item == &FCopySheetPicture_mitem) AMenu->addSeparator();
   }
 }
 

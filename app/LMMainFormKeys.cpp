@@ -32,7 +32,10 @@ bool TFLMMainForm::KeyMapConsumes(TLMKey AKey, TLMShiftState AShift) const {
     case VK_DOWN:
     case VK_DELETE: return !CurrentNote()->IsEditingCaption();
     case VK_Z:
-    case VK_Y: return AShift & ssCtrl && !CurrentNote()->IsEditingCaption();
+    case VK_Y:
+    case VK_X:
+    case VK_C:
+    case VK_V: return AShift & ssCtrl && !CurrentNote()->IsEditingCaption();
     default: return false;
   }
 }
@@ -118,6 +121,24 @@ void TFLMMainForm::FormKeyDown(TKRTObject*, TLMKey& AKey, TLMShiftState AShift) 
       consume();
       Redo();
       return;
+    // The caption editor's own clipboard keys act on text; these on boxes.
+    case VK_X:
+    case VK_C:
+    case VK_V:
+    {
+      if (!ctrl) return;
+      const TLMKey key = AKey;
+      consume();
+      if (key == VK_X)
+        CutShape();
+      else if (key == VK_C && shift)
+        CopySheetPicture();
+      else if (key == VK_C)
+        CopyShape();
+      else
+        PasteShapes();
+      return;
+    }
     default: return;
   }
 }

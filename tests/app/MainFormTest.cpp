@@ -26,7 +26,8 @@ TEST_F(MainForm, MenusCarryTheirCaptionsAccessKeysAndShortCuts) {
                      "最近開いたファイル"}));
   EXPECT_EQ(Captions(Form->FExportAs_mitem->actions()), (Strings{"画像形式(&I)", "PDF形式(&P)", "SVG形式(&S)"}));
   EXPECT_EQ(Captions(Form->FEdit_menu->actions()),
-            (Strings{"元に戻す(&U)\tCtrl+Z", "やり直し(&R)\tCtrl+Y", "-", "遷移先の図形を作成\tTab",
+            (Strings{"元に戻す(&U)\tCtrl+Z", "やり直し(&R)\tCtrl+Y", "-", "切り取り(&T)\tCtrl+X",
+                     "コピー(&C)\tCtrl+C", "貼り付け(&P)\tCtrl+V", "シートを画像としてコピー\tCtrl+Shift+C", "-", "遷移先の図形を作成\tTab",
                      "兄弟図形を作成\tCtrl+Insert", "遷移先との間に図形を作成\tInsert", "図形の削除\tDelete"}));
   std::vector<int> shortCuts;
   for (QAction* a : Form->FEdit_menu->actions()) {
@@ -34,7 +35,7 @@ TEST_F(MainForm, MenusCarryTheirCaptionsAccessKeysAndShortCuts) {
     shortCuts.push_back(a->data().toInt());
     EXPECT_TRUE(a->shortcut().isEmpty());  // the key map decides, once
   }
-  EXPECT_EQ(shortCuts, (std::vector<int>{16474, 16473, 9, 16429, 45, 46}));
+  EXPECT_EQ(shortCuts, (std::vector<int>{16474, 16473, 16472, 16451, 16470, 24643, 9, 16429, 45, 46}));
   EXPECT_EQ(Captions(Form->FDocument_menu->actions()), (Strings{"遷移図", "PAD図"}));
 }
 

@@ -268,6 +268,8 @@ class RandomInput : public ::testing::Test {
       static const Qt::Key letters[] = {Qt::Key_B, Qt::Key_C, Qt::Key_X, Qt::Key_V, Qt::Key_A,
                                         Qt::Key_Z, Qt::Key_Y, Qt::Key_Space, Qt::Key_Insert};
       const Qt::Key k = letters[Pick(9)];
+      // Ctrl+Shift+C copies the whole sheet as a picture.
+      if (k == Qt::Key_C && Chance(30)) return Key(k, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+C");
       return Key(k, Qt::ControlModifier, "Ctrl+" + QKeySequence(k).toString().toStdString());
     }
     if (r < 55) return Key(Qt::Key_Insert, Qt::ShiftModifier, "Shift+Insert");
