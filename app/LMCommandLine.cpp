@@ -17,13 +17,14 @@
 #include "LMDiagramExport.h"
 #include "LMMainForm.h"
 #include "LMNote.h"
+#include "LMClipboard.h"
 #include "LMNotebook.h"
 #include "LMQuestions.h"
 #include "LMSheet.h"
 
 namespace {
 
-const char* const kHeadlessOptions[] = {"--export", "--dump-layout", "--run", "--help",
+const char* const kHeadlessOptions[] = {"--export", "--dump-layout", "--run", "--paste-outline", "--help",
                                         "--version", "-h", "-?", "-v", "--help-all"};
 
 // A run that ends with a message: bad usage or a failure.
@@ -38,7 +39,10 @@ struct TOptions {
   QCommandLineOption Export{"export", "ノートのシートを画像で書き出す (png, jpg, bmp, pdf, svg)", "OUT"};
   QCommandLineOption DumpLayout{"dump-layout", "全シートの図形の位置、大きさ、case 数を JSON で出力する"};
   QCommandLineOption Run{"run", "SCRIPT のコマンド文字列を 1 行ずつ選択中のシートに実行する", "SCRIPT"};
-  QCommandLineOption Output{"output", "--run の結果を保存するノート", "OUT.lumo"};
+  QCommandLineOption PasteOutline{"paste-outline",
+                                  "OUTLINE のインデントしたアウトラインを選択中のシートの最初の図形の子として貼り付ける",
+                                  "OUTLINE"};
+  QCommandLineOption Output{"output", "--run, --paste-outline の結果を保存するノート", "OUT.lumo"};
   QCommandLineOption Sheet{"sheet", "書き出すシート: 0 から数えた番号か名前 (既定: 選択中のシート)",
                            "INDEX|CAPTION"};
   QCommandLineOption Background{"background", "背景: transparent か #RRGGBB", "transparent|#RRGGBB"};
@@ -196,6 +200,15 @@ void DumpLayout(const QString& ANote, QTextStream& AOut) {
   AOut << QString::fromStdString(WriteJson(root)) << '\n';
 }
 
+void SaveAs(TLNNote& ANote, const QString& AOutput) {
+  ANote.SetFileName(AOutput.toStdString());
+  try {
+    ANote.SaveToFile();
+  } catch (const std::exception& e) {
+    throw AboutFile(AOutput, e.what());
+  }
+}
+
 // Sends every non-empty line of the script to the selected sheet as a
 // command string, as the user's keys would, and saves the note under AOutput.
 void RunScript(const QString& AScript, const QString& ANote, const QString& AOutput) {
@@ -215,12 +228,24 @@ void RunScript(const QString& AScript, const QString& ANote, const QString& AOut
     }
     editor.ThrowShownError(where);
   }
-  editor.Note().SetFileName(AOutput.toStdString());
-  try {
-    editor.Note().SaveToFile();
-  } catch (const std::exception& e) {
-    throw AboutFile(AOutput, e.what());
-  }
+  SaveAs(editor.Note(), AOutput);
+}
+
+// Adds the outline's trees under the first root of the selected sheet, as a
+// paste of the text there would, and saves the note under AOutput.
+void PasteOutline(const QString& AOutline, const QString& ANote, const QString& AOutput) {
+  QFile outline(AOutline);
+  if (!outline.open(QIODevice::ReadOnly)) throw AboutFile(AOutline, outline.errorString().toStdString());
+  const std::vector<std::string> trees =
+      LNClipboard::TreesOfOutline(ParseOutline(QString::fromUtf8(outline.readAll())));
+  if (trees.empty()) throw AboutFile(AOutline, "貼り付ける行がありません。");
+  THeadlessEditor editor(ANote);
+  TKRTBoxFlowDiagram::TNode* root = TLNNodePath({0}).Resolve(editor.Note().DiagramControl());
+  if (!root) throw AboutFile(ANote, "選択中のシートに貼り付け先の図形がありません。");
+  TLNDiagramEdit edit(editor.Note(), "貼り付け");
+  LNClipboard::Paste(edit, root, trees);
+  edit.Commit();
+  SaveAs(editor.Note(), AOutput);
 }
 
 int Run(const QStringList& AArguments, QTextStream& AOut) {
@@ -229,7 +254,7 @@ int Run(const QStringList& AArguments, QTextStream& AOut) {
   parser.setApplicationDescription(QStringLiteral("Lumora: 構造化ダイアグラムエディタ"));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
-  parser.addOptions({o.Export, o.DumpLayout, o.Run, o.Output, o.Sheet, o.Background, o.NewWindow});
+  parser.addOptions({o.Export, o.DumpLayout, o.Run, o.PasteOutline, o.Output, o.Sheet, o.Background, o.NewWindow});
   parser.addPositionalArgument(QStringLiteral("NOTE.lumo"), QStringLiteral("ノートファイル"));
   if (!parser.parse(AArguments)) Usage(parser.errorText());
   if (parser.isSet(help)) {
@@ -242,18 +267,19 @@ int Run(const QStringList& AArguments, QTextStream& AOut) {
     return kLMExitSuccess;
   }
   const int commands = int(parser.isSet(o.Export)) + int(parser.isSet(o.DumpLayout)) +
-                       int(parser.isSet(o.Run));
+                       int(parser.isSet(o.Run)) + int(parser.isSet(o.PasteOutline));
   if (commands == 0) return -1;
-  if (commands > 1) Usage(QStringLiteral("--export, --dump-layout, --run はどれか一つだけ指定してください"));
+  if (commands > 1) Usage(QStringLiteral("--export, --dump-layout, --run, --paste-outline はどれか一つだけ指定してください"));
   if (parser.positionalArguments().size() != 1)
     Usage(QStringLiteral("ノートファイルを一つ指定してください"));
   if (!parser.isSet(o.Export) && (parser.isSet(o.Sheet) || parser.isSet(o.Background)))
     Usage(QStringLiteral("--sheet と --background は --export とともに指定します"));
-  if (parser.isSet(o.Run) != parser.isSet(o.Output))
-    Usage(QStringLiteral("--run と --output はともに指定します"));
+  if ((parser.isSet(o.Run) || parser.isSet(o.PasteOutline)) != parser.isSet(o.Output))
+    Usage(QStringLiteral("--run または --paste-outline と --output はともに指定します"));
   const QString note = parser.positionalArguments().front();
   if (parser.isSet(o.Export)) Export(parser, o, note);
   else if (parser.isSet(o.DumpLayout)) DumpLayout(note, AOut);
+  else if (parser.isSet(o.PasteOutline)) PasteOutline(parser.value(o.PasteOutline), note, parser.value(o.Output));
   else RunScript(parser.value(o.Run), note, parser.value(o.Output));
   return kLMExitSuccess;
 }
