@@ -21,6 +21,7 @@ enum : TLMKey {
   VK_DELETE = 46,
   VK_B = 66,
   VK_C = 67,
+  VK_P = 80,
   VK_S = 83,
   VK_V = 86,
   VK_X = 88,

@@ -153,6 +153,8 @@ void TFLMMainForm::CreateMenus() {
       AddGuardedAction(FExportAs_mitem, QStringLiteral("PDF形式(&P)"), &TFLMMainForm::FExportPDF_mitemClick);
   FExportSVG_mitem =
       AddGuardedAction(FExportAs_mitem, QStringLiteral("SVG形式(&S)"), &TFLMMainForm::FExportSVG_mitemClick);
+  // The short cut is shown only: the key map acts on Ctrl+P, once.
+  AddGuardedAction(FFile_menu, QStringLiteral("印刷(&P)...\tCtrl+P"), &TFLMMainForm::Print);
   FFile_menu->addSeparator();
   FOpenHistory_mitem = FFile_menu->addMenu(QStringLiteral("最近開いたファイル"));
 

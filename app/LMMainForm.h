@@ -73,6 +73,8 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void PasteShapes();
   // The whole diagram of the sheet on show, as PNG and SVG.
   void CopySheetPicture();
+  // The sheet on show through the print preview.
+  void Print();
 
   void UpdateDiagramTypeMenu();
   void ToggleBold();

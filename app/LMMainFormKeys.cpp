@@ -23,6 +23,7 @@ bool TFLMMainForm::KeyMapConsumes(TLMKey AKey, TLMShiftState AShift) const {
     case VK_INSERT:
     case VK_TAB: return true;
     case VK_S:
+    case VK_P:
     case VK_B: return AShift & ssCtrl;
     case VK_RETURN:
     case VK_F2:
@@ -79,6 +80,13 @@ void TFLMMainForm::FormKeyDown(TKRTObject*, TLMKey& AKey, TLMShiftState AShift) 
       if (ctrl) {
         consume();
         Save();
+        return;
+      }
+      break;
+    case VK_P:
+      if (ctrl) {
+        consume();
+        Print();
         return;
       }
       break;

@@ -22,7 +22,7 @@ TEST_F(MainForm, MenusCarryTheirCaptionsAccessKeysAndShortCuts) {
   EXPECT_EQ(Form->windowTitle(), "Lumora");
   EXPECT_EQ(Captions(Form->menuBar()->actions()), (Strings{"ファイル(&F)", "編集(&E)", "ドキュメント(&D)"}));
   EXPECT_EQ(Captions(Form->FFile_menu->actions()),
-            (Strings{"新規作成(&N)", "開く(&O)", "上書き保存(&S)", "名前を付けて保存(&A)", "-", "エクスポート(&E)", "-",
+            (Strings{"新規作成(&N)", "開く(&O)", "上書き保存(&S)", "名前を付けて保存(&A)", "-", "エクスポート(&E)", "印刷(&P)...\tCtrl+P", "-",
                      "最近開いたファイル"}));
   EXPECT_EQ(Captions(Form->FExportAs_mitem->actions()), (Strings{"画像形式(&I)", "PDF形式(&P)", "SVG形式(&S)"}));
   EXPECT_EQ(Captions(Form->FEdit_menu->actions()),
