@@ -17,6 +17,7 @@
 #include "LMDiagramExport.h"
 #include "LMMainForm.h"
 #include "LMNote.h"
+#include "LMClipboard.h"
 #include "LMNotebook.h"
 #include "LMQuestions.h"
 #include "LMRecovery.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-const char* const kHeadlessOptions[] = {"--export", "--dump-layout", "--run", "--recover-list", "--help",
+const char* const kHeadlessOptions[] = {"--export", "--dump-layout", "--run", "--recover-list", "--paste-outline", "--help",
                                         "--version", "-h", "-?", "-v", "--help-all"};
 
 // A run that ends with a message: bad usage or a failure.
@@ -41,7 +42,10 @@ struct TOptions {
   QCommandLineOption Run{"run", "SCRIPT のコマンド文字列を 1 行ずつ選択中のシートに実行する", "SCRIPT"};
   QCommandLineOption RecoverList{"recover-list",
                                  "復元用のコピーを 1 行ずつ出力する: ノートのファイル名、時刻、バイト数、コピーのパス (タブ区切り)"};
-  QCommandLineOption Output{"output", "--run の結果を保存するノート", "OUT.lumo"};
+  QCommandLineOption PasteOutline{"paste-outline",
+                                  "OUTLINE のインデントしたアウトラインを選択中のシートの最初の図形の子として貼り付ける",
+                                  "OUTLINE"};
+  QCommandLineOption Output{"output", "--run, --paste-outline の結果を保存するノート", "OUT.lumo"};
   QCommandLineOption Sheet{"sheet", "書き出すシート: 0 から数えた番号か名前 (既定: 選択中のシート)",
                            "INDEX|CAPTION"};
   QCommandLineOption Background{"background", "背景: transparent か #RRGGBB", "transparent|#RRGGBB"};
@@ -199,6 +203,15 @@ void DumpLayout(const QString& ANote, QTextStream& AOut) {
   AOut << QString::fromStdString(WriteJson(root)) << '\n';
 }
 
+void SaveAs(TLNNote& ANote, const QString& AOutput) {
+  ANote.SetFileName(AOutput.toStdString());
+  try {
+    ANote.SaveToFile();
+  } catch (const std::exception& e) {
+    throw AboutFile(AOutput, e.what());
+  }
+}
+
 // Sends every non-empty line of the script to the selected sheet as a
 // command string, as the user's keys would, and saves the note under AOutput.
 void RunScript(const QString& AScript, const QString& ANote, const QString& AOutput) {
@@ -218,12 +231,24 @@ void RunScript(const QString& AScript, const QString& ANote, const QString& AOut
     }
     editor.ThrowShownError(where);
   }
-  editor.Note().SetFileName(AOutput.toStdString());
-  try {
-    editor.Note().SaveToFile();
-  } catch (const std::exception& e) {
-    throw AboutFile(AOutput, e.what());
-  }
+  SaveAs(editor.Note(), AOutput);
+}
+
+// Adds the outline's trees under the first root of the selected sheet, as a
+// paste of the text there would, and saves the note under AOutput.
+void PasteOutline(const QString& AOutline, const QString& ANote, const QString& AOutput) {
+  QFile outline(AOutline);
+  if (!outline.open(QIODevice::ReadOnly)) throw AboutFile(AOutline, outline.errorString().toStdString());
+  const std::vector<std::string> trees =
+      LNClipboard::TreesOfOutline(ParseOutline(QString::fromUtf8(outline.readAll())));
+  if (trees.empty()) throw AboutFile(AOutline, "貼り付ける行がありません。");
+  THeadlessEditor editor(ANote);
+  TKRTBoxFlowDiagram::TNode* root = TLNNodePath({0}).Resolve(editor.Note().DiagramControl());
+  if (!root) throw AboutFile(ANote, "選択中のシートに貼り付け先の図形がありません。");
+  TLNDiagramEdit edit(editor.Note(), "貼り付け");
+  LNClipboard::Paste(edit, root, trees);
+  edit.Commit();
+  SaveAs(editor.Note(), AOutput);
 }
 
 int Run(const QStringList& AArguments, QTextStream& AOut) {
@@ -232,7 +257,7 @@ int Run(const QStringList& AArguments, QTextStream& AOut) {
   parser.setApplicationDescription(QStringLiteral("Lumora: 構造化ダイアグラムエディタ"));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
-  parser.addOptions({o.Export, o.DumpLayout, o.Run, o.RecoverList, o.Output, o.Sheet, o.Background, o.NewWindow});
+  parser.addOptions({o.Export, o.DumpLayout, o.Run, o.RecoverList, o.PasteOutline, o.Output, o.Sheet, o.Background, o.NewWindow});
   parser.addPositionalArgument(QStringLiteral("NOTE.lumo"), QStringLiteral("ノートファイル"));
   if (!parser.parse(AArguments)) Usage(parser.errorText());
   if (parser.isSet(help)) {
@@ -245,10 +270,11 @@ int Run(const QStringList& AArguments, QTextStream& AOut) {
     return kLMExitSuccess;
   }
   const int commands = int(parser.isSet(o.Export)) + int(parser.isSet(o.DumpLayout)) +
-                       int(parser.isSet(o.Run)) + int(parser.isSet(o.RecoverList));
+                       int(parser.isSet(o.Run)) + int(parser.isSet(o.RecoverList)) +
+                       int(parser.isSet(o.PasteOutline));
   if (commands == 0) return -1;
   if (commands > 1)
-    Usage(QStringLiteral("--export, --dump-layout, --run, --recover-list はどれか一つだけ指定してください"));
+    Usage(QStringLiteral("--export, --dump-layout, --run, --paste-outline, --recover-list はどれか一つだけ指定してください"));
   if (parser.isSet(o.RecoverList)) {
     if (!parser.positionalArguments().isEmpty()) Usage(QStringLiteral("--recover-list はノートファイルをとりません"));
     for (const TLNRecoveryCopy& c : TLNRecoveryStore(TLNRecoveryStore::DefaultRoot()).ListAll())
@@ -260,11 +286,12 @@ int Run(const QStringList& AArguments, QTextStream& AOut) {
     Usage(QStringLiteral("ノートファイルを一つ指定してください"));
   if (!parser.isSet(o.Export) && (parser.isSet(o.Sheet) || parser.isSet(o.Background)))
     Usage(QStringLiteral("--sheet と --background は --export とともに指定します"));
-  if (parser.isSet(o.Run) != parser.isSet(o.Output))
-    Usage(QStringLiteral("--run と --output はともに指定します"));
+  if ((parser.isSet(o.Run) || parser.isSet(o.PasteOutline)) != parser.isSet(o.Output))
+    Usage(QStringLiteral("--run または --paste-outline と --output はともに指定します"));
   const QString note = parser.positionalArguments().front();
   if (parser.isSet(o.Export)) Export(parser, o, note);
   else if (parser.isSet(o.DumpLayout)) DumpLayout(note, AOut);
+  else if (parser.isSet(o.PasteOutline)) PasteOutline(parser.value(o.PasteOutline), note, parser.value(o.Output));
   else RunScript(parser.value(o.Run), note, parser.value(o.Output));
   return kLMExitSuccess;
 }

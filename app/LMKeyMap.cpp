@@ -48,6 +48,10 @@ const char* ShortCutText(TLMShortCut AShortCut) {
     case VK_DELETE: return "Delete";
     case VK_Z | scCtrl: return "Ctrl+Z";
     case VK_Y | scCtrl: return "Ctrl+Y";
+    case VK_X | scCtrl: return "Ctrl+X";
+    case VK_C | scCtrl: return "Ctrl+C";
+    case VK_C | scCtrl | scShift: return "Ctrl+Shift+C";
+    case VK_V | scCtrl: return "Ctrl+V";
     default: return "";
   }
 }

@@ -162,6 +162,8 @@ void TFLMMainForm::CreateMenus() {
       AddGuardedAction(FExportAs_mitem, QStringLiteral("PDF形式(&P)"), &TFLMMainForm::FExportPDF_mitemClick);
   FExportSVG_mitem =
       AddGuardedAction(FExportAs_mitem, QStringLiteral("SVG形式(&S)"), &TFLMMainForm::FExportSVG_mitemClick);
+  // The short cut is shown only: the key map acts on Ctrl+P, once.
+  AddGuardedAction(FFile_menu, QStringLiteral("印刷(&P)...\tCtrl+P"), &TFLMMainForm::Print);
   FFile_menu->addSeparator();
   FOpenHistory_mitem = FFile_menu->addMenu(QStringLiteral("最近開いたファイル"));
   FFile_menu->addSeparator();
@@ -193,6 +195,10 @@ void TFLMMainForm::CreateEditMenu(QMenu* AMenu) {
   } items[] = {
       {&FUndo_mitem, "元に戻す(&U)", TLMShortCut(scCtrl | VK_Z)},
       {&FRedo_mitem, "やり直し(&R)", TLMShortCut(scCtrl | VK_Y)},
+      {&FCut_mitem, "切り取り(&T)", TLMShortCut(scCtrl | VK_X)},
+      {&FCopy_mitem, "コピー(&C)", TLMShortCut(scCtrl | VK_C)},
+      {&FPaste_mitem, "貼り付け(&P)", TLMShortCut(scCtrl | VK_V)},
+      {&FCopySheetPicture_mitem, "シートを画像としてコピー", TLMShortCut(scCtrl | scShift | VK_C)},
       {&FAppendShape_mitem, "遷移先の図形を作成", VK_TAB},
       {&FInsertSiblingShape_mitem, "兄弟図形を作成", TLMShortCut(scCtrl | VK_INSERT)},
       {&FInsertShape_mitem, "遷移先との間に図形を作成", VK_INSERT},
@@ -204,7 +210,7 @@ void TFLMMainForm::CreateEditMenu(QMenu* AMenu) {
     item->setData(int(i.ShortCut));
     connect(item, &QAction::triggered, this, [this, item] { Guard([&] { FClickEditMenu_mitemClick(item); }); });
     *i.Item = item;
-    if (i.Item == &FRedo_mitem) AMenu->addSeparator();
+    if (i.Item == &FRedo_mitem || i.Item == &FCopySheetPicture_mitem) AMenu->addSeparator();
   }
 }
 

@@ -83,6 +83,15 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   // Enables the items and buttons and names the steps they would take.
   void UpdateUndoActions();
 
+  // --- boxes through the clipboard, each with its whole subtree
+  void CutShape();
+  void CopyShape();
+  void PasteShapes();
+  // The whole diagram of the sheet on show, as PNG and SVG.
+  void CopySheetPicture();
+  // The sheet on show through the print preview.
+  void Print();
+
   void UpdateDiagramTypeMenu();
   void ToggleBold();
 
@@ -177,6 +186,10 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   QAction* FInsertSiblingShape_mitem = nullptr;
   QAction* FInsertShape_mitem = nullptr;
   QAction* FDeleteShape_mitem = nullptr;
+  QAction* FCut_mitem = nullptr;
+  QAction* FCopy_mitem = nullptr;
+  QAction* FPaste_mitem = nullptr;
+  QAction* FCopySheetPicture_mitem = nullptr;
   QMenu* FDocument_menu = nullptr;
   QAction* FTransitionDiagram_mitem = nullptr;
   QAction* FPAD_mitem = nullptr;

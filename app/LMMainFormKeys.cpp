@@ -24,6 +24,7 @@ bool TFLMMainForm::KeyMapConsumes(TLMKey AKey, TLMShiftState AShift) const {
     case VK_INSERT:
     case VK_TAB: return true;
     case VK_S:
+    case VK_P:
     case VK_B: return AShift & ssCtrl;
     case VK_RETURN:
     case VK_F2:
@@ -33,7 +34,10 @@ bool TFLMMainForm::KeyMapConsumes(TLMKey AKey, TLMShiftState AShift) const {
     case VK_DOWN:
     case VK_DELETE: return !CurrentNote()->IsEditingCaption();
     case VK_Z:
-    case VK_Y: return AShift & ssCtrl && !CurrentNote()->IsEditingCaption();
+    case VK_Y:
+    case VK_X:
+    case VK_C:
+    case VK_V: return AShift & ssCtrl && !CurrentNote()->IsEditingCaption();
     default: return false;
   }
 }
@@ -80,6 +84,13 @@ void TFLMMainForm::FormKeyDown(TKRTObject*, TLMKey& AKey, TLMShiftState AShift) 
         return;
       }
       break;
+    case VK_P:
+      if (ctrl) {
+        consume();
+        Print();
+        return;
+      }
+      break;
     case VK_B:
       if (ctrl) {
         consume();
@@ -119,6 +130,24 @@ void TFLMMainForm::FormKeyDown(TKRTObject*, TLMKey& AKey, TLMShiftState AShift) 
       consume();
       Redo();
       return;
+    // The caption editor's own clipboard keys act on text; these on boxes.
+    case VK_X:
+    case VK_C:
+    case VK_V:
+    {
+      if (!ctrl) return;
+      const TLMKey key = AKey;
+      consume();
+      if (key == VK_X)
+        CutShape();
+      else if (key == VK_C && shift)
+        CopySheetPicture();
+      else if (key == VK_C)
+        CopyShape();
+      else
+        PasteShapes();
+      return;
+    }
     default: return;
   }
 }

@@ -183,7 +183,7 @@ TEST_F(KeyMap, NoKeyActsWhileASheetTabIsRenamed) {
 }
 
 // Escape hands the focus back to the diagram, so the next keys never reach
-// the hidden caption editor; clipboard keys with any clipboard change nothing
+// the hidden caption editor; clipboard keys with any clipboard act on boxes
 // outside the editor and paste only text inside it.
 TEST_F(KeyMap, ClipboardKeysAreSafeWithAnyClipboardInsideAndOutsideTheEditor) {
   const auto clipboards = std::vector<std::pair<const char*, std::function<QMimeData*()>>>{
@@ -211,13 +211,20 @@ TEST_F(KeyMap, ClipboardKeysAreSafeWithAnyClipboardInsideAndOutsideTheEditor) {
     Keys("Tab abc Esc");
     ASSERT_EQ(QApplication::focusWidget(), View()->Diagram()) << name;
     QApplication::clipboard()->setMimeData(make());
-    Keys("Ctrl+V Ctrl+C Ctrl+X");
-    EXPECT_EQ(Tree(), "A(abc)") << name;
+    // Outside the editor the keys act on boxes: a text pastes as a box, the
+    // rest is no box; a copy and a cut of the selected box then leave A.
+    Keys("Ctrl+V");
+    EXPECT_EQ(Tree(), std::string(name) == "text" ? "A(abc(pasted))" : "A(abc)") << name;
+    Keys("Ctrl+C Ctrl+X");
+    EXPECT_EQ(Tree(), std::string(name) == "text" ? "A(abc)" : "A") << name;
+    Keys("Ctrl+V");
+    EXPECT_EQ(Tree(), std::string(name) == "text" ? "A(abc(pasted))" : "A(abc)") << name;
     Keys("Shift+Insert");
     EXPECT_TRUE(Editing()) << name;
     EXPECT_EQ(QApplication::focusWidget(), Editor()->FEditor) << name;
     Keys("N Esc");
-    EXPECT_EQ(Tree(), "A(N(abc))") << name;  // Shift+Insert inserts a box above, as Insert does
+    // Shift+Insert inserts a box above the pasted one, as Insert does.
+    EXPECT_EQ(Tree(), std::string(name) == "text" ? "A(abc(N(pasted)))" : "A(N(abc))") << name;
     Build("A", "A");
     QApplication::clipboard()->setMimeData(make());
     Keys("F2 Ctrl+V Esc");

@@ -31,11 +31,12 @@ TEST_F(MainForm, MenusCarryTheirCaptionsAccessKeysAndShortCuts) {
   EXPECT_EQ(Captions(Form->menuBar()->actions()), (Strings{"ファイル(&F)", "編集(&E)", "ドキュメント(&D)", "ヘルプ(&H)"}));
   EXPECT_EQ(Items(Form->FFile_menu->actions()),
             (Strings{"新規作成(&N) [Ctrl+N]", "開く(&O) [Ctrl+O]", "上書き保存(&S)\tCtrl+S",
-                     "名前を付けて保存(&A) [Ctrl+Shift+S]", "閉じる(&C) [Ctrl+W]", "-", "エクスポート(&E)", "-",
+                     "名前を付けて保存(&A) [Ctrl+Shift+S]", "閉じる(&C) [Ctrl+W]", "-", "エクスポート(&E)", "印刷(&P)...\tCtrl+P", "-",
                      "最近開いたファイル", "-", "終了(&X) [Ctrl+Q]"}));
   EXPECT_EQ(Captions(Form->FExportAs_mitem->actions()), (Strings{"画像形式(&I)", "PDF形式(&P)", "SVG形式(&S)"}));
   EXPECT_EQ(Items(Form->FEdit_menu->actions()),
-            (Strings{"元に戻す(&U)\tCtrl+Z", "やり直し(&R)\tCtrl+Y", "-", "遷移先の図形を作成\tTab",
+            (Strings{"元に戻す(&U)\tCtrl+Z", "やり直し(&R)\tCtrl+Y", "-", "切り取り(&T)\tCtrl+X", "コピー(&C)\tCtrl+C",
+                     "貼り付け(&P)\tCtrl+V", "シートを画像としてコピー\tCtrl+Shift+C", "-", "遷移先の図形を作成\tTab",
                      "兄弟図形を作成\tCtrl+Insert", "遷移先との間に図形を作成\tInsert", "図形の削除\tDelete", "-",
                      "検索(&F) [Ctrl+F]", "次を検索(&N) [F3]", "前を検索(&P) [Shift+F3]"}));
   // The items of the key map's keys carry no short cut: the key map decides, once.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -103,6 +104,8 @@ TEST_F(CommandLine, BadUsage) {
       {{"--export", Path("x.jpg"), "--background", "transparent", note}, "#RRGGBB"},
       {{"--export", Path("x.png"), "--dump-layout", note}, "一つだけ"},
       {{"--run", Path("s.txt"), note}, "--output"},
+      {{"--paste-outline", Path("o.txt"), note}, "--output"},
+      {{"--paste-outline", Path("o.txt"), "--dump-layout", note}, "一つだけ"},
       {{"--dump-layout", "--sheet", "0", note}, "--sheet"},
   };
   for (const Case& c : cases) {
@@ -132,6 +135,8 @@ TEST_F(CommandLine, Failures) {
       {{"--run", Path("missing.txt"), note, "--output", Path("o.lumo")}, Path("missing.txt")},
       {{"--run", Path("script.txt"), note, "--output", Path("o.lumo")}, Path("script.txt") + ":1"},
       {{"--run", Path("empty.txt"), note, "--output", Path("no-folder/o.lumo")}, Path("no-folder/o.lumo")},
+      {{"--paste-outline", Path("missing.txt"), note, "--output", Path("o.lumo")}, Path("missing.txt")},
+      {{"--paste-outline", Path("empty.txt"), note, "--output", Path("o.lumo")}, Path("empty.txt")},
   };
   Write("empty.txt", "");
   for (const Case& c : cases) {
@@ -205,6 +210,39 @@ TEST_F(CommandLine, RunsAScriptOnTheSelectedSheetAndSaves) {
   const TKRTJsonValue dump = ReadJson(Out.toStdString());
   EXPECT_EQ(dump.Get("sheets").AsArray()[0].Get("boxes").AsArray().size(), 5u);
   EXPECT_EQ(dump.Get("sheets").AsArray()[1].Get("boxes").AsArray().size(), 4u);
+}
+
+TEST_F(CommandLine, PastesAnOutlineUnderTheFirstRootOfTheSelectedSheet) {
+  const auto boxes = [this](const QString& ANote) {
+    EXPECT_EQ(Run({"--dump-layout", ANote}), 0) << Err.toStdString();
+    const TKRTJsonValue dump = ReadJson(Out.toStdString());
+    std::vector<std::pair<std::string, int>> list;
+    // Parents as indexes into the whole list, across sheets.
+    for (const TKRTJsonValue& sheet : dump.Get("sheets").AsArray()) {
+      const int first = int(list.size());
+      for (const TKRTJsonValue& box : sheet.Get("boxes").AsArray()) {
+        const int parent = box.Get("parent").AsInt32();
+        list.emplace_back(box.Get("caption").AsString(), parent < 0 ? -1 : first + parent);
+      }
+    }
+    return list;
+  };
+  Write("outline.txt", "- 親\r\n  - 子\r\n- 次\r\n");
+  const QString out = Path("out.lumo");
+  const auto before = boxes(Path("note.lumo"));
+  ASSERT_EQ(Run({"--paste-outline", Path("outline.txt"), Path("note.lumo"), "--output", out}), 0)
+      << Err.toStdString();
+  const auto after = boxes(out);
+  ASSERT_EQ(after.size(), before.size() + 3);
+  std::vector<std::string> captions;
+  for (const auto& box : after) captions.push_back(box.first);
+  for (const char* caption : {"親", "子", "次"})
+    EXPECT_EQ(std::count(captions.begin(), captions.end(), caption), 1) << caption;
+  const auto at = [&](const char* ACaption) {
+    return int(std::find(captions.begin(), captions.end(), ACaption) - captions.begin());
+  };
+  EXPECT_EQ(after[at("子")].second, at("親"));
+  EXPECT_EQ(after[at("次")].second, after[at("親")].second);
 }
 
 #ifdef LUMORA_PROGRAM
