@@ -77,6 +77,11 @@ const std::vector<TLMKeyMapRow>& LMKeyMapRows() {
       {Qt::CTRL | Qt::Key_Z, notEditing, "元に戻す"},
       {Qt::CTRL | Qt::Key_Y, notEditing, "やり直し"},
       {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, notEditing, "やり直し"},
+      {Qt::CTRL | Qt::Key_X, notEditing, "図形を部分木ごと切り取り"},
+      {Qt::CTRL | Qt::Key_C, notEditing, "図形を部分木ごとコピー"},
+      {Qt::CTRL | Qt::Key_V, notEditing, "選択中の図形の子として貼り付け"},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_C, notEditing, "シートを画像としてコピー"},
+      {Qt::CTRL | Qt::Key_P, always, "印刷"},
       {Qt::CTRL | Qt::Key_Space, "PAD図の見出しの編集中", "case とループのひな形のメニュー"},
   };
   return rows;
