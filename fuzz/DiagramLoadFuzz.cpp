@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ForestCheck.h"
 #include "KRTBoxFlowDiagram.h"
 
 namespace {
@@ -19,32 +20,10 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-// Every node once, depth first in file order (a box before its children).
-std::vector<const TKRTScreenTransition*> Nodes(const TKRTBoxFlowDiagram& d) {
-  std::vector<const TKRTScreenTransition*> order, stack;
-  for (auto it = d.Roots().rbegin(); it != d.Roots().rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    const TKRTScreenTransition* n = stack.back();
-    stack.pop_back();
-    order.push_back(n);
-    for (int i = n->ChildCount() - 1; i >= 0; --i) stack.push_back(n->GetChild(i));
-  }
-  return order;
-}
-
-// The links both ways, the shape map, the boxes on the diagram and the selection.
+// A sound forest whose last box, as a load leaves it, is the selected one.
 void CheckForest(const TKRTBoxFlowDiagram& d) {
-  for (const auto& root : d.Roots()) Check(root->Parent() == nullptr && root->Index() == -1);
-  const std::vector<const TKRTScreenTransition*> nodes = Nodes(d);
-  Check(int(nodes.size()) == d.ShapeCount() && d.ControlCount() == d.ShapeCount());
-  for (const TKRTScreenTransition* n : nodes) {
-    Check(n->Shape() && d.NodeOfShape(n->Shape()) == n);
-    for (int i = 0; i < n->ChildCount(); ++i) {
-      const TKRTScreenTransition* c = n->GetChild(i);
-      Check(c->Parent() == n && c->Index() == i);
-    }
-  }
-  Check(d.Selection().size() <= 1);
+  Check(ForestFault(d).empty());
+  const std::vector<const TKRTScreenTransition*> nodes = ForestNodes(d);
   if (!nodes.empty()) Check(d.SelectedNode() == nodes.back());
 }
 
