@@ -335,8 +335,10 @@ class RandomInput : public ::testing::Test {
       }
       return;
     }
-    static const Qt::Key edits[] = {Qt::Key_Home, Qt::Key_End, Qt::Key_Backspace, Qt::Key_PageDown};
-    return Key(edits[Pick(4)], {}, "edit key");
+    // Editing keys in a caption, scrolling keys on the diagram (Ctrl+Home and Ctrl+End too).
+    static const Qt::Key edits[] = {Qt::Key_Home, Qt::Key_End, Qt::Key_Backspace, Qt::Key_PageDown, Qt::Key_PageUp};
+    const Qt::KeyboardModifiers mods = Chance(25) ? Qt::ControlModifier : Qt::NoModifier;
+    return Key(edits[Pick(5)], mods, "edit or scroll key");
   }
 
   // --- the checks
