@@ -25,6 +25,7 @@
 #include "KRTComposition.h"
 #include "KRTJsonConf.h"
 #include "LMAutoSave.h"
+#include "LMFileWatch.h"
 #include "LMErrorGuard.h"
 #include "LMNotebook.h"
 #include "LMRecovery.h"
@@ -80,6 +81,7 @@ TFLMMainForm::TFLMMainForm(const TLMMainFormOptions& AOptions)
 
   RegisterCommands(FCommandList);
   FNotes = std::make_unique<TLNNotebook>(FNotebook);
+  FFileWatch = std::make_unique<TLMFileWatch>(*FNotes, [this](TLNNote& ANote) { FileChangedElsewhere(ANote); });
   connect(FNotebook, &QTabWidget::currentChanged, this, [this] { UpdateUndoActions(); });
   CreateNavigation();
   if (FUseSettings) LoadSettings();
@@ -99,6 +101,7 @@ TFLMMainForm::~TFLMMainForm() {
   // A normal exit: the user saved or agreed to lose what was unsaved.
   FAutoSave.reset();
   if (FRecovery) FRecovery->Close();
+  FFileWatch.reset();
   FNotes.reset();
   SetLNMainForm(nullptr);
   FLMMainForm = nullptr;

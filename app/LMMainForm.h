@@ -34,6 +34,7 @@ class TKRTJsonConf;
 class TLNNotebook;
 class TLNNote;
 class TLMAutoSave;
+class TLMFileWatch;
 class TLNRecoveryStore;
 
 struct TLMMainFormOptions {
@@ -273,6 +274,9 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void RestoreCopies(class TLNStaleSession& ASession);
   std::unique_ptr<TLNRecoveryStore> FRecovery;
   std::unique_ptr<TLMAutoSave> FAutoSave;
+  // Offers to read a note's file again when another program changed it.
+  void FileChangedElsewhere(TLNNote& ANote);
+  std::unique_ptr<TLMFileWatch> FFileWatch;
   void ExportVector(const char* AFilter, TLMExportFormat AFormat);
 
   TFLMExportImageForm* FExportImageForm = nullptr;

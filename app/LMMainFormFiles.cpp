@@ -6,6 +6,7 @@
 #include "KRTBoxFlowScrollDiagram.h"
 #include "LMMainForm.h"
 #include "LMFileText.h"
+#include "LMFileWatch.h"
 #include "LMNotebook.h"
 #include "LMSettings.h"
 
@@ -116,6 +117,21 @@ void TFLMMainForm::OpenHandedOverFiles(const QStringList& AFileNames) {
   if (isMinimized()) showNormal();
   raise();
   activateWindow();
+}
+
+void TFLMMainForm::FileChangedElsewhere(TLNNote& ANote) {
+  // Unsaved changes stay: the next save asks before it overwrites the file.
+  if (ANote.Modified()) return;
+  for (int i = 0; i < FNotes->NoteCount(); ++i)
+    if (FNotes->Notes(i) == &ANote) FNotes->SetSelectIndex(i);
+  const std::string name = ANote.FileName();
+  if (!FQuestions->AskYesCancel("再読み込みの確認", "ファイルが他のプログラムで変更されています。\r\n" + name +
+                                                       "\r\nファイルから読み込み直しますか？"))
+    return;
+  Guard([&] {
+    ANote.LoadFromFile(name);
+    UpdateDiagramTypeMenu();
+  });
 }
 
 bool TFLMMainForm::AskToCloseModified() {

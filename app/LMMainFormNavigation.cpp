@@ -20,6 +20,7 @@
 #include "LMHelpWindow.h"
 #include "KRTComposition.h"
 #include "LMMainForm.h"
+#include "LMFileWatch.h"
 #include "LMNotebook.h"
 #include "LMStatusInfo.h"
 
@@ -76,6 +77,7 @@ void TFLMMainForm::CloseCurrentNote() {
   CommitCaption();
   if (note->Modified() && !AskToCloseModified()) return;
   FNotes->CloseNote(FNotes->SelectIndex());
+  FFileWatch->Refresh();
   FStatusInfo->Schedule();
 }
 

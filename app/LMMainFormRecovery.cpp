@@ -3,6 +3,7 @@
 // are offered.
 #include "LMAutoSave.h"
 #include "LMFileText.h"
+#include "LMFileWatch.h"
 #include "LMMainForm.h"
 #include "LMNoteDocument.h"
 #include "LMNotebook.h"
@@ -39,6 +40,8 @@ void TFLMMainForm::StartRecovery(const std::string& AFolder) {
 
 void TFLMMainForm::NoteEdited(TLNNote& ANote) {
   if (FAutoSave) FAutoSave->NoteEdited(ANote);
+  // A save or an open may have given the note another file.
+  if (FFileWatch) FFileWatch->Refresh();
 }
 
 void TFLMMainForm::OfferRecovery() {

@@ -1,6 +1,7 @@
 // Recovery copies: when they fall due, the locks that keep two editors
 // apart, the offer at start, and copies that cannot be opened.
 #include <QDirIterator>
+#include <cstdio>
 
 #include "AppFixture.h"
 #include "LMAutoSave.h"
@@ -334,6 +335,69 @@ TEST_F(ChangedElsewhere, SavingOverAFileChangedByAnotherProgramAsksFirst) {
   Note()->SetModified(true);
   Keys("Ctrl+S");
   EXPECT_EQ(Q.Log.size(), 2u) << "the editor's own save is no change by another program";
+}
+
+const char* const ReloadQuestion = "ask: 再読み込みの確認 / ファイルが他のプログラムで変更されています。\r\n";
+
+// Writes the file as another program would: in place, or as a new file
+// renamed over the old one.
+void WriteElsewhere(const std::string& APath, const std::string& AText, bool AByRename) {
+  const QString target = QString::fromStdString(APath);
+  const QString written = AByRename ? target + QStringLiteral(".new") : target;
+  QFile file(written);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(AText.data(), qint64(AText.size()));
+  file.close();
+  if (AByRename) ASSERT_EQ(::rename(QFile::encodeName(written).constData(), QFile::encodeName(target).constData()), 0);
+}
+
+std::string OneRoot(const std::string& ACaption) {
+  return R"({ "selectIndex" : 0, "sheets" : [{ "caption" : "Sheet1", "diagram" : { "rootShapes" : [{ "caption" : ")" +
+         ACaption + R"(", "shapes" : [] }] } }] })";
+}
+
+TEST_F(ChangedElsewhere, AnUnmodifiedNoteIsOfferedTheNewFileOncePerChange) {
+  for (const bool byRename : {false, true}) {
+    SCOPED_TRACE(byRename ? "renamed over" : "written in place");
+    const std::string path = WriteNote(byRename ? "r.lumo" : "p.lumo", "A");
+    Start({QString::fromStdString(path)});
+    ShowForm();
+    const std::string question = ReloadQuestion + path + "\r\nファイルから読み込み直しますか？";
+
+    Q.Answers = {false};
+    WriteElsewhere(path, OneRoot("theirs"), byRename);
+    QTRY_COMPARE_WITH_TIMEOUT(Q.Log, std::vector<std::string>{question}, 5000);
+    EXPECT_EQ(Tree(), "A") << "declined: the note stays as it was";
+    QTest::qWait(500);
+    EXPECT_EQ(Q.Log.size(), 1u) << "one question per change";
+
+    Q.Answers = {true};
+    WriteElsewhere(path, OneRoot("theirs again"), byRename);
+    QTRY_COMPARE_WITH_TIMEOUT(Q.Log.size(), 2u, 5000);
+    EXPECT_EQ(Tree(), "theirs again");
+    EXPECT_FALSE(Note()->Modified());
+    Keys("Tab x Esc");
+    EXPECT_EQ(Tree(), "theirs again(x)") << "the reloaded note is edited as any other";
+
+    Build("mine", "mine");
+    Note()->SetModified(true);
+    Keys("Ctrl+S");
+    QTest::qWait(500);
+    EXPECT_EQ(Q.Log.size(), 2u) << "the editor's own save is no change by another program";
+    Q.Log.clear();
+  }
+}
+
+TEST_F(ChangedElsewhere, UnsavedChangesAreNotReplacedByTheFile) {
+  const std::string path = WriteNote("n.lumo", "A");
+  Start({QString::fromStdString(path)});
+  Build("mine", "mine");
+  Note()->SetModified(true);
+  Q.Answers = {true};
+  WriteElsewhere(path, OneRoot("theirs"), false);
+  QTest::qWait(800);
+  EXPECT_TRUE(Q.Log.empty());
+  EXPECT_EQ(Tree(), "mine");
 }
 
 }  // namespace
