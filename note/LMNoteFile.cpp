@@ -35,11 +35,20 @@ TKRTJsonValue TLNNote::SheetsToJSON() const {
 
 std::string TLNNote::DocumentText() {
   StoreCurrentSheet();
-  TKRTJsonValue note = TKRTJsonValue::NewObject();
-  note.Add("selectIndex", FTabBar->SelectIndex())
-      .Add("drawStartIndex", FTabBar->DrawStartIndex())
-      .Add("sheets", SheetsToJSON());
-  return WriteJson(note);
+  // The sheets hold their diagrams as JSON text already: spliced in as they
+  // are, in the writer's form, rather than read back and written again.
+  std::string out = "{ \"selectIndex\" : " + std::to_string(FTabBar->SelectIndex()) +
+                    ", \"drawStartIndex\" : " + std::to_string(FTabBar->DrawStartIndex()) + ", \"sheets\" : [";
+  for (std::size_t i = 0; i < FSheets.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += "{ \"caption\" : \"";
+    AppendJsonEscaped(out, FSheets[i]->Caption());
+    out += "\", \"diagram\" : ";
+    out += FSheets[i]->DiagramText();
+    out += " }";
+  }
+  out += "] }";
+  return out;
 }
 
 void TLNNote::SaveToFile() {

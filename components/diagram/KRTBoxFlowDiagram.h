@@ -131,7 +131,7 @@ class TKRTBoxFlowDiagram : public QWidget,
   void ApplyAutoSize();
 
   // --- the diagram object of the note files
-  TKRTJsonValue SaveToJSON() const;
+  // The diagram object as the note file holds it, in the JSON writer's form.
   std::string JSONText() const;
   // Throws EKRTJsonError unless AObject is a diagram object that loads: every
   // member that loading reads is there with its type. The message names the

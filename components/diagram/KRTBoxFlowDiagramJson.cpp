@@ -8,16 +8,17 @@
 
 using TJsonArray = TKRTJsonValue::TArray;
 
-TKRTJsonValue TKRTBoxFlowDiagram::SaveToJSON() const {
-  TKRTJsonValue roots = TKRTJsonValue::NewArray();
-  for (const auto& root : FRoots) roots.Append(root->ToJSON());
-  TKRTJsonValue o = TKRTJsonValue::NewObject();
-  o.Add("diagramType", FDiagramType == bfdtPAD ? "pad" : "transitionDiagram")
-      .Add("rootShapes", std::move(roots));
-  return o;
+std::string TKRTBoxFlowDiagram::JSONText() const {
+  std::string out = "{ \"diagramType\" : ";
+  out += FDiagramType == bfdtPAD ? "\"pad\"" : "\"transitionDiagram\"";
+  out += ", \"rootShapes\" : [";
+  for (std::size_t i = 0; i < FRoots.size(); ++i) {
+    if (i > 0) out += ", ";
+    FRoots[i]->AppendJSONText(out);
+  }
+  out += "] }";
+  return out;
 }
-
-std::string TKRTBoxFlowDiagram::JSONText() const { return WriteJson(SaveToJSON()); }
 
 // ---------------------------------------------------------------------------
 // Checking

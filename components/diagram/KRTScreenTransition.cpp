@@ -136,6 +136,37 @@ int TKRTScreenTransition::MaxBottom() const {
   return bottom;
 }
 
+void TKRTScreenTransition::AppendJSONText(std::string& AOut) const {
+  // Most boxes share a font: its text is made once per run of equal fonts.
+  const TKRTFont* lastFont = nullptr;
+  std::string fontText;
+  const auto open = [&](const TKRTScreenTransition* ANode) {
+    AOut += "{ \"caption\" : \"";
+    AppendJsonEscaped(AOut, ANode->Caption());
+    AOut += "\", \"font\" : ";
+    const TKRTFont& font = ANode->FShape->Font();
+    if (!lastFont || !(font == *lastFont)) fontText = WriteJson(FontToJSON(font));
+    lastFont = &font;
+    AOut += fontText;
+    AOut += ", \"shapes\" : [";
+  };
+  std::vector<std::pair<const TKRTScreenTransition*, size_t>> stack;
+  open(this);
+  stack.emplace_back(this, 0);
+  while (!stack.empty()) {
+    auto& [node, next] = stack.back();
+    if (next == node->FChildren.size()) {
+      AOut += "] }";
+      stack.pop_back();
+      continue;
+    }
+    if (next > 0) AOut += ", ";
+    const TKRTScreenTransition* child = node->FChildren[next++].get();
+    open(child);
+    stack.emplace_back(child, 0);
+  }
+}
+
 TKRTJsonValue TKRTScreenTransition::ToJSON() const {
   // Children are finished before their parent's object is made: each frame
   // collects the objects of its node's children in order.

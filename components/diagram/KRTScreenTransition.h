@@ -58,6 +58,9 @@ class TKRTScreenTransition : public TKRTObject {
 
   // { "caption", "font", "shapes": [children...] }, built without recursion.
   TKRTJsonValue ToJSON() const;
+  // The same object as the JSON writer writes it, straight into AOut: no
+  // value tree in between, so a big diagram is written in a few milliseconds.
+  void AppendJSONText(std::string& AOut) const;
 
  private:
   std::unique_ptr<TKRTScreenTransition> Release(int index);

@@ -243,6 +243,32 @@ TEST_F(Diagram, CaptionsRoundTripWithTheirEscapes) {
   EXPECT_EQ(d.Roots()[0]->Caption(), "a/b\r\nc\t\"d\"\\");
 }
 
+// The text is written straight from the boxes; it must be what the JSON
+// writer makes of the boxes' objects, whatever fonts follow each other.
+TEST_F(Diagram, TextIsTheWritersFormOfTheBoxObjects) {
+  for (TKRTBoxFlowDiagramType type : {bfdtTransitionDiagram, bfdtPAD}) {
+    d.Clear();
+    d.SetDiagramType(type);
+    unsigned seed = 11;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    std::vector<TKRTShape*> boxes{d.AddRoot(), d.AddRoot()};
+    for (int i = 0; i < 60; ++i) {
+      TKRTShape* box = d.AddChild(boxes[next() % boxes.size()]);
+      box->SetCaption(i % 7 == 0 ? "a/\"b\"\r\n" : "box " + std::to_string(i));
+      TKRTFont font = box->Font();
+      font.Bold = next() % 3 == 0;
+      font.Size = 8 + int(next() % 2);
+      box->SetFont(font);
+      boxes.push_back(box);
+    }
+    TKRTJsonValue roots = TKRTJsonValue::NewArray();
+    for (const auto& root : d.Roots()) roots.Append(root->ToJSON());
+    TKRTJsonValue whole = TKRTJsonValue::NewObject();
+    whole.Add("diagramType", type == bfdtPAD ? "pad" : "transitionDiagram").Add("rootShapes", std::move(roots));
+    EXPECT_EQ(d.JSONText(), WriteJson(whole));
+  }
+}
+
 TEST_F(Diagram, LoadPlacesBoxesAsBuildingThemBoxByBox) {
   TKRTBoxFlowDiagram built;
   for (TKRTBoxFlowDiagram* x : {&built}) {

@@ -172,6 +172,20 @@ TEST_F(NoteFile, GeneratedNotesSaveOpenSaveGivesIdenticalBytes) {
   }
 }
 
+// The document is put together from the sheets' stored texts; it must be
+// exactly what the JSON writer makes of the whole note.
+TEST_F(NoteFile, DocumentTextIsTheWritersFormOfTheWholeNote) {
+  TLNNote* note = NewNote();
+  Generate(note, 5, 3, 30);
+  note->RenameSheet(1, "引用 \"a/b\" \\ \t\r\n");
+  const std::string text = note->DocumentText();
+  TKRTJsonValue whole = TKRTJsonValue::NewObject();
+  whole.Add("selectIndex", note->TabBar()->SelectIndex())
+      .Add("drawStartIndex", note->TabBar()->DrawStartIndex())
+      .Add("sheets", note->SheetsToJSON());
+  EXPECT_EQ(text, WriteJson(whole));
+}
+
 std::vector<QRect> Positions(const TKRTBoxFlowDiagram& d) {
   std::vector<QRect> out;
   for (auto* c = d.FirstControl(); c; c = c->NextControl()) out.push_back(c->BoundsRect());
