@@ -238,15 +238,23 @@ void TFLMMainForm::LoadSettings() {
     QString aside = name + QStringLiteral(".bad");
     for (int n = 1; QFileInfo::exists(aside); ++n) aside = name + QStringLiteral(".bad%1").arg(n);
     const bool kept = QFile::rename(name, aside);
-    std::fprintf(stderr, "lumora: %s\nlumora: %s。既定の設定で起動します\n", e.what(),
-                 kept ? ("ファイルは " + aside.toStdString() + " として残しました").c_str()
-                      : "ファイルを別の名前にできませんでした");
+    ReportSettingsProblem(std::string(e.what()) + "。" +
+                          (kept ? "ファイルは " + aside.toStdString() + " として残し、既定の設定で起動しました"
+                                : std::string("ファイルを別の名前にできないので、今回の設定は保存しません")));
     if (!kept) FUseSettings = false;  // never overwrite what could not be kept
     return;
   }
+  if (!CanWriteConfFile(FSettingsFile))
+    ReportSettingsProblem("設定ファイル " + FSettingsFile +
+                          " に書き込めません: 書き込みの権限がありません。ウィンドウの位置と最近開いたファイルは保存されません");
   LoadFormBounds(*conf, *this);
   KeepFormOnScreen(*this);
   LoadHistory(*conf, *FOpenHistory_mitem, [this](QAction* item) { ClickHistory(item); });
+}
+
+void TFLMMainForm::ReportSettingsProblem(const std::string& AText) {
+  std::fprintf(stderr, "lumora: %s\n", AText.c_str());
+  StatusBar1->showMessage(QString::fromStdString(AText));
 }
 
 void TFLMMainForm::SaveSettings() {

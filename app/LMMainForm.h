@@ -226,6 +226,8 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void SetUpDialogs();
   void LoadSettings();
   void SaveSettings();
+  // On standard error and in the status bar, where the user sees it.
+  void ReportSettingsProblem(const std::string& AText);
   void OpenStartFiles(const QStringList& AFiles);
   std::unique_ptr<TKRTJsonConf> OpenSettings();
   QAction* AddGuardedAction(QMenu* AMenu, const QString& ACaption, void (TFLMMainForm::*AWork)());

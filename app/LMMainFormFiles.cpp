@@ -12,7 +12,6 @@
 
 namespace {
 
-const int MaxRecentFiles = 10;
 const char* const ChangedElsewhere = "ファイルが他のプログラムで変更されています…";
 
 // One file, however its name is written: the canonical path when the file
@@ -101,7 +100,7 @@ void TFLMMainForm::SaveAll() {
 }
 
 void TFLMMainForm::AddRecentFile(const std::string& AFileName) {
-  if (QAction* item = AddHistory(*FOpenHistory_mitem, AFileName, MaxRecentFiles))
+  if (QAction* item = AddHistory(*FOpenHistory_mitem, AFileName, LMHistoryLimit))
     SetHistoryClick(*item, [this](QAction* entry) { ClickHistory(entry); });
 }
 

@@ -4,14 +4,18 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QRegion>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
+#include <algorithm>
 
 #include "KRTJsonConf.h"
 
 namespace {
 
-std::string ItemKey(int i) { return "History/Item" + std::to_string(i); }
+const char* const HistoryPath = "History";
+const char* const HistoryItem = "Item";
 
 QAction* FindEntry(const QMenu& menu, const std::string& name) {
   for (QAction* a : menu.actions())
@@ -49,28 +53,54 @@ void LoadFormBounds(TKRTJsonConf& AConf, QWidget& AForm) {
 }
 
 void KeepFormOnScreen(QWidget& AForm) {
-  const QRect bounds(AForm.pos(), AForm.size());
+  QList<QRect> screens;
+  if (const QScreen* primary = QGuiApplication::primaryScreen()) screens.append(primary->availableGeometry());
   for (const QScreen* screen : QGuiApplication::screens())
-    if (screen->geometry().intersects(bounds)) return;
-  if (const QScreen* primary = QGuiApplication::primaryScreen())
-    AForm.move(primary->availableGeometry().topLeft());
+    if (screen != QGuiApplication::primaryScreen()) screens.append(screen->availableGeometry());
+  if (screens.isEmpty()) return;
+  // The frame's top edge above the window, known once a window manager framed it.
+  const int frameTop = AForm.geometry().top() - AForm.frameGeometry().top();
+  const int titleHeight = frameTop + AForm.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  const QRect placed = PlaceOnScreens(QRect(AForm.pos(), AForm.size()), titleHeight, screens);
+  AForm.move(placed.topLeft());
+  AForm.resize(placed.size());
+}
+
+QRect PlaceOnScreens(const QRect& ABounds, int ATitleHeight, const QList<QRect>& AScreens) {
+  if (AScreens.isEmpty()) return ABounds;
+  const auto overlap = [&](const QRect& screen) {
+    const QRect common = screen.intersected(ABounds);
+    return qint64(common.width()) * common.height();
+  };
+  const QRect screen = *std::max_element(AScreens.begin(), AScreens.end(), [&](const QRect& a, const QRect& b) {
+    return overlap(a) < overlap(b);
+  });
+  QRect placed(ABounds.topLeft(), ABounds.size().boundedTo(screen.size()));
+  QRegion uncovered(QRect(placed.left(), placed.top(), placed.width(), std::max(ATitleHeight, 1)));
+  for (const QRect& s : AScreens) uncovered -= s;
+  if (uncovered.isEmpty()) return placed;
+  placed.moveLeft(std::clamp(placed.left(), screen.left(), screen.right() + 1 - placed.width()));
+  placed.moveTop(std::clamp(placed.top(), screen.top(), screen.bottom() + 1 - placed.height()));
+  return placed;
 }
 
 void SaveHistory(TKRTJsonConf& AConf, const QMenu& AMenuItem) {
-  const QList<QAction*> items = AMenuItem.actions();
-  for (int i = 0; i < items.size(); ++i) AConf.SetValue(ItemKey(i), HistoryFileName(*items[i]));
+  std::vector<std::string> names;
+  for (const QAction* item : AMenuItem.actions()) names.push_back(HistoryFileName(*item));
+  AConf.SetStringList(HistoryPath, HistoryItem, names);
 }
 
 void LoadHistory(TKRTJsonConf& AConf, QMenu& AMenuItem, const TLMHistoryClick& AOnClick) {
   for (QAction* a : AMenuItem.actions()) delete a;
-  for (int i = 0;; ++i) {
-    const std::string name = AConf.GetValue(ItemKey(i), std::string());
-    if (name.empty()) break;
+  int count = 0;
+  for (const std::string& name : AConf.GetStringList(HistoryPath, HistoryItem)) {
+    if (name.empty() || count == LMHistoryLimit) break;
     if (!QFileInfo(QString::fromStdString(name)).isFile()) continue;
     if (FindEntry(AMenuItem, name)) continue;
     QAction* item = NewEntry(AMenuItem, name);
     AMenuItem.addAction(item);
     SetHistoryClick(*item, AOnClick);
+    ++count;
   }
 }
 

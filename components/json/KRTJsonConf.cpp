@@ -2,12 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <charconv>
 #include <limits>
+
+#include "KRTFiles.h"
 
 namespace {
 
@@ -39,20 +40,24 @@ void TKRTJsonConf::SetFilename(const std::string& AFilename) {
   FFilename = AFilename;
   FRoot = TKRTJsonValue::NewObject();
   FModified = false;
-  QFile file(ToQ(AFilename));
-  if (!file.exists()) return;
-  if (!file.open(QIODevice::ReadOnly))
-    throw EKRTJsonError("設定ファイル " + AFilename + " を読み込めません: " +
-                        file.errorString().toStdString());
-  const QByteArray bytes = file.readAll();
+  const QString name = ToQ(AFilename);
+  if (!QFileInfo::exists(name)) return;
+  const auto fail = [&](const std::string& ACause) {
+    throw EKRTJsonError("設定ファイル " + AFilename + " を読み込めません: " + ACause);
+  };
+  QByteArray bytes;
+  try {
+    bytes = KRTReadRegularFile(name, KRTConfFileLimit);
+  } catch (const EKRTFileError& e) {
+    fail(e.what());
+  }
   TKRTJsonValue root;
   try {
     root = ReadJson(std::string_view(bytes.constData(), size_t(bytes.size())));
   } catch (const EKRTJsonError& e) {
-    throw EKRTJsonError("設定ファイル " + AFilename + " は JSON テキストではありません: " + e.what());
+    fail(std::string("JSON テキストではありません (") + e.what() + ")");
   }
-  if (root.Type() != TKRTJsonType::Object)
-    throw EKRTJsonError("設定ファイル " + AFilename + " に JSON オブジェクトがありません");
+  if (root.Type() != TKRTJsonType::Object) fail("JSON オブジェクトではありません");
   FRoot = std::move(root);
 }
 
@@ -117,6 +122,40 @@ void TKRTJsonConf::SetValue(std::string_view APath, const std::string& AValue) {
   Put(APath, TKRTJsonValue(AValue));
 }
 
+std::vector<std::string> TKRTJsonConf::GetStringList(std::string_view APath,
+                                                    std::string_view APrefix) const {
+  const TKRTJsonValue* list = Find(APath);
+  if (!list || list->Type() != TKRTJsonType::Object) return {};
+  const TKRTJsonValue::TObject& members = list->AsObject();
+  // Indexed by number in one pass; the first member of a name counts, as for GetValue.
+  std::vector<const TKRTJsonValue*> byNumber(members.size(), nullptr);
+  for (const TKRTJsonMember& m : members) {
+    const std::string_view name = m.Name;
+    if (name.substr(0, APrefix.size()) != APrefix) continue;
+    const std::string_view digits = name.substr(APrefix.size());
+    std::size_t number = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    // Only the number's own spelling: "Item01" is not "Item1".
+    const bool plain = ec == std::errc() && end == digits.data() + digits.size() &&
+                       (digits.size() == 1 || digits.front() != '0');
+    if (plain && number < byNumber.size() && !byNumber[number]) byNumber[number] = &m.Value;
+  }
+  std::vector<std::string> result;
+  for (const TKRTJsonValue* v : byNumber) {
+    if (!v || v->Type() != TKRTJsonType::String) break;
+    result.push_back(v->AsString());
+  }
+  return result;
+}
+
+void TKRTJsonConf::SetStringList(std::string_view APath, std::string_view APrefix,
+                                 const std::vector<std::string>& AValues) {
+  TKRTJsonValue list = TKRTJsonValue::NewObject();
+  for (std::size_t i = 0; i < AValues.size(); ++i)
+    list.Add(std::string(APrefix) + std::to_string(i), AValues[i]);
+  Put(APath, std::move(list));
+}
+
 void TKRTJsonConf::Flush() {
   if (!FModified) return;
   const std::string text = WriteJson(FRoot);
@@ -130,26 +169,38 @@ void TKRTJsonConf::Flush() {
                        file.commit();
   if (!written)
     throw EKRTJsonError("設定ファイル " + FFilename + " に書き込めません: " +
-                        file.errorString().toStdString());
+                        KRTFileFailure(file).toStdString());
   FModified = false;
 }
 
-std::string ChooseConfFileName(const std::string& AProgramFile, const std::string& AName,
-                               bool AProgramDirWritable, const std::string& AUserConfigDir) {
+std::string ConfFileBeside(const std::string& AProgramFile) {
   const QFileInfo program(ToQ(AProgramFile));
-  const QString dir = program.absolutePath() + QLatin1Char('/');
+  return (program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".conf"))
+      .toStdString();
+}
+
+std::string ChooseConfFileName(const std::string& AProgramFile, const std::string& AName,
+                               bool ABesideWritable, const std::string& AUserConfigDir) {
+  const QString dir = QFileInfo(ToQ(AProgramFile)).absolutePath() + QLatin1Char('/');
   if (!AName.empty()) return (dir + ToQ(AName)).toStdString();
-  const QString beside = dir + program.completeBaseName() + QStringLiteral(".conf");
   // A program under /usr was installed by the package manager: its folder is
   // not for settings, not even when root, who may write there, runs it.
   const bool installed = dir.startsWith(QLatin1String("/usr/"));
-  if (!installed && (QFileInfo::exists(beside) || AProgramDirWritable)) return beside.toStdString();
+  if (!installed && ABesideWritable) return ConfFileBeside(AProgramFile);
   return QDir(ToQ(AUserConfigDir)).filePath(QStringLiteral("lumora.conf")).toStdString();
 }
 
+bool CanWriteConfFile(const std::string& APath) {
+  const QFileInfo file(ToQ(APath));
+  // The file is replaced through a new one beside it: its folder must take files.
+  if (file.exists() && !file.isWritable()) return false;
+  QFileInfo folder(file.absolutePath());
+  while (!folder.exists() && !folder.isRoot()) folder = QFileInfo(folder.absolutePath());
+  return folder.isDir() && folder.isWritable();
+}
+
 std::string GetConfFileName(const std::string& AName) {
-  const QString program = QCoreApplication::applicationFilePath();
-  const QFileInfo dir(QFileInfo(program).absolutePath());
+  const std::string program = QCoreApplication::applicationFilePath().toStdString();
   const QString userDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-  return ChooseConfFileName(program.toStdString(), AName, dir.isWritable(), userDir.toStdString());
+  return ChooseConfFileName(program, AName, CanWriteConfFile(ConfFileBeside(program)), userDir.toStdString());
 }

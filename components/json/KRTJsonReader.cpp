@@ -1,9 +1,10 @@
-// The reader. Open containers are kept on an explicit stack, so no input,
-// however deeply nested, can exhaust the call stack.
+// The reader, in two walks over the text: the first only checks it, the
+// second builds the values. Neither recurses.
 
 #include <charconv>
 #include <cmath>
 #include <algorithm>
+#include <vector>
 
 #include "KRTJson.h"
 
@@ -38,40 +39,116 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
 
 constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
 
-class TReader {
+// The containers still open while the values are built, innermost last. Each
+// is the last child of the one before it, so only every kSpan-th is kept and
+// the others are found again by walking down from it: millions of levels cost
+// a few megabytes, not a pointer each.
+class TOpenPath {
+ public:
+  bool Empty() const { return FDepth == 0; }
+  TKRTJsonValue& Top() const { return *FTail.back(); }
+
+  void Push(TKRTJsonValue& AContainer) {
+    if (FDepth % kSpan == 0) {
+      FAnchors.push_back(&AContainer);
+      FTail.clear();
+    }
+    FTail.push_back(&AContainer);
+    ++FDepth;
+  }
+
+  void Pop() {
+    --FDepth;
+    FTail.pop_back();
+    if (!FTail.empty()) return;
+    FAnchors.pop_back();
+    if (FDepth == 0) return;
+    // The block now innermost is full: kSpan levels from its anchor down.
+    TKRTJsonValue* level = FAnchors.back();
+    FTail.push_back(level);
+    for (std::size_t i = 1; i < kSpan; ++i) {
+      level = &LastChild(*level);
+      FTail.push_back(level);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kSpan = 64;
+
+  static TKRTJsonValue& LastChild(TKRTJsonValue& AContainer) {
+    if (AContainer.Type() == TKRTJsonType::Array) return AContainer.AsArray().back();
+    return AContainer.AsObject().back().Value;
+  }
+
+  std::vector<TKRTJsonValue*> FAnchors;  // the levels 0, kSpan, 2 * kSpan, ...
+  std::vector<TKRTJsonValue*> FTail;     // the levels from the last anchor on
+  std::size_t FDepth = 0;
+};
+
+// Builds the values a walk reports.
+class TBuilder {
+ public:
+  void Scalar(TKRTJsonValue AValue) { Place() = std::move(AValue); }
+  void Open(bool AIsObject) {
+    TKRTJsonValue& container = Place();
+    container = AIsObject ? TKRTJsonValue::NewObject() : TKRTJsonValue::NewArray();
+    FOpen.Push(container);
+  }
+  void Name(std::string AName) { FOpen.Top().Add(std::move(AName), TKRTJsonValue()); }
+  void Close() { FOpen.Pop(); }
+  TKRTJsonValue TakeResult() { return std::move(FRoot); }
+
+ private:
+  // Where the next value goes: the document, a new element, or the member just named.
+  TKRTJsonValue& Place() {
+    if (FOpen.Empty()) return FRoot;
+    TKRTJsonValue& top = FOpen.Top();
+    if (top.Type() == TKRTJsonType::Array) return top.AsArray().emplace_back();
+    return top.AsObject().back().Value;
+  }
+
+  TKRTJsonValue FRoot;
+  TOpenPath FOpen;
+};
+
+// Takes a walk's reports and keeps nothing: the walk alone checks the text.
+struct TChecker {
+  void Scalar(TKRTJsonValue) {}
+  void Open(bool) {}
+  void Name(std::string) {}
+  void Close() {}
+};
+
+// One walk over the text, telling the sink every value, container and member
+// name in document order, or throwing at the first fault. The open containers
+// are one bit each (object or array), so no text, however deeply nested,
+// exhausts the call stack or holds much memory.
+template <class TSink>
+class TWalker {
  public:
   // A leading UTF-8 byte-order mark, as some editors write, is no part of
   // the value; error offsets still count from the first byte of the text.
-  explicit TReader(std::string_view text) : FText(text) {
+  TWalker(std::string_view text, TSink& sink) : FText(text), FSink(sink) {
     if (FText.substr(0, 3) == "\xEF\xBB\xBF") FPos = 3;
   }
 
-  TKRTJsonValue ReadValue() {
+  void Walk() {
     SkipWhitespace();
-    std::vector<TFrame> stack;
     for (;;) {
-      TKRTJsonValue value;
-      if (!OpenContainer(value, stack)) continue;  // a container was opened: read its first child
-      // A value is complete: hand it to its container, closing every
-      // container that ends right after it.
+      if (!StartValue()) continue;  // a container was opened: read its first child
+      // A value is complete: close every container that ends right after it.
       for (;;) {
-        if (stack.empty()) return value;
-        if (!AddToTop(std::move(value), stack)) break;  // another child follows
-        value = std::move(stack.back().Container);
-        stack.pop_back();
+        if (FOpenIsObject.empty()) return;
+        if (!CloseOrNext()) break;  // another child follows
       }
     }
   }
 
  private:
-  // An open container and, for an object, the name of the member being read.
-  struct TFrame {
-    TKRTJsonValue Container;
-    std::string Name;
-  };
-
   std::string_view FText;
+  TSink& FSink;
   std::size_t FPos = 0;
+  std::vector<bool> FOpenIsObject;
 
   int Peek() const { return FPos < FText.size() ? static_cast<unsigned char>(FText[FPos]) : -1; }
 
@@ -93,48 +170,42 @@ class TReader {
     ++FPos;
   }
 
-  // Reads a scalar or an empty container into value and answers true; or
-  // pushes a non-empty container, stands on its first child and answers false.
-  bool OpenContainer(TKRTJsonValue& value, std::vector<TFrame>& stack) {
+  // Reads a scalar or an empty container and answers true; or opens a
+  // non-empty container, stands on its first child and answers false.
+  bool StartValue() {
     const int c = Peek();
     if (c != '[' && c != '{') {
-      value = ReadScalar();
+      FSink.Scalar(ReadScalar());
       return true;
     }
     ++FPos;
     SkipWhitespace();
-    const int close = c == '[' ? ']' : '}';
-    if (Peek() == close) {
+    const bool isObject = c == '{';
+    if (Peek() == (isObject ? '}' : ']')) {
       ++FPos;
-      value = c == '[' ? TKRTJsonValue::NewArray() : TKRTJsonValue::NewObject();
+      FSink.Scalar(isObject ? TKRTJsonValue::NewObject() : TKRTJsonValue::NewArray());
       return true;
     }
-    if (c == '[') {
-      stack.push_back({TKRTJsonValue::NewArray(), {}});
-    } else {
-      stack.push_back({TKRTJsonValue::NewObject(), ReadMemberName()});
-    }
+    FOpenIsObject.push_back(isObject);
+    FSink.Open(isObject);
+    if (isObject) FSink.Name(ReadMemberName());
     return false;
   }
 
-  // Gives the finished child to the innermost container. Answers true when
-  // that container ends here, false when the next child has been reached.
-  bool AddToTop(TKRTJsonValue child, std::vector<TFrame>& stack) {
-    TFrame& top = stack.back();
-    const bool isObject = top.Container.Type() == TKRTJsonType::Object;
-    if (isObject) {
-      top.Container.Add(std::move(top.Name), std::move(child));
-    } else {
-      top.Container.Append(std::move(child));
-    }
+  // After a child of the innermost container: answers true when that
+  // container ends here, false when the next child has been reached.
+  bool CloseOrNext() {
+    const bool isObject = FOpenIsObject.back();
     SkipWhitespace();
     if (Peek() == (isObject ? '}' : ']')) {
       ++FPos;
+      FOpenIsObject.pop_back();
+      FSink.Close();
       return true;
     }
     Expect(',', isObject ? "オブジェクトには ',' か '}' " : "配列には ',' か ']' ");
     SkipWhitespace();
-    if (isObject) top.Name = ReadMemberName();
+    if (isObject) FSink.Name(ReadMemberName());
     return false;
   }
 
@@ -289,4 +360,12 @@ class TReader {
 
 }  // namespace
 
-TKRTJsonValue ReadJson(std::string_view text) { return TReader(text).ReadValue(); }
+// Checked first, then built: a faulty text is refused before it can take
+// memory for values, and a sound one costs its values and little more.
+TKRTJsonValue ReadJson(std::string_view text) {
+  TChecker checker;
+  TWalker<TChecker>(text, checker).Walk();
+  TBuilder builder;
+  TWalker<TBuilder>(text, builder).Walk();
+  return builder.TakeResult();
+}

@@ -81,6 +81,49 @@ TEST_F(JsonConf, UnreadableFilesFailNamingTheFile) {
   }
 }
 
+TEST_F(JsonConf, ASettingsFileIsWritableWhenItAndItsFolderTakeAWrite) {
+  QDir(dir.path()).mkpath("bin");
+  Write(Path("blocker"), "a file, not a folder");
+  EXPECT_TRUE(CanWriteConfFile(Path("bin/editor.conf")));
+  EXPECT_TRUE(CanWriteConfFile(Path("new/deeper/lumora.conf")));  // folders made on writing
+  EXPECT_FALSE(CanWriteConfFile(Path("blocker/lumora.conf")));
+}
+
+TEST_F(JsonConf, FilesNotRegularOrTooLargeAreRefusedNamingFileAndCause) {
+  Write(Path("large.conf"), "{\"History\":{\"Item0\":\"" + QByteArray(KRTConfFileLimit, 'a') + "\"}}");
+  QFile::link("/dev/zero", QString::fromStdString(Path("zero.conf")));
+  QDir(dir.path()).mkdir("folder.conf");
+  const struct {
+    const char* Name;
+    const char* Cause;
+  } cases[] = {{"large.conf", "ファイルが大きすぎます（上限 1 MB）"},
+               {"zero.conf", "通常のファイルではありません"},
+               {"folder.conf", "フォルダです"}};
+  for (const auto& c : cases) {
+    TKRTJsonConf conf;
+    try {
+      conf.SetFilename(Path(c.Name));
+      ADD_FAILURE() << c.Name << " was read";
+    } catch (const EKRTJsonError& e) {
+      EXPECT_EQ(std::string(e.what()), "設定ファイル " + Path(c.Name) + " を読み込めません: " + c.Cause);
+    }
+  }
+}
+
+TEST_F(JsonConf, StringListsReadTheNumberedRunAndAreReplacedWhole) {
+  Write(Path("list.conf"), R"({"H":{"Item1":"b","Item01":"x","Item0":"a","Item2":"c","Item1":"y",)"
+                           R"("Item3":4,"Item4":"after a number","Other":"o"},"S":"s"})");
+  TKRTJsonConf conf;
+  conf.SetFilename(Path("list.conf"));
+  // "Item01" is no number's spelling; the first of two equal names counts; a number ends the run.
+  EXPECT_EQ(conf.GetStringList("H", "Item"), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_TRUE(conf.GetStringList("S", "Item").empty());
+  EXPECT_TRUE(conf.GetStringList("Missing", "Item").empty());
+  conf.SetStringList("H", "Item", {"n0", "n1"});
+  conf.Flush();
+  EXPECT_EQ(Read(Path("list.conf")), QByteArray(R"({ "H" : { "Item0" : "n0", "Item1" : "n1" }, "S" : "s" })"));
+}
+
 TEST_F(JsonConf, FailedWriteThrowsAndFlushWithoutChangesWritesNothing) {
   TKRTJsonConf conf;
   conf.SetFilename(Path("untouched.conf"));
@@ -90,7 +133,13 @@ TEST_F(JsonConf, FailedWriteThrowsAndFlushWithoutChangesWritesNothing) {
   Write(Path("blocker"), "a file, not a folder");
   conf.SetFilename(Path("blocker") + "/x.conf");
   conf.SetValue("Screen/Top", 1);
-  EXPECT_THROW(conf.Flush(), EKRTJsonError);
+  try {
+    conf.Flush();
+    ADD_FAILURE() << "written";
+  } catch (const EKRTJsonError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("設定ファイル " + Path("blocker") + "/x.conf に書き込めません: ", 0), 0u)
+        << e.what();
+  }
   EXPECT_EQ(Read(Path("blocker")), QByteArray("a file, not a folder"));
 }
 
@@ -106,11 +155,11 @@ TEST_F(JsonConf, SettingsLiveBesideAPortableProgramElseInTheUserFolder) {
   const std::string program = Path("bin/editor.exe");
   const std::string user = Path("user");
   QDir(dir.path()).mkpath("bin");
+  EXPECT_EQ(ConfFileBeside(program), Path("bin/editor.conf"));
   EXPECT_EQ(ChooseConfFileName(program, "", true, user), Path("bin/editor.conf"));
+  // A file beside the program that cannot be written would never keep anything.
   EXPECT_EQ(ChooseConfFileName(program, "", false, user), Path("user/lumora.conf"));
   EXPECT_EQ(ChooseConfFileName(program, "other.json", false, user), Path("bin/other.json"));
-  Write(Path("bin/editor.conf"), "{}");
-  EXPECT_EQ(ChooseConfFileName(program, "", false, user), Path("bin/editor.conf"));
   // Installed: root may write the program's folder, the settings still go to the user's.
   for (const char* installed : {"/usr/bin/lumora", "/usr/local/bin/lumora"})
     EXPECT_EQ(ChooseConfFileName(installed, "", true, user), Path("user/lumora.conf")) << installed;

@@ -36,6 +36,9 @@ TEST(JsonDepth, DeepTextsReadWriteAndFree) {
       {"objects 20000", Nested(R"({ "a" : )", "{}", " }", 20000)},
       {"mixed 20100", Nested(R"({ "shapes" : [)", "True", "] }", 10050)},
       {"arrays 300000", Nested("[", "1", "]", 300000)},
+      // Members after every inner container: the reader must find each outer one again.
+      {"siblings after 1000 levels", Nested("[", "0", ", 7]", 1000)},
+      {"members after 1000 levels", Nested(R"({ "a" : [)", "0", R"(, 1], "b" : 2 })", 500)},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -54,12 +57,27 @@ TEST(JsonDepth, DeepTreeBuiltInCodeWritesAndReadsBack) {
   EXPECT_EQ(ReadJson(text), tree);
 }
 
-TEST(JsonDepth, UnclosedDeepTextFailsCleanly) {
-  try {
-    ReadJson(std::string(100000, '['));
-    ADD_FAILURE() << "read without error";
-  } catch (const EKRTJsonError& e) {
-    EXPECT_STREQ(e.what(), "JSON の誤り (100000 バイト目): 値が必要です (テキストの終わり)");
+TEST(JsonDepth, FaultyDeepTextsFailAtTheirFault) {
+  const std::string deep(100000, '[');
+  const struct {
+    const char* Name;
+    std::string Text;
+    const char* Message;
+  } cases[] = {
+      {"unclosed arrays", deep, "JSON の誤り (100000 バイト目): 値が必要です (テキストの終わり)"},
+      {"unclosed objects", Nested(R"({"a":)", "", "", 20000), "JSON の誤り (100000 バイト目): 値が必要です (テキストの終わり)"},
+      {"fault innermost", deep + "x", "JSON の誤り (100000 バイト目): 値が必要です"},
+      {"fault on the way out", deep + "1" + std::string(50000, ']') + "}",
+       "JSON の誤り (150001 バイト目): 配列には ',' か ']' が必要です"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    try {
+      ReadJson(c.Text);
+      ADD_FAILURE() << "read without error";
+    } catch (const EKRTJsonError& e) {
+      EXPECT_STREQ(e.what(), c.Message);
+    }
   }
 }
 
