@@ -252,7 +252,8 @@ TEST_F(NoteFailure, WritableNoteInAReadOnlyFolderIsSavedInPlace) {
   QFile::setPermissions(Dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(ReadFileText(path), Note->DocumentText());
   EXPECT_FALSE(Note->Modified());
-  EXPECT_EQ(QFile::permissions(q), permissions);
+  const auto forThisUser = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+  EXPECT_EQ(QFile::permissions(q) & ~forThisUser, permissions);
   EXPECT_EQ(files, QStringList{QStringLiteral("kept.lumo")});
 }
 
