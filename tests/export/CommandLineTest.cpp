@@ -375,6 +375,8 @@ TEST_F(CommandLine, ProgramRefusesNamesThatAreNoUtf8) {
   std::ifstream kept(std::string(dir + "/\xef\xbf\xbd.lumo"));
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
   EXPECT_NE(access((dir + "/\xfe.lumo").constData(), F_OK), 0) << "nothing written under the name given";
+  // Qt lists this name decoded and could not remove it with the folder.
+  unlink((dir + "/\xff\xfe.lumo").constData());
 }
 #endif
 
