@@ -5,16 +5,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "KRTBoxFlowScrollDiagram.h"
 #include "KRTCommandList.h"
+#include "KRTFiles.h"
 #include "KRTJson.h"
 #include "LMDiagramExport.h"
+#include "LMFileText.h"
 #include "LMMainForm.h"
 #include "LMNote.h"
 #include "LMClipboard.h"
@@ -35,6 +39,16 @@ struct TExit {
 };
 
 [[noreturn]] void Usage(const QString& AMessage) { throw TExit{kLMExitUsage, AMessage}; }
+
+// Whether the argument is one of the headless options, alone or with "=value".
+bool IsHeadlessOption(const char* AArgument) {
+  for (const char* option : kHeadlessOptions) {
+    const size_t n = std::strlen(option);
+    if (std::strncmp(AArgument, option, n) == 0 && (AArgument[n] == '\0' || AArgument[n] == '='))
+      return true;
+  }
+  return false;
+}
 
 struct TOptions {
   QCommandLineOption Export{"export", "ノートのシートを画像で書き出す (png, jpg, bmp, pdf, svg)", "OUT"};
@@ -91,7 +105,9 @@ class THeadlessEditor {
     TKRTCommandParam param;
     param.Parse(ACommand);
     if (!FForm->CommandList().Commands().Find(param.Keyword()))
-      throw std::runtime_error("コマンド \"" + param.Keyword() + "\" はありません");
+      throw std::runtime_error(QStringLiteral("コマンド \"%1\" はありません")
+                                   .arg(KRTVisibleBytes(QByteArray::fromStdString(param.Keyword())))
+                                   .toStdString());
     FForm->ExecuteCommand(ACommand);
   }
 
@@ -135,7 +151,8 @@ TLMExportOptions BackgroundOption(const QString& AValue, TLMExportFormat AFormat
     options.Transparent = canBeTransparent;
     return options;
   }
-  static const QRegularExpression rgb(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+  // Anchored at the very end: "$" would also let a trailing line break through.
+  static const QRegularExpression rgb(QRegularExpression::anchoredPattern(QStringLiteral("#[0-9A-Fa-f]{6}")));
   if (!rgb.match(AValue).hasMatch())
     Usage(QStringLiteral("--background は transparent か #RRGGBB です: \"%1\"").arg(AValue));
   options.Background = QColor(AValue);
@@ -203,6 +220,15 @@ void DumpLayout(const QString& ANote, QTextStream& AOut) {
   AOut << QString::fromStdString(WriteJson(root)) << '\n';
 }
 
+// A script or an outline; one larger than kLMMaxTextFileBytes is no text a person wrote.
+QByteArray ReadTextFile(const QString& AFileName) {
+  try {
+    return KRTReadRegularFile(AFileName, kLMMaxTextFileBytes);
+  } catch (const EKRTFileError& e) {
+    throw AboutFile(AFileName, e.what());
+  }
+}
+
 void SaveAs(TLNNote& ANote, const QString& AOutput) {
   ANote.SetFileName(AOutput.toStdString());
   try {
@@ -215,10 +241,7 @@ void SaveAs(TLNNote& ANote, const QString& AOutput) {
 // Sends every non-empty line of the script to the selected sheet as a
 // command string, as the user's keys would, and saves the note under AOutput.
 void RunScript(const QString& AScript, const QString& ANote, const QString& AOutput) {
-  QFile script(AScript);
-  if (!script.open(QIODevice::ReadOnly | QIODevice::Text))
-    throw AboutFile(AScript, script.errorString().toStdString());
-  const QStringList lines = QString::fromUtf8(script.readAll()).split(QLatin1Char('\n'));
+  const QStringList lines = QString::fromUtf8(ReadTextFile(AScript)).split(QLatin1Char('\n'));
   THeadlessEditor editor(ANote);
   for (int i = 0; i < lines.size(); ++i) {
     const QString line = lines[i].trimmed();
@@ -237,10 +260,8 @@ void RunScript(const QString& AScript, const QString& ANote, const QString& AOut
 // Adds the outline's trees under the first root of the selected sheet, as a
 // paste of the text there would, and saves the note under AOutput.
 void PasteOutline(const QString& AOutline, const QString& ANote, const QString& AOutput) {
-  QFile outline(AOutline);
-  if (!outline.open(QIODevice::ReadOnly)) throw AboutFile(AOutline, outline.errorString().toStdString());
   const std::vector<std::string> trees =
-      LNClipboard::TreesOfOutline(ParseOutline(QString::fromUtf8(outline.readAll())));
+      LNClipboard::TreesOfOutline(ParseOutline(QString::fromUtf8(ReadTextFile(AOutline))));
   if (trees.empty()) throw AboutFile(AOutline, "貼り付ける行がありません。");
   THeadlessEditor editor(ANote);
   TKRTBoxFlowDiagram::TNode* root = TLNNodePath({0}).Resolve(editor.Note().DiagramControl());
@@ -251,7 +272,12 @@ void PasteOutline(const QString& AOutline, const QString& ANote, const QString& 
   SaveAs(editor.Note(), AOutput);
 }
 
-int Run(const QStringList& AArguments, QTextStream& AOut) {
+int Run(const QStringList& AArguments, const QStringList& ARefused, QTextStream& AOut) {
+  // A headless run with an argument left out would do something else than asked.
+  if (!ARefused.isEmpty() &&
+      std::any_of(AArguments.begin(), AArguments.end(),
+                  [](const QString& a) { return IsHeadlessOption(a.toUtf8().constData()); }))
+    Usage(ARefused.front());
   TOptions o;
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Lumora: 構造化ダイアグラムエディタ"));
@@ -289,10 +315,14 @@ int Run(const QStringList& AArguments, QTextStream& AOut) {
   if ((parser.isSet(o.Run) || parser.isSet(o.PasteOutline)) != parser.isSet(o.Output))
     Usage(QStringLiteral("--run または --paste-outline と --output はともに指定します"));
   const QString note = parser.positionalArguments().front();
-  if (parser.isSet(o.Export)) Export(parser, o, note);
-  else if (parser.isSet(o.DumpLayout)) DumpLayout(note, AOut);
-  else if (parser.isSet(o.PasteOutline)) PasteOutline(parser.value(o.PasteOutline), note, parser.value(o.Output));
-  else RunScript(parser.value(o.Run), note, parser.value(o.Output));
+  try {
+    if (parser.isSet(o.Export)) Export(parser, o, note);
+    else if (parser.isSet(o.DumpLayout)) DumpLayout(note, AOut);
+    else if (parser.isSet(o.PasteOutline)) PasteOutline(parser.value(o.PasteOutline), note, parser.value(o.Output));
+    else RunScript(parser.value(o.Run), note, parser.value(o.Output));
+  } catch (const std::bad_alloc&) {
+    throw AboutFile(note, kLNNoMemory);
+  }
   return kLMExitSuccess;
 }
 
@@ -321,26 +351,41 @@ void LMPrepareHeadlessRun() {
 }
 
 bool LMIsHeadlessRun(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    for (const char* option : kHeadlessOptions) {
-      const size_t n = std::strlen(option);
-      if (std::strncmp(argv[i], option, n) == 0 && (argv[i][n] == '\0' || argv[i][n] == '='))
-        return true;
-    }
-  }
+  for (int i = 1; i < argc; ++i)
+    if (IsHeadlessOption(argv[i])) return true;
   return false;
 }
 
+QStringList LMDecodeArguments(int argc, char** argv, QStringList& ARefused) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) {
+    const QByteArray bytes(argv[i]);
+    const QString argument = QFile::decodeName(bytes);
+    // The program's own name is never a file to open; any other argument that
+    // does not give back its bytes would name another file than the user's.
+    if (i > 0 && QFile::encodeName(argument) != bytes) {
+      ARefused << QStringLiteral("引数 \"%1\" は UTF-8 として読めないバイトを含むので使えません")
+                      .arg(KRTVisibleBytes(bytes));
+      continue;
+    }
+    arguments << argument;
+  }
+  return arguments;
+}
+
 std::optional<int> LMRunCommandLine(const QStringList& AArguments, QTextStream& AOut,
-                                    QTextStream& AErr) {
+                                    QTextStream& AErr, const QStringList& ARefused) {
   int code = kLMExitFailure;
   QString message;
   try {
-    code = Run(AArguments, AOut);
+    code = Run(AArguments, ARefused, AOut);
     if (code < 0) return std::nullopt;
   } catch (const TExit& e) {
     code = e.Code;
     message = e.Message + QStringLiteral(" (--help で使い方を表示します)");
+  } catch (const std::bad_alloc&) {
+    // Only where no file is at hand; the note's reading and writing name theirs.
+    message = QStringLiteral("メモリが足りません");
   } catch (const std::exception& e) {
     message = QString::fromUtf8(e.what());
   }

@@ -86,6 +86,7 @@ TFLMMainForm::TFLMMainForm(const TLMMainFormOptions& AOptions)
   CreateNavigation();
   if (FUseSettings) LoadSettings();
   StartRecovery(AOptions.RecoveryFolder);
+  FStartErrors.insert(FStartErrors.end(), AOptions.StartErrors.begin(), AOptions.StartErrors.end());
   OpenStartFiles(AOptions.Files);
   UpdateUndoActions();
   qApp->installEventFilter(this);

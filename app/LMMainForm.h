@@ -47,6 +47,9 @@ struct TLMMainFormOptions {
   std::string SettingsFile;
   // The note files named on the command line; none creates one empty note.
   QStringList Files;
+  // Failures met before the window existed (arguments that could not be
+  // used), shown with those of opening the files once the window is on screen.
+  std::vector<std::string> StartErrors;
   // The folder of recovery copies (TLNRecoveryStore::DefaultRoot() in the
   // editor); empty writes none.
   std::string RecoveryFolder;

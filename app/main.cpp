@@ -22,14 +22,19 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Lumora"));
   QApplication::setApplicationVersion(QStringLiteral(LUMORA_VERSION));
   const auto translations = LMInstallQtTranslations();
+  // From the bytes as given: Qt's own list would turn a name that is no UTF-8
+  // into the name of another file.
+  QStringList refused;
+  const QStringList arguments = LMDecodeArguments(argc, argv, refused);
   {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (const auto code = LMRunCommandLine(QApplication::arguments(), out, err)) return *code;
+    if (const auto code = LMRunCommandLine(arguments, out, err, refused)) return *code;
+    for (const QString& message : refused) err << "lumora: " << message << '\n';
   }
 
   // Files go to this user's editor on this display when one runs.
-  const TLMEditorStart start = LMEditorStart(QApplication::arguments().mid(1));
+  const TLMEditorStart start = LMEditorStart(arguments.mid(1));
   const QString socket = LMEditorSocketName();
   if (!start.NewWindow && LMHandFilesToEditor(socket, start.Files)) return 0;
 
@@ -39,6 +44,7 @@ int main(int argc, char** argv) {
       QIcon::fromTheme(QStringLiteral("lumora"), QIcon(QStringLiteral(":/icons/lumora.svg"))));
   TLMMainFormOptions options;
   options.Files = start.Files;
+  for (const QString& message : refused) options.StartErrors.push_back(message.toStdString());
   options.RecoveryFolder = TLNRecoveryStore::DefaultRoot().toStdString();
   TFLMMainForm form(options);
   TLMEditorServer server([&form](const QStringList& AFiles) { form.OpenHandedOverFiles(AFiles); });

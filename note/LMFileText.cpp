@@ -1,53 +1,79 @@
 #include "LMFileText.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <new>
+
+#include "KRTFiles.h"
 
 namespace {
 
-const char* const CannotRead = "を読み込めません";
-const char* const CannotSave = "に保存できません";
-
-[[noreturn]] void Fail(const char* AWhat, const QString& APath, const QString& AReason) {
-  throw ELNFileError("\"" + APath.toStdString() + "\" " + AWhat + ": " + AReason.toStdString());
+[[noreturn]] void FailToRead(const QString& APath, const QString& AReason) {
+  throw LNReadError(APath.toStdString(), AReason.toStdString());
 }
 
-// The usual reasons in the user's words; the system's text for the rest.
-QString ReadFailure(const QString& APath, const QFile& AFile) {
-  const QFileInfo info(APath);
-  if (!info.exists()) return QStringLiteral("ファイルがありません");
-  if (!info.isReadable()) return QStringLiteral("読み取りの権限がありません");
-  return AFile.errorString();
+[[noreturn]] void FailToSave(const QString& APath, const QString& AReason) {
+  throw LNSaveError(APath.toStdString(), AReason.toStdString());
+}
+
+void WriteAll(QSaveFile& AFile, const QString& APath, const std::string& AText) {
+  // A note in a folder the user may not write is still saved, in place.
+  AFile.setDirectWriteFallback(true);
+  // Unbuffered: a buffered write that the disk takes only in part would be
+  // flushed short by the commit without an error, and replace the old file.
+  // errno is cleared before each step, so that the cause read from it is that step's.
+  errno = 0;
+  if (!AFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) FailToSave(APath, KRTFileFailure(AFile));
+  // A disk that fills up takes part of a write without an error; the next
+  // write then fails with the cause.
+  qint64 written = 0;
+  const qint64 size = static_cast<qint64>(AText.size());
+  while (written < size) {
+    errno = 0;
+    const qint64 n = AFile.write(AText.data() + written, size - written);
+    if (n <= 0) {
+      const QString reason = KRTFileFailure(AFile);
+      AFile.cancelWriting();
+      FailToSave(APath, reason);
+    }
+    written += n;
+  }
+  errno = 0;
+  if (!AFile.commit()) FailToSave(APath, KRTFileFailure(AFile));
 }
 
 }  // namespace
 
+const char* const kLNNoMemory = "メモリが足りません";
+
+ELNFileError LNReadError(const std::string& AFileName, const std::string& ACause) {
+  return ELNFileError("\"" + AFileName + "\" を読み込めません: " + ACause);
+}
+
+ELNFileError LNSaveError(const std::string& AFileName, const std::string& ACause) {
+  return ELNFileError("\"" + AFileName + "\" に保存できません: " + ACause);
+}
+
 std::string ReadFileText(const std::string& AFileName) {
   const QString path = QString::fromStdString(AFileName);
-  QFile file(path);
-  // Qt opens a directory without complaint on some systems; say what it is.
-  if (QFileInfo(path).isDir()) Fail(CannotRead, path, QStringLiteral("フォルダです"));
-  if (!file.open(QIODevice::ReadOnly)) Fail(CannotRead, path, ReadFailure(path, file));
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) Fail(CannotRead, path, file.errorString());
-  return bytes.toStdString();
+  try {
+    return KRTReadRegularFile(path, kLNMaxNoteFileBytes).toStdString();
+  } catch (const EKRTFileError& e) {
+    FailToRead(path, QString::fromUtf8(e.what()));
+  } catch (const std::bad_alloc&) {
+    FailToRead(path, QString::fromUtf8(kLNNoMemory));
+  }
 }
 
 void WriteFileText(const std::string& AFileName, const std::string& AText) {
   const QString path = QString::fromStdString(AFileName);
-  QSaveFile file(path);
-  // Unbuffered: a buffered write that the disk takes only in part would be
-  // flushed short by the commit without an error, and replace the old file.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    Fail(CannotSave, path, file.errorString());
-  const qint64 size = static_cast<qint64>(AText.size());
-  if (file.write(AText.data(), size) != size) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    Fail(CannotSave, path, reason);
+  try {
+    KRTCheckWriteTarget(path);
+  } catch (const EKRTFileError& e) {
+    FailToSave(path, QString::fromUtf8(e.what()));
   }
-  if (!file.commit()) Fail(CannotSave, path, file.errorString());
+  QSaveFile file(path);
+  WriteAll(file, path, AText);
 }
 
 TKRTJsonValue ParseJSON(const std::string& AText) {

@@ -139,5 +139,7 @@ class TLNNote : public TKRTObject {
   long long FDiskSize = -1;
   long long FDiskTime = 0;
   void StampFile();
+  // LoadFromFile, where memory that runs out is still an exception of its own.
+  void LoadDocument(const std::string& AFileName);
   std::unique_ptr<QMenu> FSheetPopup;
 };

@@ -2,6 +2,7 @@
 // scroll position and every sheet with its diagram.
 #include <QDateTime>
 #include <QFileInfo>
+#include <new>
 
 #include "LMFileText.h"
 #include "LMNote.h"
@@ -20,6 +21,17 @@ TKRTJsonValue ReadNoteDocument(const std::string& AFileName) {
     return document;
   } catch (const EKRTJsonError& e) {
     throw EKRTJsonError("\"" + AFileName + "\" を開けません: " + e.what());
+  }
+}
+
+// Runs AWork; memory that runs out on the way is a failure about the file.
+template <class F>
+void MindingMemory(F&& AWork, ELNFileError (*AError)(const std::string&, const std::string&),
+                   const std::string& AFileName) {
+  try {
+    AWork();
+  } catch (const std::bad_alloc&) {
+    throw AError(AFileName, kLNNoMemory);
   }
 }
 
@@ -53,7 +65,7 @@ std::string TLNNote::DocumentText() {
 
 void TLNNote::SaveToFile() {
   if (FFileName.empty()) return;
-  WriteFileText(FFileName, DocumentText());
+  MindingMemory([this] { WriteFileText(FFileName, DocumentText()); }, LNSaveError, FFileName);
   StampFile();
   SetModified(false);
 }
@@ -72,6 +84,10 @@ bool TLNNote::FileChangedOnDisk() const {
 }
 
 void TLNNote::LoadFromFile(const std::string& AFileName) {
+  MindingMemory([&] { LoadDocument(AFileName); }, LNReadError, AFileName);
+}
+
+void TLNNote::LoadDocument(const std::string& AFileName) {
   const TKRTJsonValue document = ReadNoteDocument(AFileName);
   const TKRTJsonValue::TArray& elements = document.Get("sheets").AsArray();
   const int selectIndex = document.Get("selectIndex").AsInt32();

@@ -9,6 +9,10 @@ namespace {
 
 [[noreturn]] void Fail(const QString& AReason) { throw EKRTFileError(AReason.toStdString()); }
 
+// Read in pieces of this size when the file says nothing of its size (files
+// under /proc) or grows while it is read.
+constexpr qint64 ReadPiece = 1 << 20;
+
 }  // namespace
 
 QString KRTFileFailure(const QFileDevice& AFile) {
@@ -18,6 +22,8 @@ QString KRTFileFailure(const QFileDevice& AFile) {
     case ENOSPC:
     case EDQUOT:
       return QStringLiteral("ディスクの空きがありません");
+    case EFBIG:
+      return QStringLiteral("ファイルの大きさの上限を超えます");
     case EACCES:
     case EPERM:
       return QStringLiteral("権限がありません");
@@ -25,6 +31,14 @@ QString KRTFileFailure(const QFileDevice& AFile) {
       return QStringLiteral("読み取り専用の場所です");
     case ENOMEM:
       return QStringLiteral("メモリが足りません");
+    case ENOENT:
+      return QStringLiteral("ファイルかフォルダがありません");
+    case ENOTDIR:
+      return QStringLiteral("途中にフォルダでないものがあります");
+    case EISDIR:
+      return QStringLiteral("フォルダです");
+    case EIO:
+      return QStringLiteral("装置の読み書きに失敗しました");
     default:
       break;
   }
@@ -46,15 +60,23 @@ QByteArray KRTReadRegularFile(const QString& APath, qint64 ALimit) {
   if (!info.isFile()) Fail(QStringLiteral("通常のファイルではありません"));
   if (!info.isReadable()) Fail(QStringLiteral("読み取りの権限がありません"));
   QFile file(APath);
+  errno = 0;
   if (!file.open(QIODevice::ReadOnly)) Fail(KRTFileFailure(file));
   // And again on what was opened, in case the name now leads elsewhere.
   struct stat st {};
   if (fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode))
     Fail(QStringLiteral("通常のファイルではありません"));
-  const QString tooLarge = QStringLiteral("ファイルが大きすぎます（上限 %1）").arg(KRTSizeText(ALimit));
+  const QString tooLarge = QStringLiteral("ファイルが大きすぎます (上限 %1)").arg(KRTSizeText(ALimit));
   if (st.st_size > ALimit) Fail(tooLarge);
-  // One byte more than allowed tells a file that grew since it was looked at.
-  QByteArray bytes = file.read(ALimit + 1);
+  // The size the file gives, one byte more to see it end; then pieces, so that
+  // a file that grows is still stopped one byte past the limit.
+  errno = 0;
+  QByteArray bytes = file.read(st.st_size + 1);
+  while (bytes.size() <= ALimit && file.error() == QFileDevice::NoError) {
+    const QByteArray more = file.read(qMin(ReadPiece, ALimit + 1 - bytes.size()));
+    if (more.isEmpty()) break;
+    bytes += more;
+  }
   if (file.error() != QFileDevice::NoError) Fail(KRTFileFailure(file));
   if (bytes.size() > ALimit) Fail(tooLarge);
   return bytes;
@@ -65,4 +87,26 @@ void KRTCheckWriteTarget(const QString& APath) {
   if (!info.exists() && !info.isSymLink()) return;
   if (info.isDir()) Fail(QStringLiteral("フォルダです"));
   if (!info.isFile()) Fail(QStringLiteral("通常のファイルではないので上書きできません"));
+  if (!info.isWritable()) Fail(QStringLiteral("書き込みの権限がありません"));
+}
+
+QString KRTVisibleBytes(const QByteArray& ABytes) {
+  QString text;
+  for (qsizetype i = 0; i < ABytes.size();) {
+    const auto lead = static_cast<unsigned char>(ABytes[i]);
+    // The length a UTF-8 character starting with this byte has; it counts
+    // only when the whole character decodes back to the same bytes.
+    const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    const QByteArray character = ABytes.mid(i, length);
+    const QString decoded = QString::fromUtf8(character);
+    const bool control = lead < 0x20 || lead == 0x7F;
+    if (!control && character.size() == length && decoded.toUtf8() == character) {
+      text += decoded;
+      i += length;
+    } else {
+      text += QStringLiteral("\\x") + QString::number(lead, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+      ++i;
+    }
+  }
+  return text;
 }

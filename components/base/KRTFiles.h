@@ -16,8 +16,9 @@ class EKRTFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The cause of a failed operation on AFile in the user's words, for the
-// common causes; the system's own text for the rest.
+// The cause of the operation on AFile that has just failed, in the user's
+// words for the common causes (read right after the failure: it comes from
+// errno); the system's own text for the rest.
 QString KRTFileFailure(const QFileDevice& AFile);
 
 // A size in the units a person reads: "64 MB", "512 KB", "100 バイト".
@@ -29,6 +30,12 @@ QString KRTSizeText(qint64 ABytes);
 QByteArray KRTReadRegularFile(const QString& APath, qint64 ALimit);
 
 // Throws EKRTFileError when APath names something other than a regular file
-// (a folder, a device, a pipe), which a save must never replace; a path that
-// does not exist yet is fine.
+// (a folder, a device, a pipe, a link leading nowhere), which a save must
+// never replace, or a file that may not be written; a path that does not
+// exist yet is fine.
 void KRTCheckWriteTarget(const QString& APath);
+
+// Bytes as a person can read them in a one-line message: UTF-8 characters
+// as they are, every control byte and every byte that is no part of a UTF-8
+// character as \xNN (a NUL becomes \x00 instead of ending the text).
+QString KRTVisibleBytes(const QByteArray& ABytes);

@@ -28,12 +28,13 @@ class AppFixture : public ::testing::Test {
   AppFixture() { Start({}); }
 
   // Replaces the window by one started with these command-line files.
-  void Start(const QStringList& files) {
+  void Start(const QStringList& files, const std::vector<std::string>& errors = {}) {
     Form.reset();
     TLMMainFormOptions options;
     options.Questions = &Q;
     options.UseSettings = false;
     options.Files = files;
+    options.StartErrors = errors;
     Form = std::make_unique<TFLMMainForm>(options);
   }
 

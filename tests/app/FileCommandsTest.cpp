@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "AppFixture.h"
+#include "HostileFiles.h"
 #include "LMSettings.h"
 
 namespace {
@@ -133,6 +134,43 @@ TEST_F(FileCommands, AFailedSaveKeepsTheNoteModifiedAndTheRecentFilesAsTheyWere)
   EXPECT_TRUE(Note()->Modified());
   EXPECT_EQ(Note()->FileName(), Path("no/such/folder/n.lumo"));  // the new name stays
   EXPECT_TRUE(Recent().empty());
+}
+
+// Save and Save As onto a pipe or a link to it: refused with the cause, and
+// the pipe stays a pipe (a save replaces its target by a new file).
+TEST_F(FileCommands, SavingOntoWhatIsNoRegularFileIsRefused) {
+  const std::string pipe = Path("pipe.lumo"), link = Path("link.lumo");
+  ASSERT_TRUE(hostile::MakeFifo(QString::fromStdString(pipe)));
+  ASSERT_TRUE(QFile::link(QString::fromStdString(pipe), QString::fromStdString(link)));
+  Build("Q", "Q");
+  for (const std::string& target : {pipe, link}) {
+    Q.SaveFiles.push_back(target);
+    Form->FSaveAs_mitem->trigger();
+    Form->FSave_mitem->trigger();
+  }
+  ASSERT_EQ(Q.Errors().size(), 4u);
+  for (const std::string& error : Q.Errors())
+    EXPECT_NE(error.find("通常のファイルではないので上書きできません"), std::string::npos) << error;
+  EXPECT_NE(Q.Errors()[0].find(pipe), std::string::npos) << Q.Errors()[0];
+  EXPECT_EQ(hostile::FileType(QString::fromStdString(pipe)), S_IFIFO);
+  EXPECT_EQ(hostile::FileType(QString::fromStdString(link)), S_IFLNK);
+  EXPECT_TRUE(Note()->Modified());
+}
+
+// Failures met before the window (arguments that could not be used) are
+// shown once it is on screen, with those of the files it opened.
+TEST_F(FileCommands, EarlierStartFailuresAreShownWithTheOthers) {
+  const std::string bad = Path("bad.lumo");
+  QFile f(QString::fromStdString(bad));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not a note");
+  f.close();
+  Start({QString::fromStdString(bad)}, {"引数 \"\\xFE.lumo\" は使えません"});
+  Form->show();
+  QTest::qWait(20);
+  ASSERT_EQ(Q.Errors().size(), 2u);
+  EXPECT_EQ(Q.Errors()[0], "引数 \"\\xFE.lumo\" は使えません");
+  EXPECT_NE(Q.Errors()[1].find(bad), std::string::npos) << Q.Errors()[1];
 }
 
 TEST_F(FileCommands, SaveAllWritesEveryNamedNoteAndReturnsToTheShownOne) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <fstream>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -9,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "HostileFiles.h"
 #include "KRTJson.h"
 #include "LMCommandLine.h"
+#include "LMFileText.h"
 
 namespace {
 
@@ -101,6 +104,7 @@ TEST_F(CommandLine, BadUsage) {
       {{note, "--export"}, "export"},
       {{"--export", Path("x.gif"), note}, "x.gif"},
       {{"--export", Path("x.png"), "--background", "red", note}, "red"},
+      {{"--export", Path("x.png"), "--background", "#ff0000\n", note}, "#ff0000"},
       {{"--export", Path("x.jpg"), "--background", "transparent", note}, "#RRGGBB"},
       {{"--export", Path("x.png"), "--dump-layout", note}, "一つだけ"},
       {{"--run", Path("s.txt"), note}, "--output"},
@@ -146,6 +150,83 @@ TEST_F(CommandLine, Failures) {
   }
   EXPECT_FALSE(QFile::exists(Path("x.png")));
   EXPECT_FALSE(QFile::exists(Path("o.lumo")));
+}
+
+// Pipes, devices and huge files where a note, a script or the result belongs:
+// refused at once with the file and the cause, the pipe left a pipe.
+TEST_F(CommandLine, HostileFilesAreRefused) {
+  const QString note = Path("note.lumo"), pipe = Path("pipe"), script = Path("script.txt");
+  ASSERT_TRUE(hostile::MakeFifo(pipe));
+  ASSERT_TRUE(hostile::MakeSparseFile(Path("huge.lumo"), kLNMaxNoteFileBytes + 1));
+  ASSERT_TRUE(hostile::MakeSparseFile(Path("huge.txt"), kLMMaxTextFileBytes + 1));
+  Write("script.txt", "SelectShape.AddToShape\n");
+  const QString notRegular = QStringLiteral("通常のファイルではありません");
+  struct Case {
+    QStringList args;
+    QString names, cause;
+  };
+  const Case cases[] = {
+      {{"--dump-layout", pipe}, pipe, notRegular},
+      {{"--dump-layout", "/dev/zero"}, "/dev/zero", notRegular},
+      {{"--export", Path("x.png"), "/dev/zero"}, "/dev/zero", notRegular},
+      {{"--dump-layout", Path("huge.lumo")}, Path("huge.lumo"), "上限 64 MB"},
+      {{"--run", "/dev/zero", note, "--output", Path("o.lumo")}, "/dev/zero", notRegular},
+      {{"--run", pipe, note, "--output", Path("o.lumo")}, pipe, notRegular},
+      {{"--run", Path("huge.txt"), note, "--output", Path("o.lumo")}, Path("huge.txt"), "上限 16 MB"},
+      {{"--paste-outline", Path("huge.txt"), note, "--output", Path("o.lumo")}, Path("huge.txt"), "上限 16 MB"},
+      {{"--run", script, note, "--output", pipe}, pipe, "上書きできません"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), 1) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(Err.startsWith("lumora: ") && Err.contains(c.names) && Err.contains(c.cause)) << Err.toStdString();
+  }
+  EXPECT_EQ(hostile::FileType(pipe), S_IFIFO);
+  EXPECT_FALSE(QFile::exists(Path("o.lumo")));
+  EXPECT_FALSE(QFile::exists(Path("x.png")));
+}
+
+// As root a device node can be made: --output onto it leaves it a device.
+TEST_F(CommandLine, OutputOntoADeviceLeavesTheDevice) {
+  const QString device = Path("null");
+  if (!hostile::MakeNullDevice(device)) GTEST_SKIP() << "only root makes device nodes";
+  Write("script.txt", "SelectShape.AddToShape\n");
+  EXPECT_EQ(Run({"--run", Path("script.txt"), Path("note.lumo"), "--output", device}), 1);
+  EXPECT_TRUE(Err.contains(device) && Err.contains("上書きできません")) << Err.toStdString();
+  EXPECT_EQ(hostile::FileType(device), S_IFCHR);
+}
+
+// A NUL byte in a keyword is shown, and the message goes on past it.
+TEST_F(CommandLine, ControlBytesInAScriptAreShownEscaped) {
+  QFile script(Path("script.txt"));
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write(QByteArray("SelectShape.AddToShape\nSelect") + '\0' + "Shape\x01.AddToShape\n");
+  script.close();
+  EXPECT_EQ(Run({"--run", Path("script.txt"), Path("note.lumo"), "--output", Path("o.lumo")}), 1);
+  EXPECT_TRUE(Err.contains(Path("script.txt") + ":2")) << Err.toStdString();
+  EXPECT_TRUE(Err.contains(QStringLiteral("コマンド \"Select\\x00Shape\\x01.AddToShape\" はありません")))
+      << Err.toStdString();
+  EXPECT_FALSE(QFile::exists(Path("o.lumo")));
+}
+
+// Arguments as the system hands them over: bytes that are no UTF-8 would name
+// another file, so such an argument is left out with a message showing it.
+TEST(DecodeArguments, KeepsUtf8AndRefusesOtherBytes) {
+  std::vector<const char*> raw{"/usr/bin/lum\xf6ra", "--output", "\xfe.lumo", "日本.lumo", "a\xef\xbf\xbd.lumo",
+                               "\xff\xfe.lumo"};
+  QStringList refused;
+  const QStringList args = LMDecodeArguments(int(raw.size()), const_cast<char**>(raw.data()), refused);
+  EXPECT_EQ(args.mid(1), (QStringList{"--output", QString::fromUtf8("日本.lumo"), QString::fromUtf8("a\uFFFD.lumo")}));
+  ASSERT_EQ(refused.size(), 2);
+  EXPECT_TRUE(refused[0].contains(QStringLiteral("\"\\xFE.lumo\""))) << refused[0].toStdString();
+  EXPECT_TRUE(refused[1].contains(QStringLiteral("\"\\xFF\\xFE.lumo\""))) << refused[1].toStdString();
+}
+
+TEST_F(CommandLine, RefusedArgumentsMakeAHeadlessRunAUsageError) {
+  const QStringList refused{QStringLiteral("引数 \"\\xFE.lumo\" は UTF-8 として読めないバイトを含むので使えません")};
+  QTextStream out(&Out), err(&Err);
+  EXPECT_EQ(LMRunCommandLine({"lumora", "--dump-layout"}, out, err, refused), std::optional<int>(2));
+  EXPECT_TRUE(Err.contains(refused.front())) << Err.toStdString();
+  EXPECT_EQ(LMRunCommandLine({"lumora", Path("note.lumo")}, out, err, refused), std::nullopt) << "the editor shows it";
 }
 
 TEST_F(CommandLine, ExportsTheChosenSheet) {
@@ -264,6 +345,38 @@ TEST_F(CommandLine, ProgramChoosesTheOffscreenPlatformItself) {
   EXPECT_EQ(lumora.exitCode(), 2);
   const QString err = QString::fromUtf8(lumora.readAllStandardError());
   EXPECT_TRUE(err.startsWith("lumora: ") && err.contains("p.tiff")) << err.toStdString();
+}
+
+// Names that are no UTF-8, given byte for byte through the shell: refused,
+// and the file whose name they would decode to is left alone.
+TEST_F(CommandLine, ProgramRefusesNamesThatAreNoUtf8) {
+  const QByteArray dir = QFile::encodeName(Dir.path());
+  const auto writeRaw = [&](const QByteArray& AName, const QByteArray& AText) {
+    std::ofstream(std::string(dir + "/" + AName), std::ios::binary) << AText.toStdString();
+  };
+  writeRaw("\xef\xbf\xbd.lumo", "keep");  // U+FFFD, what \xfe decodes to
+  writeRaw("\xff\xfe.lumo", kNote);
+  Write("script.txt", "SelectShape.AddToShape\n");
+  struct Case {
+    const char* shell;  // "$1" is the folder
+    const char* shown;
+  } const cases[] = {
+      {R"(--run "$1/script.txt" "$1/note.lumo" --output "$1/$(printf '\376').lumo")", "\\xFE.lumo"},
+      {R"(--dump-layout "$1/$(printf '\377\376').lumo")", "\\xFF\\xFE.lumo"},
+  };
+  for (const Case& c : cases) {
+    QProcess lumora;
+    lumora.start("/bin/sh", {"-c", QStringLiteral("exec \"$0\" ") + QString::fromUtf8(c.shell), LUMORA_PROGRAM, Dir.path()});
+    ASSERT_TRUE(lumora.waitForFinished(30000));
+    const QString err = QString::fromUtf8(lumora.readAllStandardError());
+    EXPECT_EQ(lumora.exitCode(), 2) << err.toStdString();
+    EXPECT_TRUE(err.contains(QString::fromUtf8(c.shown)) && err.contains("UTF-8")) << err.toStdString();
+  }
+  std::ifstream kept(std::string(dir + "/\xef\xbf\xbd.lumo"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+  EXPECT_NE(access((dir + "/\xfe.lumo").constData(), F_OK), 0) << "nothing written under the name given";
+  // Qt lists this name decoded and could not remove it with the folder.
+  unlink((dir + "/\xff\xfe.lumo").constData());
 }
 #endif
 

@@ -1,11 +1,14 @@
 // Opening that fails changes nothing and says why; saving that fails leaves
 // the old file as it was and the note modified.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <fstream>
 #include <functional>
 
 #include "FileSizeLimit.h"
+#include "HostileFiles.h"
 #include "NoteFixture.h"
 
 namespace {
@@ -63,6 +66,68 @@ TEST_F(NoteFailure, FileSystemErrorsOnReadNameThePathAndTheReason) {
   EXPECT_EQ(OpenError(missing), "\"" + missing + "\" を読み込めません: ファイルがありません");
   const std::string folder = Dir.path().toStdString();
   EXPECT_EQ(OpenError(folder), "\"" + folder + "\" を読み込めません: フォルダです");
+  EXPECT_EQ(State(Note), Before);
+}
+
+// What would block the program or fill its memory is refused before a byte is read.
+TEST_F(NoteFailure, PipesDevicesAndHugeFilesAreRefused) {
+  const std::string pipe = Path("pipe.lumo"), huge = Path("huge.lumo");
+  ASSERT_TRUE(hostile::MakeFifo(QString::fromStdString(pipe)));
+  ASSERT_TRUE(hostile::MakeSparseFile(QString::fromStdString(huge), kLNMaxNoteFileBytes + 1));
+  const std::pair<std::string, std::string> cases[] = {
+      {pipe, "通常のファイルではありません"},
+      {"/dev/zero", "通常のファイルではありません"},
+      {huge, "ファイルが大きすぎます (上限 64 MB)"},
+  };
+  for (const auto& [path, cause] : cases) {
+    EXPECT_EQ(OpenError(path), "\"" + path + "\" を読み込めません: " + cause);
+    EXPECT_EQ(State(Note), Before) << path;
+  }
+}
+
+// The address space of the process held to what it uses now and a little
+// more, for as long as the guard lives.
+class MemoryLimit {
+ public:
+  explicit MemoryLimit(rlim_t AMore) {
+    getrlimit(RLIMIT_AS, &FOld);
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit limit = FOld;
+    limit.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + AMore;
+    FActive = pages > 0 && setrlimit(RLIMIT_AS, &limit) == 0;
+  }
+  ~MemoryLimit() { setrlimit(RLIMIT_AS, &FOld); }
+  MemoryLimit(const MemoryLimit&) = delete;
+  MemoryLimit& operator=(const MemoryLimit&) = delete;
+  bool Active() const { return FActive; }
+
+ private:
+  rlimit FOld{};
+  bool FActive = false;
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMORA_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMORA_SANITIZED 1
+#endif
+#endif
+
+TEST_F(NoteFailure, MemoryRunningOutNamesTheFile) {
+#ifdef LUMORA_SANITIZED
+  GTEST_SKIP() << "the sanitizer reserves more address space than any limit leaves";
+#endif
+  const std::string big = Path("big.lumo");
+  ASSERT_TRUE(hostile::MakeSparseFile(QString::fromStdString(big), kLNMaxNoteFileBytes - 1));
+  std::string error;
+  {
+    MemoryLimit tight(16 << 20);
+    ASSERT_TRUE(tight.Active());
+    error = OpenError(big);
+  }
+  EXPECT_EQ(error, "\"" + big + "\" を読み込めません: メモリが足りません");
   EXPECT_EQ(State(Note), Before);
 }
 
@@ -164,14 +229,50 @@ TEST_F(NoteFailure, ReadOnlyFileAndFolderStayByteIdentical) {
   const std::string path = Write("kept.lumo", kExampleNote);
   const QString q = QString::fromStdString(path);
   QFile::setPermissions(q, QFileDevice::ReadOwner);
-  SaveError();
+  EXPECT_EQ(SaveError(), "\"" + path + "\" に保存できません: 書き込みの権限がありません");
   EXPECT_EQ(ReadFileText(path), kExampleNote);
   EXPECT_TRUE(Note->Modified());
-  QFile::setPermissions(q, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   QFile::setPermissions(Dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   SaveError();
   QFile::setPermissions(Dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(ReadFileText(path), kExampleNote);
+}
+
+// No file can be made beside the note, so it is written where it is, and
+// keeps the permissions the user gave it.
+TEST_F(NoteFailure, WritableNoteInAReadOnlyFolderIsSavedInPlace) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes in every folder";
+  const std::string path = Write("kept.lumo", kExampleNote);
+  const QString q = QString::fromStdString(path);
+  const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+  QFile::setPermissions(q, permissions);
+  QFile::setPermissions(Dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  EXPECT_NO_THROW(Note->SaveToFile());
+  const QStringList files = QDir(Dir.path()).entryList(QDir::Files);
+  QFile::setPermissions(Dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(ReadFileText(path), Note->DocumentText());
+  EXPECT_FALSE(Note->Modified());
+  const auto forThisUser = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+  EXPECT_EQ(QFile::permissions(q) & ~forThisUser, permissions);
+  EXPECT_EQ(files, QStringList{QStringLiteral("kept.lumo")});
+}
+
+// A save onto a pipe or a device writes nothing there and puts no file in its place.
+TEST_F(NoteFailure, SavingOntoWhatIsNoRegularFileIsRefused) {
+  std::vector<QString> targets{Dir.filePath(QStringLiteral("pipe.lumo"))};
+  ASSERT_TRUE(hostile::MakeFifo(targets.back()));
+  targets.push_back(Dir.filePath(QStringLiteral("link-to-pipe.lumo")));
+  ASSERT_TRUE(QFile::link(targets.front(), targets.back()));
+  if (hostile::MakeNullDevice(Dir.filePath(QStringLiteral("null.lumo"))))
+    targets.push_back(Dir.filePath(QStringLiteral("null.lumo")));
+  for (const QString& target : targets) {
+    const mode_t kind = hostile::FileType(target);
+    Note->SetFileName(target.toStdString());
+    EXPECT_EQ(SaveError(), "\"" + target.toStdString() + "\" に保存できません: 通常のファイルではないので上書きできません");
+    EXPECT_EQ(hostile::FileType(target), kind) << target.toStdString();
+    EXPECT_TRUE(Note->Modified());
+  }
+  EXPECT_EQ(hostile::FileType(targets.front()), S_IFIFO);
 }
 
 // A disk that fills up in the middle of the write: the file size limit makes
@@ -185,7 +286,8 @@ TEST_F(NoteFailure, DiskFullInTheMiddleLeavesTheOldFileByteIdentical) {
     ASSERT_TRUE(full.Active());
     error = SaveError();
   }
-  EXPECT_EQ(error.rfind("\"" + path + "\" に保存できません: ", 0), 0u) << error;
+  // The limit stands for a full disk; the cause is the system's for a file too large.
+  EXPECT_EQ(error, "\"" + path + "\" に保存できません: ファイルの大きさの上限を超えます");
   EXPECT_EQ(ReadFileText(path), kExampleNote);
   EXPECT_TRUE(Note->Modified());
   EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file left";
