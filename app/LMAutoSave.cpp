@@ -42,6 +42,16 @@ TLMAutoSave::TLMAutoSave(TLNNotebook& ANotes, TLNRecoveryStore& AStore, std::int
   }
   FTimer.setSingleShot(true);
   connect(&FTimer, &QTimer::timeout, this, [this] { WriteDue(); });
+  FWorker.setMaxThreadCount(1);
+}
+
+TLMAutoSave::~TLMAutoSave() { Flush(); }
+
+void TLMAutoSave::Flush() { FWorker.waitForDone(); }
+
+std::string TLMAutoSave::LastError() const {
+  std::lock_guard<std::mutex> hold(FErrorLock);
+  return FLastError;
 }
 
 TLMAutoSave::TEntry& TLMAutoSave::EntryOf(TLNNote& ANote) {
@@ -68,23 +78,35 @@ void TLMAutoSave::NoteEdited(TLNNote& ANote) {
     entry.Schedule.Changed(FClock());
   } else {
     entry.Schedule.Written();
-    FStore.Remove(entry.Id);
+    PostRemove(entry.Id);
   }
   Arm();
 }
 
-void TLMAutoSave::WriteNow(TLNNote& ANote) {
-  TEntry& entry = EntryOf(ANote);
+void TLMAutoSave::Post(TLNNote& ANote, TEntry& AEntry) {
   // Also after a failure: retried at the next change, not in a busy loop.
-  entry.Schedule.Written();
-  try {
-    FStore.Write(entry.Id, ANote.FileName(), ANote.DocumentText());
-    FLastError.clear();
-  } catch (const std::exception& e) {
-    // Tried again at the next change; the editor itself goes on.
-    FLastError = e.what();
-    qWarning("%s", e.what());
-  }
+  AEntry.Schedule.Written();
+  FWorker.start([this, id = AEntry.Id, name = ANote.FileName(), text = ANote.DocumentText()] {
+    std::string error;
+    try {
+      FStore.Write(id, name, text);
+    } catch (const std::exception& e) {
+      // Tried again at the next change; the editor itself goes on.
+      error = e.what();
+      qWarning("%s", e.what());
+    }
+    std::lock_guard<std::mutex> hold(FErrorLock);
+    FLastError = error;
+  });
+}
+
+void TLMAutoSave::PostRemove(int AId) {
+  FWorker.start([this, AId] { FStore.Remove(AId); });
+}
+
+void TLMAutoSave::WriteNow(TLNNote& ANote) {
+  Post(ANote, EntryOf(ANote));
+  Flush();
 }
 
 void TLMAutoSave::WriteDue() {
@@ -92,7 +114,7 @@ void TLMAutoSave::WriteDue() {
   for (auto it = FEntries.begin(); it != FEntries.end();) {
     // A note that left the notebook was closed with the user's consent.
     if (!IsOpen(it->first)) {
-      FStore.Remove(it->second.Id);
+      PostRemove(it->second.Id);
       it = FEntries.erase(it);
       continue;
     }
@@ -104,7 +126,7 @@ void TLMAutoSave::WriteDue() {
         entry.Schedule.Written();
         entry.Schedule.Changed(now);
       } else if (it->first->Modified()) {
-        WriteNow(*it->first);
+        Post(*it->first, entry);
       } else {
         entry.Schedule.Written();
       }

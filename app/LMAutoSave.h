@@ -2,13 +2,17 @@
 // Writes the recovery copy of every note with unsaved changes, debounced:
 // a copy is written once the note has been quiet for a moment, and at the
 // latest one interval after the first change it does not hold yet, so
-// continuous typing writes once per interval, not at every key.
+// continuous typing writes once per interval, not at every key. The note's
+// text is made on the message loop (milliseconds); the files are written on
+// a worker thread, one job after another, so a slow disk never stalls typing.
 
 #include <QObject>
+#include <QThreadPool>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -46,18 +50,23 @@ class TLMAutoSave : public QObject {
   using TClock = std::function<std::int64_t()>;
   // AStore must be open. AClock defaults to a monotonic clock.
   TLMAutoSave(TLNNotebook& ANotes, TLNRecoveryStore& AStore, std::int64_t AIntervalMs, TClock AClock = {});
+  // Waits for the writes under way.
+  ~TLMAutoSave() override;
 
   // A note changed or was saved: a saved note's copy goes at once, a
   // modified one is scheduled.
   void NoteEdited(TLNNote& ANote);
   // Writes every copy that is due now; the timer calls it.
   void WriteDue();
-  // Writes the note's copy now (a restored note must not wait for a change).
+  // Writes the note's copy now and waits for it (a restored note must not
+  // wait for a change).
   void WriteNow(TLNNote& ANote);
+  // Waits until every copy handed to the worker is written or removed.
+  void Flush();
   // The copy's number of the note, or -1 when it has none yet.
   int CopyId(const TLNNote& ANote) const;
   // The failure of the last write, empty after a good one.
-  const std::string& LastError() const { return FLastError; }
+  std::string LastError() const;
 
  private:
   struct TEntry {
@@ -67,6 +76,9 @@ class TLMAutoSave : public QObject {
   TEntry& EntryOf(TLNNote& ANote);
   bool IsOpen(const TLNNote* ANote) const;
   void Arm();
+  // Hands the note's copy, made now, to the worker.
+  void Post(TLNNote& ANote, TEntry& AEntry);
+  void PostRemove(int AId);
 
   TLNNotebook& FNotes;
   TLNRecoveryStore& FStore;
@@ -75,5 +87,8 @@ class TLMAutoSave : public QObject {
   QTimer FTimer;
   int FNextId = 1;
   std::map<TLNNote*, TEntry, std::less<>> FEntries;
+  mutable std::mutex FErrorLock;
   std::string FLastError;
+  // One thread: the jobs of a copy run in the order they were given.
+  QThreadPool FWorker;
 };

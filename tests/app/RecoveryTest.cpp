@@ -184,6 +184,7 @@ TEST_F(Recovery, ARestoredNoteOpensOnANewPageModifiedUnderItsOwnName) {
 
   Notes().SetSelectIndex(1);
   Keys("Ctrl+S");
+  Form->AutoSave()->Flush();
   EXPECT_EQ(ReadFile(named), Document);
   EXPECT_EQ(CopiesOnDisk(), 1u) << "saving removes the note's copy";
 }
@@ -228,9 +229,11 @@ TEST_F(Recovery, EditsAreCopiedWhenDueAndTheCopyGoesWhenTheNoteIsSaved) {
   Build("a", "a");
   autoSave.NoteEdited(*Note());
   autoSave.WriteDue();
+  autoSave.Flush();
   EXPECT_TRUE(LNListRecoveryCopies(store.SessionDir()).empty()) << "not due yet";
   now = 2000;
   autoSave.WriteDue();
+  autoSave.Flush();
   const auto copies = LNListRecoveryCopies(store.SessionDir());
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(ReadFile(copies[0].CopyFile), Note()->DocumentText());
@@ -238,6 +241,7 @@ TEST_F(Recovery, EditsAreCopiedWhenDueAndTheCopyGoesWhenTheNoteIsSaved) {
   Note()->SetFileName(Path("saved.lumo"));
   Note()->SaveToFile();
   autoSave.NoteEdited(*Note());
+  autoSave.Flush();
   EXPECT_TRUE(LNListRecoveryCopies(store.SessionDir()).empty());
 }
 
@@ -290,11 +294,13 @@ TEST_F(Recovery, ACaptionBeingTypedIsNeverEndedByACopy) {
   Keys("Tab x");
   now = 10000;
   autoSave.WriteDue();
+  autoSave.Flush();
   EXPECT_TRUE(Editing()) << "the caption editor stays open";
   EXPECT_TRUE(LNListRecoveryCopies(store.SessionDir()).empty());
   Keys("y Esc");
   now = 20000;
   autoSave.WriteDue();
+  autoSave.Flush();
   const auto copies = LNListRecoveryCopies(store.SessionDir());
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_NE(ReadFile(copies[0].CopyFile).find("\"caption\" : \"xy\""), std::string::npos);
