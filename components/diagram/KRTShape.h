@@ -58,7 +58,10 @@ class TKRTShape : public TKRTGraphicControl {
   int BoxCasePointCount() const { return FBoxCasePointCount; }
   int BoxType() const { return FBoxType; }
   int FocusLineWidth() const { return FFocusLineWidth; }
-  const std::vector<QPoint>& OutlinePoints() const { return FOutlinePoints; }
+  // Made from the type, case count and size of the last SetBoxType; empty
+  // before the first. Kept as those few numbers, not as points: refitting a
+  // selection box of many cases then costs nothing per case.
+  std::vector<QPoint> OutlinePoints() const;
 
   bool IsShowCaption() const { return FIsShowCaption; }
   void SetIsShowCaption(bool v);
@@ -99,7 +102,9 @@ class TKRTShape : public TKRTGraphicControl {
   int FBoxType = sbtBox;
   bool FIsShowCaption = true;
   bool FAutoSize = false;
-  std::vector<QPoint> FOutlinePoints;
+  int FOutlineWidth = 0;
+  int FOutlineHeight = 0;
+  bool FHasOutline = false;
   TKRTShapeLineType FLineType = sltNormal;
   std::string FCaption;
 
