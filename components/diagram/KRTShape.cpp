@@ -51,12 +51,23 @@ QSize TKRTShape::CaptionExtent() {
   return *FCaptionExtent;
 }
 
+QSize TKRTShape::SizeForCaption(QSize AExtent) const {
+  const qint64 m = std::max(FLinePen.Width, FFocusLineWidth);
+  return QSize(ClampExtent(AExtent.width() + 2 * m + 32), ClampExtent(AExtent.height() + 2 * m + 32));
+}
+
 void TKRTShape::AdjustSizeToCaption() {
   if (!FIsShowCaption) return;
-  const QSize e = CaptionExtent();
-  const qint64 m = std::max(FLinePen.Width, FFocusLineWidth);
-  SetClientHeight(ClampExtent(e.height() + 2 * m + 32));
-  SetClientWidth(ClampExtent(e.width() + 2 * m + 32));
+  const QSize size = SizeForCaption(CaptionExtent());
+  SetClientHeight(size.height());
+  SetClientWidth(size.width());
+}
+
+bool TKRTShape::IsSizedBox() const {
+  if (!FAutoSize || !FIsShowCaption || FBoxType != sbtBox || !FHasOutline || !FCaptionExtent) return false;
+  const QSize size = SizeForCaption(*FCaptionExtent);
+  return Width() == ConstrainWidth(size.width()) && Height() == ConstrainHeight(size.height()) &&
+         FOutlineWidth == Width() - FLinePen.Width && FOutlineHeight == Height() - FLinePen.Width;
 }
 
 void TKRTShape::SetBoxType(int ABoxType) { SetBoxType(ABoxType, FBoxCasePointCount); }

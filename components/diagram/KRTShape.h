@@ -79,6 +79,10 @@ class TKRTShape : public TKRTGraphicControl {
   QPoint GetCasePoint(int AIndex) const;
 
   void AdjustSizeToCaption();
+  // An ordinary box that sizes itself, of its caption's size, whose outline
+  // fits it: rebuilding it as such would change nothing. Answers false when
+  // the caption was not measured yet.
+  bool IsSizedBox() const;
 
   void Paint(TKRTCanvas& canvas) override { DrawShape(canvas); }
   void DrawShape(TKRTCanvas& ACanvas);
@@ -93,6 +97,8 @@ class TKRTShape : public TKRTGraphicControl {
   IKRTShapeHost* ShapeHost() const;
   // The caption measured in the shape's font, kept until caption or font change.
   QSize CaptionExtent();
+  // The size a caption of extent AExtent asks for, within the constraints.
+  QSize SizeForCaption(QSize AExtent) const;
 
   // Read on every placement: kept together at the front.
   TKRTPen FLinePen;
