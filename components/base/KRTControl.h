@@ -94,11 +94,11 @@ class TKRTGraphicControl : public TKRTObject {
 
  protected:
   virtual void FontChanged() {}
+  int ConstrainWidth(int w) const;
+  int ConstrainHeight(int h) const;
 
  private:
   friend class TKRTControlHost;
-  int ConstrainWidth(int w) const;
-  int ConstrainHeight(int h) const;
 
   // Read on every placement: kept together at the front.
   TKRTControlHost* FParent = nullptr;

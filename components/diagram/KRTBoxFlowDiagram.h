@@ -239,6 +239,10 @@ class TKRTBoxFlowDiagram : public QWidget,
   // FitCaseBox with the last child's centre line given instead of read: a
   // load fits a box against its last child as that child stood when added.
   void FitCaseBoxTo(TNode* X, int ALastChildCentreY);
+  // The fit makes X a selection box: a PAD box of two or more children, no loop.
+  bool FitsAsSelectionBox(const TNode* X) const;
+  // X is an ordinary box as its fit would leave it: the fit would change nothing.
+  bool IsFittedBox(const TNode* X) const;
   // Lays out every child's subtree in order; answers their largest MaxBottom.
   int LayOutChildren(TNode* AParent);
   // Lays out every sibling after ANode, the first below ANode's subtree.

@@ -38,19 +38,29 @@ void TKRTBoxFlowDiagram::PlaceNodeBelow(TNode* X, std::optional<int> APriorBotto
 }
 
 void TKRTBoxFlowDiagram::FitCaseBox(TNode* X) {
-  if (!X) return;
+  if (!X || IsFittedBox(X)) return;
   const int n = X->ChildCount();
   FitCaseBoxTo(X, n > 0 ? X->GetChild(n - 1)->Shape()->GetCenterPoint().y() : 0);
 }
 
+bool TKRTBoxFlowDiagram::FitsAsSelectionBox(const TNode* X) const {
+  return FDiagramType == bfdtPAD && X->ChildCount() > 1 && !IsLoopCaption(X->Caption());
+}
+
+bool TKRTBoxFlowDiagram::IsFittedBox(const TNode* X) const {
+  // Every ancestor of an added box is fitted again, a whole chain of them;
+  // most are ordinary boxes already as the fit would leave them.
+  return X->Shape()->IsSizedBox() && !FitsAsSelectionBox(X);
+}
+
 void TKRTBoxFlowDiagram::FitCaseBoxTo(TNode* X, int ALastChildCentreY) {
+  if (IsFittedBox(X)) return;
   TKRTShape* s = X->Shape();
   if (!s->IsShowCaption()) s->SetHeight(FBoxShapeHeight);  // otherwise sized to the caption below
   s->SetAutoSize(true);
   s->SetBoxType(sbtBox);
-  if (FDiagramType != bfdtPAD || IsLoopCaption(X->Caption())) return;
+  if (!FitsAsSelectionBox(X)) return;
   const int n = X->ChildCount();
-  if (n <= 1) return;
   const int top = X->GetChild(0)->Shape()->GetCenterPoint().y();
   const qint64 bottom = qint64(ALastChildCentreY) + FLineWidth;
   s->SetBounds(s->Left(), top, FBoxShapeWidth, ClampExtent(bottom - top));

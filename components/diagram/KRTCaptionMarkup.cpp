@@ -1,5 +1,7 @@
 #include "KRTCaptionMarkup.h"
 
+#include <algorithm>
+
 #include "KRTText.h"
 
 namespace {
@@ -40,6 +42,9 @@ std::vector<std::string> BranchTexts(const std::string& ACaption) {
 }
 
 bool IsLoopCaption(const std::string& ACaption) {
-  const std::string t = Trim(ACaption);
-  return !t.empty() && t[0] == '|';
+  // Only the first character that is no blank counts: a caption of many
+  // lines is not copied to find it.
+  const auto first = std::find_if(ACaption.begin(), ACaption.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) > 32; });
+  return first != ACaption.end() && *first == '|';
 }

@@ -51,40 +51,53 @@ QSize TKRTShape::CaptionExtent() {
   return *FCaptionExtent;
 }
 
+QSize TKRTShape::SizeForCaption(QSize AExtent) const {
+  const qint64 m = std::max(FLinePen.Width, FFocusLineWidth);
+  return QSize(ClampExtent(AExtent.width() + 2 * m + 32), ClampExtent(AExtent.height() + 2 * m + 32));
+}
+
 void TKRTShape::AdjustSizeToCaption() {
   if (!FIsShowCaption) return;
-  const QSize e = CaptionExtent();
-  const qint64 m = std::max(FLinePen.Width, FFocusLineWidth);
-  SetClientHeight(ClampExtent(e.height() + 2 * m + 32));
-  SetClientWidth(ClampExtent(e.width() + 2 * m + 32));
+  const QSize size = SizeForCaption(CaptionExtent());
+  SetClientHeight(size.height());
+  SetClientWidth(size.width());
+}
+
+bool TKRTShape::IsSizedBox() const {
+  if (!FAutoSize || !FIsShowCaption || FBoxType != sbtBox || !FHasOutline || !FCaptionExtent) return false;
+  const QSize size = SizeForCaption(*FCaptionExtent);
+  return Width() == ConstrainWidth(size.width()) && Height() == ConstrainHeight(size.height()) &&
+         FOutlineWidth == Width() - FLinePen.Width && FOutlineHeight == Height() - FLinePen.Width;
 }
 
 void TKRTShape::SetBoxType(int ABoxType) { SetBoxType(ABoxType, FBoxCasePointCount); }
 
 namespace {
 
-void BuildOutline(std::vector<QPoint>& points, int boxType, int casePoints, int w, int h) {
-  points.clear();
+// Point AIndex of the outline of a box type with ACasePoints case points in
+// a box of w by h: a rectangle, or the selection outline whose case points
+// (odd indexes) are spaced evenly, the last on the bottom edge.
+int OutlineSize(int boxType, int casePoints) {
+  if (boxType == sbtBox) return 4;
+  if (boxType != sbtCase) return 0;
+  return std::max(2 * casePoints + 1, 4) + 1;
+}
+
+QPoint OutlinePoint(int boxType, int casePoints, int w, int h, int AIndex) {
   if (boxType == sbtBox) {
-    points = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    return;
+    const QPoint corners[] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    return corners[AIndex];
   }
-  if (boxType != sbtCase) return;
-  const int c = casePoints;
-  const int n = std::max(2 * c + 1, 4);
-  points.resize(size_t(n + 1));
-  const int step = h / (c - 1);
-  const int mid = w / 2;
+  const int n = OutlineSize(boxType, casePoints) - 1;
   const int wc = (2 * w) / 3;
-  points[0] = {0, 0};
-  for (int i = 0; i < c; ++i) {
-    points[size_t(2 * i + 1)] = {wc, i * step};
-    points[size_t(2 * i + 2)] = {mid, (i + 1) * step - step / 2};
-  }
-  // The last case point always lies on the bottom edge; no notch follows it.
-  points[size_t(n - 2)] = {wc, h};
-  points[size_t(n - 1)] = {0, h};
-  points[size_t(n)] = {0, 0};
+  if (AIndex == 0 || AIndex == n) return {0, 0};
+  if (AIndex == n - 1) return {0, h};
+  if (AIndex == n - 2) return {wc, h};
+  const int step = h / (casePoints - 1);
+  const int i = (AIndex - 1) / 2;
+  if (i >= casePoints) return {0, 0};
+  if (AIndex % 2 == 1) return {wc, i * step};
+  return {w / 2, (i + 1) * step - step / 2};
 }
 
 // Stores only what differs: layout re-places every box of a region, and most
@@ -100,24 +113,34 @@ void TKRTShape::SetBoxType(int ABoxType, int ACasePointCount) {
   if (FAutoSize) AdjustSizeToCaption();
   Update(FBoxType, ABoxType);
   Update(FBoxCasePointCount, ACasePointCount);
-  const int w = Width() - FLinePen.Width;
-  const int h = Height() - FLinePen.Width;
-  thread_local std::vector<QPoint> outline;
-  BuildOutline(outline, ABoxType, ACasePointCount, w, h);
-  if (outline != FOutlinePoints) FOutlinePoints.assign(outline.begin(), outline.end());
+  Update(FOutlineWidth, Width() - FLinePen.Width);
+  Update(FOutlineHeight, Height() - FLinePen.Width);
+  Update(FHasOutline, true);
+}
+
+std::vector<QPoint> TKRTShape::OutlinePoints() const {
+  std::vector<QPoint> points;
+  if (!FHasOutline) return points;
+  const int n = OutlineSize(FBoxType, FBoxCasePointCount);
+  points.reserve(size_t(n));
+  for (int k = 0; k < n; ++k) {
+    points.push_back(OutlinePoint(FBoxType, FBoxCasePointCount, FOutlineWidth, FOutlineHeight, k));
+  }
+  return points;
 }
 
 QPoint TKRTShape::GetCenterPoint() const { return QPoint(Left() + Width() / 2, Top() + Height() / 2); }
 
 QPoint TKRTShape::GetCasePoint(int AIndex) const {
-  return ClientToParent(FOutlinePoints[size_t(2 * AIndex + 1)]);
+  return ClientToParent(OutlinePoint(FBoxType, FBoxCasePointCount, FOutlineWidth, FOutlineHeight, 2 * AIndex + 1));
 }
 
 IKRTShapeHost* TKRTShape::ShapeHost() const { return dynamic_cast<IKRTShapeHost*>(Parent()); }
 
 void TKRTShape::DrawShape(TKRTCanvas& ACanvas) {
   ACanvas.Pen = FLinePen;
-  if (!FOutlinePoints.empty()) ACanvas.Polygon(FOutlinePoints);
+  const std::vector<QPoint> outline = OutlinePoints();
+  if (!outline.empty()) ACanvas.Polygon(outline);
   DrawFocusFrame(ACanvas);
   DrawCaption(ACanvas);
 }
@@ -128,7 +151,7 @@ void TKRTShape::DrawFocusFrame(TKRTCanvas& ACanvas) {
   const TKRTPen saved = ACanvas.Pen;
   ACanvas.Pen.Color = host->GetShapeFocuseColor();
   ACanvas.Pen.Width = ACanvas.Pen.Width + FFocusLineWidth;
-  std::vector<QPoint> frame = FOutlinePoints;
+  std::vector<QPoint> frame = OutlinePoints();
   for (QPoint& p : frame) {
     if (p.x() == 0) p.setX(1);
     if (p.y() == 0) p.setY(1);

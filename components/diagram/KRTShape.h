@@ -58,7 +58,10 @@ class TKRTShape : public TKRTGraphicControl {
   int BoxCasePointCount() const { return FBoxCasePointCount; }
   int BoxType() const { return FBoxType; }
   int FocusLineWidth() const { return FFocusLineWidth; }
-  const std::vector<QPoint>& OutlinePoints() const { return FOutlinePoints; }
+  // Made from the type, case count and size of the last SetBoxType; empty
+  // before the first. Kept as those few numbers, not as points: refitting a
+  // selection box of many cases then costs nothing per case.
+  std::vector<QPoint> OutlinePoints() const;
 
   bool IsShowCaption() const { return FIsShowCaption; }
   void SetIsShowCaption(bool v);
@@ -76,6 +79,10 @@ class TKRTShape : public TKRTGraphicControl {
   QPoint GetCasePoint(int AIndex) const;
 
   void AdjustSizeToCaption();
+  // An ordinary box that sizes itself, of its caption's size, whose outline
+  // fits it: rebuilding it as such would change nothing. Answers false when
+  // the caption was not measured yet.
+  bool IsSizedBox() const;
 
   void Paint(TKRTCanvas& canvas) override { DrawShape(canvas); }
   void DrawShape(TKRTCanvas& ACanvas);
@@ -90,6 +97,8 @@ class TKRTShape : public TKRTGraphicControl {
   IKRTShapeHost* ShapeHost() const;
   // The caption measured in the shape's font, kept until caption or font change.
   QSize CaptionExtent();
+  // The size a caption of extent AExtent asks for, within the constraints.
+  QSize SizeForCaption(QSize AExtent) const;
 
   // Read on every placement: kept together at the front.
   TKRTPen FLinePen;
@@ -99,7 +108,9 @@ class TKRTShape : public TKRTGraphicControl {
   int FBoxType = sbtBox;
   bool FIsShowCaption = true;
   bool FAutoSize = false;
-  std::vector<QPoint> FOutlinePoints;
+  int FOutlineWidth = 0;
+  int FOutlineHeight = 0;
+  bool FHasOutline = false;
   TKRTShapeLineType FLineType = sltNormal;
   std::string FCaption;
 

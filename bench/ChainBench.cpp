@@ -1,0 +1,95 @@
+// Long shapes made by commands as a script sends them: a chain grown at its
+// end by "SelectShape.AddToShape" or at its top by "SelectShape.InsertShape",
+// and "SelectShape.AddToCaseShape" on a caption of many "case" lines. Each
+// runs in the real main window, unseen, undo history included.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+#include "LMMainForm.h"
+#include "LMNotebook.h"
+
+namespace {
+
+// A window holding a note whose one sheet has one box with ACaption, selected.
+class TOneBoxNote {
+ public:
+  TOneBoxNote(const std::string& ACaption, bool APad) {
+    const std::string text = std::string(R"({ "selectIndex" : 0, "sheets" : [{ "caption" : "Sheet1", "diagram" : )") +
+                             R"({ "diagramType" : ")" + (APad ? "pad" : "transitionDiagram") +
+                             R"(", "rootShapes" : [{ "caption" : ")" + ACaption + R"(", "shapes" : [] }] } }] })";
+    const QString path = QDir(FDir.path()).filePath(QStringLiteral("one.lumo"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(text.data(), qint64(text.size()));
+    file.close();
+    TLMMainFormOptions options;
+    options.Questions = &FQuestions;
+    options.UseSettings = false;
+    options.Files = {path};
+    FForm = std::make_unique<TFLMMainForm>(options);
+  }
+  TFLMMainForm& Form() const { return *FForm; }
+  int Boxes() const { return FForm->Notes().CurrentDiagram()->Diagram()->ShapeCount(); }
+
+ private:
+  QTemporaryDir FDir;
+  TLMScriptedQuestions FQuestions;
+  std::unique_ptr<TFLMMainForm> FForm;
+};
+
+// ARange(0) times the command, each on the box the one before selected.
+void RunChain(benchmark::State& state, const char* ACommand) {
+  const int lines = int(state.range(0));
+  int boxes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto note = std::make_unique<TOneBoxNote>("start", false);
+    state.ResumeTiming();
+    for (int i = 0; i < lines; ++i) note->Form().ExecuteCommand(ACommand);
+    state.PauseTiming();
+    boxes = note->Boxes();
+    note.reset();
+    state.ResumeTiming();
+  }
+  state.counters["boxes"] = boxes;
+  state.SetComplexityN(lines);
+}
+
+void BM_AddToShapeChain(benchmark::State& state) { RunChain(state, "SelectShape.AddToShape"); }
+BENCHMARK(BM_AddToShapeChain)
+    ->RangeMultiplier(2)->Range(2000, 16000)->ArgName("lines")
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
+
+void BM_InsertShapeChain(benchmark::State& state) { RunChain(state, "SelectShape.InsertShape"); }
+BENCHMARK(BM_InsertShapeChain)
+    ->RangeMultiplier(2)->Range(2000, 16000)->ArgName("lines")
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
+
+// One command adds a child for every "case" line of the selected PAD box.
+void BM_AddToCaseShape(benchmark::State& state) {
+  const int labels = int(state.range(0));
+  std::string caption = "条件";
+  for (int i = 1; i <= labels; ++i) caption += "\\r\\ncase 値" + std::to_string(i);
+  int boxes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto note = std::make_unique<TOneBoxNote>(caption, true);
+    state.ResumeTiming();
+    note->Form().ExecuteCommand("SelectShape.AddToCaseShape");
+    state.PauseTiming();
+    boxes = note->Boxes();
+    note.reset();
+    state.ResumeTiming();
+  }
+  state.counters["boxes"] = boxes;
+  state.SetComplexityN(labels);
+}
+BENCHMARK(BM_AddToCaseShape)
+    ->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->ArgName("labels")
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
+
+}  // namespace
