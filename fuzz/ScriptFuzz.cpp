@@ -3,7 +3,7 @@
 // whatever the lines before did, the note then saves to a file that opens to
 // the same text and sound forests on every sheet. While no line replaced the
 // note (Lumora.Open, Lumora.NewFile), undoing every step gives back the note
-// as it was opened and redoing them the note as the script left it.
+// as it was opened and redoing as many the note as the script left it.
 
 #include <QApplication>
 #include <QString>
@@ -69,9 +69,11 @@ bool ReplacesNote(TLMHeadlessEditor& AEditor, const std::vector<TLMScriptLine>& 
 
 void CheckUndoRedo(TLNNote& ANote, const std::string& AOpened) {
   const std::string result = ANote.DocumentText();
-  while (ANote.UndoStack().CanUndo()) ANote.Undo();
+  int undone = 0;
+  for (; ANote.UndoStack().CanUndo(); ++undone) ANote.Undo();
   FuzzCheck(ANote.DocumentText() == AOpened, "undoing every step does not give back the note");
-  while (ANote.UndoStack().CanRedo()) ANote.Redo();
+  // Steps the script itself undid stay undone.
+  for (; undone > 0; --undone) ANote.Redo();
   FuzzCheck(ANote.DocumentText() == result, "redoing every step does not give back the script's result");
 }
 
@@ -79,7 +81,10 @@ void CheckUndoRedo(TLNNote& ANote, const std::string& AOpened) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(*argc, *argv);  // fonts and widgets for every input
+  // Fonts and widgets for every input. Never destroyed: at exit Qt's own
+  // clean-up routines would run after objects of the window they reach.
+  static QApplication* app = new QApplication(*argc, *argv);
+  (void)app;
   EnterSandbox();
   return 0;
 }
