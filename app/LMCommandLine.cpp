@@ -3,27 +3,22 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <memory>
 #include <new>
 #include <string>
 
 #include "KRTBoxFlowScrollDiagram.h"
-#include "KRTCommandList.h"
 #include "KRTFiles.h"
 #include "KRTJson.h"
 #include "LMDiagramExport.h"
 #include "LMFileText.h"
-#include "LMMainForm.h"
+#include "LMHeadlessEditor.h"
 #include "LMNote.h"
 #include "LMClipboard.h"
-#include "LMNotebook.h"
-#include "LMQuestions.h"
 #include "LMRecovery.h"
 #include "LMSheet.h"
 
@@ -67,81 +62,6 @@ struct TOptions {
   QCommandLineOption NewWindow{"new-window", "実行中のエディタに渡さず、新しいウィンドウで開く"};
 };
 
-// A failure's text, naming the file when the text does not already.
-std::runtime_error AboutFile(const QString& AFileName, const std::string& AReason) {
-  const std::string name = AFileName.toStdString();
-  if (AReason.find(name) != std::string::npos) return std::runtime_error(AReason);
-  return std::runtime_error(name + ": " + AReason);
-}
-
-// The editor's main window, unseen, without the user's settings and with
-// questions answered in advance, holding the one note a headless run works on.
-class THeadlessEditor {
- public:
-  explicit THeadlessEditor(const QString& AFileName) : FFileName(AFileName) {
-    // The window skips names of files that do not exist without a word.
-    if (!QFileInfo::exists(AFileName)) throw AboutFile(AFileName, "ファイルがありません");
-    TLMMainFormOptions options;
-    options.Questions = &FQuestions;
-    options.UseSettings = false;
-    options.Files = QStringList{AFileName};
-    FForm = std::make_unique<TFLMMainForm>(options);
-    ThrowShownError(AFileName);
-  }
-
-  TLNNote& Note() const { return *FForm->Notes().CurrentNote(); }
-
-  // The first failure the window has met, as an error about AWhere: at
-  // start it keeps them to show once it is on screen, later it shows them.
-  void ThrowShownError(const QString& AWhere) const {
-    std::vector<std::string> errors = FForm->StartErrors();
-    for (std::string& e : FQuestions.Errors()) errors.push_back(std::move(e));
-    if (!errors.empty()) throw AboutFile(AWhere, errors.front());
-  }
-
-  // Runs a command string on the selected sheet; a keyword of no command
-  // is an error here, where the editor would ignore it.
-  void Execute(const std::string& ACommand) {
-    TKRTCommandParam param;
-    param.Parse(ACommand);
-    if (!FForm->CommandList().Commands().Find(param.Keyword()))
-      throw std::runtime_error(QStringLiteral("コマンド \"%1\" はありません")
-                                   .arg(KRTVisibleBytes(QByteArray::fromStdString(param.Keyword())))
-                                   .toStdString());
-    FForm->ExecuteCommand(ACommand);
-  }
-
-  int CurrentIndex() const {
-    for (int i = 0; i < Note().SheetCount(); ++i)
-      if (Note().Sheets(i) == Note().CurrentSheet()) return i;
-    return 0;
-  }
-
-  // The sheet by its number or else its name; the selected one when none is named.
-  int SheetIndex(const QString& AName) const {
-    if (AName.isEmpty()) return CurrentIndex();
-    bool isNumber = false;
-    const int n = AName.toInt(&isNumber);
-    if (isNumber && n >= 0 && n < Note().SheetCount()) return n;
-    for (int i = 0; i < Note().SheetCount(); ++i)
-      if (QString::fromStdString(Note().Sheets(i)->Caption()) == AName) return i;
-    throw AboutFile(FFileName, QStringLiteral("シート \"%1\" がありません (シートは %2 枚です)")
-                                   .arg(AName)
-                                   .arg(Note().SheetCount())
-                                   .toStdString());
-  }
-
-  TKRTBoxFlowDiagram& ShowSheet(int AIndex) {
-    Note().ShowSheet(AIndex);
-    return *Note().Diagram()->Diagram();
-  }
-
- private:
-  QString FFileName;
-  TLMScriptedQuestions FQuestions;
-  std::unique_ptr<TFLMMainForm> FForm;
-};
-
 TLMExportOptions BackgroundOption(const QString& AValue, TLMExportFormat AFormat) {
   TLMExportOptions options;
   const bool canBeTransparent = AFormat != TLMExportFormat::Jpeg && AFormat != TLMExportFormat::Bmp;
@@ -166,7 +86,7 @@ void Export(const QCommandLineParser& AParser, const TOptions& AOptions, const Q
     Usage(QStringLiteral("\"%1\": 拡張子から形式がわかりません (png, jpg, bmp, pdf, svg)").arg(out));
   }
   const TLMExportOptions options = BackgroundOption(AParser.value(AOptions.Background), *format);
-  THeadlessEditor note(ANote);
+  TLMHeadlessEditor note(ANote);
   TKRTBoxFlowDiagram& diagram = note.ShowSheet(note.SheetIndex(AParser.value(AOptions.Sheet)));
   ExportDiagram(diagram, out, *format, options);
 }
@@ -209,7 +129,7 @@ TKRTJsonValue SheetLayout(const TKRTBoxFlowDiagram& ADiagram, const std::string&
 }
 
 void DumpLayout(const QString& ANote, QTextStream& AOut) {
-  THeadlessEditor note(ANote);
+  TLMHeadlessEditor note(ANote);
   TKRTJsonValue sheets = TKRTJsonValue::NewArray();
   for (int i = 0; i < note.Note().SheetCount(); ++i) {
     const TKRTBoxFlowDiagram& diagram = note.ShowSheet(i);
@@ -238,22 +158,11 @@ void SaveAs(TLNNote& ANote, const QString& AOutput) {
   }
 }
 
-// Sends every non-empty line of the script to the selected sheet as a
-// command string, as the user's keys would, and saves the note under AOutput.
+// Runs the script's command strings on the note and saves it under AOutput.
 void RunScript(const QString& AScript, const QString& ANote, const QString& AOutput) {
-  const QStringList lines = QString::fromUtf8(ReadTextFile(AScript)).split(QLatin1Char('\n'));
-  THeadlessEditor editor(ANote);
-  for (int i = 0; i < lines.size(); ++i) {
-    const QString line = lines[i].trimmed();
-    if (line.isEmpty()) continue;
-    const QString where = QStringLiteral("%1:%2").arg(AScript).arg(i + 1);
-    try {
-      editor.Execute(line.toStdString());
-    } catch (const std::exception& e) {
-      throw AboutFile(where, e.what());
-    }
-    editor.ThrowShownError(where);
-  }
+  const std::vector<TLMScriptLine> lines = ScriptCommands(QString::fromUtf8(ReadTextFile(AScript)));
+  TLMHeadlessEditor editor(ANote);
+  editor.RunScript(lines, AScript);
   SaveAs(editor.Note(), AOutput);
 }
 
@@ -263,7 +172,7 @@ void PasteOutline(const QString& AOutline, const QString& ANote, const QString& 
   const std::vector<std::string> trees =
       LNClipboard::TreesOfOutline(ParseOutline(QString::fromUtf8(ReadTextFile(AOutline))));
   if (trees.empty()) throw AboutFile(AOutline, "貼り付ける行がありません。");
-  THeadlessEditor editor(ANote);
+  TLMHeadlessEditor editor(ANote);
   TKRTBoxFlowDiagram::TNode* root = TLNNodePath({0}).Resolve(editor.Note().DiagramControl());
   if (!root) throw AboutFile(ANote, "選択中のシートに貼り付け先の図形がありません。");
   TLNDiagramEdit edit(editor.Note(), "貼り付け");

@@ -7,24 +7,20 @@
 #include <QImage>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "ForestCheck.h"
+#include "FuzzCheck.h"
 #include "KRTBoxFlowDiagram.h"
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
 // A sound forest whose last box, as a load leaves it, is the selected one.
 void CheckForest(const TKRTBoxFlowDiagram& d) {
-  Check(ForestFault(d).empty());
+  FuzzCheck(ForestFault(d).empty(), "the diagram is no sound forest");
   const std::vector<const TKRTScreenTransition*> nodes = ForestNodes(d);
-  if (!nodes.empty()) Check(d.SelectedNode() == nodes.back());
+  if (!nodes.empty()) FuzzCheck(d.SelectedNode() == nodes.back(), "a box other than the last one is selected");
 }
 
 std::vector<QRect> Picture(const TKRTBoxFlowDiagram& d) {
@@ -64,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     d.LoadFromJSONText(text);
   } catch (const EKRTJsonError&) {
-    Check(d.JSONText() == before);
+    FuzzCheck(d.JSONText() == before, "a refused text changed the diagram");
     return 0;
   }
   CheckForest(d);
@@ -74,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Prepare(again);
   again.LoadFromJSONText(saved);
   CheckForest(again);
-  Check(again.JSONText() == saved && Picture(again) == Picture(d));
+  FuzzCheck(again.JSONText() == saved && Picture(again) == Picture(d), "the saved text loads to another diagram");
   Paint(d);
 
   d.SetDiagramType(d.DiagramType() == bfdtPAD ? bfdtTransitionDiagram : bfdtPAD);
