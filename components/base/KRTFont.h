@@ -4,6 +4,7 @@
 // an installed Japanese font.
 
 #include <QFont>
+#include <QStringList>
 #include <cstdint>
 #include <string>
 
@@ -45,3 +46,7 @@ int CachedFontCount();
 // Maps "ＭＳ ゴシック", "MS Gothic", "MS UI Gothic" and their kin to the
 // Japanese fonts installed here. Idempotent; ToQFont calls it.
 void InstallJapaneseFontSubstitutions();
+
+// The installed fonts that draw Japanese text in AFamily's place, best
+// first: its substitutes, then the Japanese gothic fonts.
+QStringList JapaneseFallbackFamilies(const QString& AFamily);
