@@ -53,7 +53,7 @@ std::string ManyFontsJSON(int boxes, bool oneFont) {
   const std::string key = "\"caption\"";
   size_t from = 0;
   int i = 0;
-  for (size_t at = json.find(key); at != std::string::npos; at = json.find(key, from), ++i) {
+  for (size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1), ++i) {
     const int f = oneFont ? 0 : i % 1024;
     out.append(json, from, at - from);
     out += std::string(R"("font":{"name":")") + faces[f % 4] + R"(","size":)" + std::to_string(8 + f / 4 % 16) +

@@ -14,6 +14,7 @@
 
 #include "KRTBoxFlowDiagram.h"
 #include "KRTFiles.h"
+#include "KRTFont.h"
 #include "LMRasterExport.h"
 #include "LMSvgFonts.h"
 
@@ -99,13 +100,13 @@ void CheckSize(const TKRTBoxFlowDiagram& ADiagram, TLMExportFormat format, doubl
   const double pixels = p.width() * p.height();
   const QString others = QStringLiteral("PNG、PDF か SVG");
   if (format == TLMExportFormat::Jpeg && (p.width() > kLMJpegMaxSide || p.height() > kLMJpegMaxSide)) {
-    throw Failure(QStringLiteral("JPEG は一辺 %1 ピクセルまでですが、図は %2 あります。")
+    throw Failure(QStringLiteral("JPEG は一辺 %1 ピクセルまでですが、この図は %2です。")
                       .arg(kLMJpegMaxSide)
                       .arg(SizeText(p)) +
                   SmallerPicture(scale * kLMJpegMaxSide / std::max(p.width(), p.height()), others));
   }
   if (format == TLMExportFormat::Png && pixels > double(kLMPngMaxPixels)) {
-    throw Failure(QStringLiteral("PNG は %1 ピクセルまでですが、図は %2 あります。")
+    throw Failure(QStringLiteral("PNG は %1 ピクセルまでですが、この図は %2です。")
                       .arg(QLocale::c().toString(kLMPngMaxPixels))
                       .arg(SizeText(p)) +
                   SmallerPicture(scale * std::sqrt(double(kLMPngMaxPixels) / pixels),
@@ -150,6 +151,9 @@ void Export(TKRTBoxFlowDiagram& d, const QString& fileName, TLMExportFormat form
   // A device or a pipe would be replaced by the finished file, or never end.
   KRTCheckWriteTarget(fileName);
   CheckSize(d, format, options.Scale);
+  // Boxes in more fonts than the font cache holds would evict, a strip or a
+  // pass later, each font just before it is wanted again.
+  const TKRTFontPass fonts;
   // Only a complete picture replaces the file; on failure the temporary goes.
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) throw Failure(file.errorString());

@@ -39,8 +39,9 @@ constexpr double kLMMaxExportScale = 4;
 // The largest side a JPEG can hold.
 constexpr int kLMJpegMaxSide = 65500;
 
-// The most pixels a PNG may have: about a minute's work here (see README).
-constexpr qint64 kLMPngMaxPixels = qint64(2000) * 1000 * 1000;
+// The most pixels a PNG may have: about a minute's work for a diagram dense
+// with boxes and text on a small machine (the figures are in the README).
+constexpr qint64 kLMPngMaxPixels = qint64(16000) * 1000 * 1000;
 
 // The format that a file name's extension names (letter case ignored).
 std::optional<TLMExportFormat> ExportFormatOfFileName(const QString& AFileName);

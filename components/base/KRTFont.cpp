@@ -86,7 +86,24 @@ QCache<FontKey, QFont>& FontCache() {
   return cache;
 }
 
+// The fonts the passes under way keep, and how many passes there are.
+struct TPassFonts {
+  int Passes = 0;
+  QHash<FontKey, QFont> Fonts;
+};
+
+TPassFonts& PassFonts() {
+  static TPassFonts pass;
+  return pass;
+}
+
 }  // namespace
+
+TKRTFontPass::TKRTFontPass() { ++PassFonts().Passes; }
+
+TKRTFontPass::~TKRTFontPass() {
+  if (--PassFonts().Passes == 0) PassFonts().Fonts.clear();
+}
 
 QFont TKRTFont::ToQFont() const {
   InstallJapaneseFontSubstitutions();
@@ -98,7 +115,10 @@ QFont TKRTFont::ToQFont() const {
                                     (Underline ? 8 : 0)};
   QCache<FontKey, QFont>& cache = FontCache();
   if (const QFont* q = cache.object(key)) return *q;
-  QFont q = BuildQFont(*this);
+  TPassFonts& pass = PassFonts();
+  const auto kept = pass.Fonts.constFind(key);
+  QFont q = kept != pass.Fonts.constEnd() ? *kept : BuildQFont(*this);
+  if (pass.Passes > 0) pass.Fonts.insert(key, q);
   cache.insert(key, new QFont(q));
   return q;
 }

@@ -485,8 +485,8 @@ TEST_F(Raster, OversizePicturesAreRefusedBeforeAnyWork) {
   } cases[] = {
       // A caption of 50,000 "W" and as many line breaks.
       {{300076, 650076}, 1, TLMExportFormat::Png, {"300076 × 650076", "PDF か SVG"}},
-      {{60000, 60000}, 1, TLMExportFormat::Png, {"60000 × 60000", "--scale", "PDF か SVG"}},
-      {{30000, 30000}, 4, TLMExportFormat::Png, {"120000 × 120000", "--scale"}},
+      {{150000, 150000}, 1, TLMExportFormat::Png, {"150000 × 150000", "--scale", "PDF か SVG"}},
+      {{40000, 40000}, 4, TLMExportFormat::Png, {"160000 × 160000", "--scale"}},
       {{20000, 100}, 4, TLMExportFormat::Jpeg, {"65500", "80000 × 400", "--scale", "PNG"}},
       {{65501, 50}, 1, TLMExportFormat::Jpeg, {"65500", "PNG"}},
       {{40000, 20000}, 2, TLMExportFormat::Bmp, {"4 GB", "80000 × 40000", "--scale", "PNG"}},
@@ -519,7 +519,7 @@ TEST_F(Raster, OversizePicturesAreRefusedBeforeAnyWork) {
 // The scale a refusal proposes does fit.
 TEST_F(Raster, TheProposedScaleFits) {
   D.SetAutoSize(false);
-  D.resize(60000, 60000);
+  D.resize(150000, 150000);
   try {
     ExportDiagram(D, Path("big.png"), TLMExportFormat::Png, TLMExportOptions());
     FAIL() << "no error";
