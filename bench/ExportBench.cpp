@@ -77,7 +77,7 @@ void BM_ExportManyFonts(benchmark::State& state) {
 BENCHMARK(BM_ExportManyFonts)->Arg(1024)->Arg(1)->ArgName("fonts")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // What a minute buys: the 10,000-box forest, dense with boxes and text, as
-// PNG at scales 1 to 4 and as JPEG and BMP, in pixels a second.
+// PNG at scales 1 and 2 and as JPEG and BMP, in pixels a second.
 void BM_PixelsASecond(benchmark::State& state, TLMExportFormat format, const char* file) {
   TKRTBoxFlowDiagram& d = Loaded(10000);
   QTemporaryDir dir;
@@ -90,7 +90,7 @@ void BM_PixelsASecond(benchmark::State& state, TLMExportFormat format, const cha
       benchmark::Counter(picture.width() * picture.height(), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK_CAPTURE(BM_PixelsASecond, png, TLMExportFormat::Png, "d.png")
-    ->Arg(4)->Arg(8)->Arg(16)->ArgName("quarters")->Unit(benchmark::kMillisecond)->Iterations(1);
+    ->Arg(4)->Arg(8)->ArgName("quarters")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_PixelsASecond, jpeg, TLMExportFormat::Jpeg, "d.jpg")
     ->Arg(4)->ArgName("quarters")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_PixelsASecond, bmp, TLMExportFormat::Bmp, "d.bmp")
