@@ -58,6 +58,7 @@ struct TOptions {
   QCommandLineOption Sheet{"sheet", "書き出すシート: 0 から数えた番号か名前 (既定: 選択中のシート)",
                            "INDEX|CAPTION"};
   QCommandLineOption Background{"background", "背景: transparent か #RRGGBB", "transparent|#RRGGBB"};
+  QCommandLineOption Scale{"scale", "png, jpg, bmp を N 倍の大きさで書き出す (0.1 から 4、既定 1)", "N"};
   // The editor's own option (LMSingleInstance); known here so that it is no usage error.
   QCommandLineOption NewWindow{"new-window", "実行中のエディタに渡さず、新しいウィンドウで開く"};
 };
@@ -79,13 +80,27 @@ TLMExportOptions BackgroundOption(const QString& AValue, TLMExportFormat AFormat
   return options;
 }
 
+// The picture's scale; vector pages have none.
+double ScaleOption(const QString& AValue, TLMExportFormat AFormat) {
+  if (AValue.isEmpty()) return 1;
+  if (AFormat == TLMExportFormat::Pdf || AFormat == TLMExportFormat::Svg)
+    Usage(QStringLiteral("--scale は png, jpg, bmp に指定します (PDF と SVG はどの大きさでも鮮明です)"));
+  bool isNumber = false;
+  const double scale = AValue.toDouble(&isNumber);
+  if (!isNumber || !(scale >= kLMMinExportScale && scale <= kLMMaxExportScale))
+    Usage(QStringLiteral("--scale は %1 から %2 までの数です: \"%3\"")
+              .arg(kLMMinExportScale).arg(kLMMaxExportScale).arg(AValue));
+  return scale;
+}
+
 void Export(const QCommandLineParser& AParser, const TOptions& AOptions, const QString& ANote) {
   const QString out = AParser.value(AOptions.Export);
   const std::optional<TLMExportFormat> format = ExportFormatOfFileName(out);
   if (!format) {
     Usage(QStringLiteral("\"%1\": 拡張子から形式がわかりません (png, jpg, bmp, pdf, svg)").arg(out));
   }
-  const TLMExportOptions options = BackgroundOption(AParser.value(AOptions.Background), *format);
+  TLMExportOptions options = BackgroundOption(AParser.value(AOptions.Background), *format);
+  options.Scale = ScaleOption(AParser.value(AOptions.Scale), *format);
   TLMHeadlessEditor note(ANote);
   TKRTBoxFlowDiagram& diagram = note.ShowSheet(note.SheetIndex(AParser.value(AOptions.Sheet)));
   ExportDiagram(diagram, out, *format, options);
@@ -192,7 +207,7 @@ int Run(const QStringList& AArguments, const QStringList& ARefused, QTextStream&
   parser.setApplicationDescription(QStringLiteral("Lumora: 構造化ダイアグラムエディタ"));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
-  parser.addOptions({o.Export, o.DumpLayout, o.Run, o.RecoverList, o.PasteOutline, o.Output, o.Sheet, o.Background, o.NewWindow});
+  parser.addOptions({o.Export, o.DumpLayout, o.Run, o.RecoverList, o.PasteOutline, o.Output, o.Sheet, o.Background, o.Scale, o.NewWindow});
   parser.addPositionalArgument(QStringLiteral("NOTE.lumo"), QStringLiteral("ノートファイル"));
   if (!parser.parse(AArguments)) Usage(parser.errorText());
   if (parser.isSet(help)) {
@@ -219,8 +234,8 @@ int Run(const QStringList& AArguments, const QStringList& ARefused, QTextStream&
   }
   if (parser.positionalArguments().size() != 1)
     Usage(QStringLiteral("ノートファイルを一つ指定してください"));
-  if (!parser.isSet(o.Export) && (parser.isSet(o.Sheet) || parser.isSet(o.Background)))
-    Usage(QStringLiteral("--sheet と --background は --export とともに指定します"));
+  if (!parser.isSet(o.Export) && (parser.isSet(o.Sheet) || parser.isSet(o.Background) || parser.isSet(o.Scale)))
+    Usage(QStringLiteral("--sheet、--background、--scale は --export とともに指定します"));
   if ((parser.isSet(o.Run) || parser.isSet(o.PasteOutline)) != parser.isSet(o.Output))
     Usage(QStringLiteral("--run または --paste-outline と --output はともに指定します"));
   const QString note = parser.positionalArguments().front();

@@ -30,6 +30,12 @@ TFLMCaptionEdit::TFLMCaptionEdit(QWidget* parent) : QPlainTextEdit(parent) {
 std::string TFLMCaptionEdit::Text() const { return FSource.Compose(*document()); }
 
 void TFLMCaptionEdit::SetText(const std::string& AText) {
+  // Showing the editor again over the same box: laying out a caption of
+  // megabytes anew would take a second each time.
+  if (FSource.Holds(AText)) {
+    moveCursor(QTextCursor::Start);
+    return;
+  }
   const QString shown = FSource.Load(AText);
   FLoading = true;
   setPlainText(shown);

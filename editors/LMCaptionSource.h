@@ -27,6 +27,9 @@ class TLMCaptionSource {
   // The caption the document holds now.
   std::string Compose(const QTextDocument& ADocument) const;
 
+  // Whether the document holds ACaption as loaded, untouched since.
+  bool Holds(std::string_view ACaption) const { return !FChanged && FCaption == ACaption; }
+
  private:
   // The bytes one document position came from; a typed position has none.
   struct TPiece {

@@ -1,6 +1,7 @@
 #include "LMExportImageForm.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +21,8 @@
 namespace {
 
 const char* const kImageExtItems[] = {"PNG", "Jpg", "Bmp"};
+// Below 1 for a small picture of a large diagram; above for print quality.
+const double kScales[] = {0.25, 0.5, 1, 1.5, 2, 3, 4};
 
 QFont WindowsFont(const char* name, int height) {
   TKRTFont f;
@@ -96,6 +99,14 @@ TFLMExportImageForm::TFLMExportImageForm(QWidget* AParent)
   FBackgroundColor_btn = new TLMColorButton(FBackground_grp);
   FBackgroundColor_btn->setGeometry(148, 20, 99, 25);
 
+  FScale_lbl = new QLabel(QStringLiteral("倍率"), Panel3);
+  FScale_lbl->setGeometry(24, 136, 40, 22);
+  FScale_cmb = new QComboBox(Panel3);
+  FScale_cmb->setGeometry(64, 136, 96, 22);
+  for (const double scale : kScales) FScale_cmb->addItem(QStringLiteral("%1 倍").arg(scale), scale);
+  FScale_cmb->setCurrentIndex(FScale_cmb->findData(1.0));
+  FScale_lbl->setBuddy(FScale_cmb);
+
   Panel4 = Panel(Panel2);
   Panel4->setFixedHeight(58);
   inner->addWidget(Panel4);
@@ -126,6 +137,8 @@ int TFLMExportImageForm::ImageExtIndex() const { return FImageExt_items->checked
 void TFLMExportImageForm::SetImageExtIndex(int AIndex) {
   FImageExt_items->button(AIndex)->setChecked(true);
 }
+
+double TFLMExportImageForm::Scale() const { return FScale_cmb->currentData().toDouble(); }
 
 QString TFLMExportImageForm::Extension() const {
   return QLatin1Char('.') + FImageExt_items->checkedButton()->text().toLower();
@@ -173,5 +186,6 @@ void TFLMExportImageForm::Export() {
   TLMExportOptions options;
   options.Transparent = format == TLMExportFormat::Png && FTranse_rbtn->isChecked();
   options.Background = FBackgroundColor_btn->ButtonColor();
+  options.Scale = Scale();
   ExportDiagram(*view->Diagram(), name, format, options);
 }

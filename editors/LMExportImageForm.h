@@ -1,14 +1,15 @@
 #pragma once
 // The dialog that writes the diagram on show to a PNG, JPEG or BMP file,
-// with a transparent or a filled background. Created once; it keeps the
-// format, the background and the colour between uses and proposes a fresh
-// file name each time it is shown.
+// with a transparent or a filled background, at a chosen scale. Created
+// once; it keeps the format, the background, the colour and the scale
+// between uses and proposes a fresh file name each time it is shown.
 
 #include <QDialog>
 #include <functional>
 #include <string>
 
 class QButtonGroup;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -62,12 +63,16 @@ class TFLMExportImageForm : public QDialog {
   QRadioButton* FTranse_rbtn;
   QRadioButton* FFill_rbtn;
   TLMColorButton* FBackgroundColor_btn;
+  QLabel* FScale_lbl;
+  QComboBox* FScale_cmb;
   QFrame* Panel4;
   QLabel* Label2;
   TLMFileNameEdit* FFileName_ed;
 
   int ImageExtIndex() const;
   void SetImageExtIndex(int AIndex);
+  // How many times the diagram's size the picture is drawn.
+  double Scale() const;
 
  protected:
   void showEvent(QShowEvent* AEvent) override;

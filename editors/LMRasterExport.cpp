@@ -3,12 +3,14 @@
 #include <QPainter>
 #include <QtEndian>
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
 #include "KRTBoxFlowDiagram.h"
 #include "LMIndexedPng.h"
+#include "LMJpegWriter.h"
 #include "LMPngWriter.h"
 
 void LMWriteAll(QIODevice& AOut, const char* AData, qint64 ASize) {
@@ -19,8 +21,9 @@ TLMStripPainter::TLMStripPainter(TKRTBoxFlowDiagram& ADiagram, const TLMExportOp
                                  bool AAlpha)
     : FDiagram(ADiagram),
       FFill(AAlpha ? QColor(Qt::transparent) : AOptions.Background),
-      FWidth(ADiagram.Extent().width()),
-      FHeight(ADiagram.Extent().height()) {
+      FScale(AOptions.Scale),
+      FWidth(int(ExportPictureSize(ADiagram, AOptions.Scale).width())),
+      FHeight(int(ExportPictureSize(ADiagram, AOptions.Scale).height())) {
   const qint64 rowBytes = qint64(FWidth) * 4;
   const qint64 rows = std::clamp<qint64>(AOptions.StripBytes / rowBytes, 1, FHeight);
   FStrip = QImage(FWidth, int(rows),
@@ -32,8 +35,22 @@ const QImage& TLMStripPainter::Paint(int ATop, int ARows) {
   FStrip.fill(FFill);
   QPainter painter(&FStrip);
   painter.translate(0, -ATop);
-  FDiagram.PaintArea(painter, QRect(0, ATop, FWidth, ARows));
+  painter.scale(FScale, FScale);
+  // The diagram's rows under the strip, rounded out to whole ones.
+  const int top = int(std::floor(ATop / FScale));
+  const int bottom = int(std::ceil((ATop + ARows) / FScale));
+  FDiagram.PaintArea(painter, QRect(0, top, FDiagram.Extent().width(), bottom - top));
   return FStrip;
+}
+
+void WriteJpeg(TKRTBoxFlowDiagram& ADiagram, QIODevice& AOut, const TLMExportOptions& AOptions) {
+  TLMStripPainter strips(ADiagram, AOptions, false);
+  TLMJpegWriter jpeg(AOut, strips.Width(), strips.Height());
+  for (int top = 0; top < strips.Height(); top += strips.StripRows()) {
+    const int rows = std::min(strips.StripRows(), strips.Height() - top);
+    jpeg.WriteRows(strips.Paint(top, rows), rows);
+  }
+  jpeg.Finish();
 }
 
 void WritePng(TKRTBoxFlowDiagram& ADiagram, QIODevice& AOut, const TLMExportOptions& AOptions) {
@@ -52,12 +69,8 @@ namespace {
 // The two headers of an uncompressed bottom-up bitmap of 24 bits a pixel.
 QByteArray BmpHeaders(int width, int height, quint32 rowBytes) {
   const quint32 headerSize = 14 + 40;
+  // Within the 32 bits of the file's size field: the export checked it.
   const quint64 fileSize = headerSize + quint64(rowBytes) * quint64(height);
-  // The file's size field has 32 bits.
-  if (fileSize > 0xFFFFFFFFull) {
-    throw std::runtime_error(
-        "BMP ファイルにするには図が大きすぎます (4 GB を超えます)。PNG か PDF で書き出してください");
-  }
   QByteArray h(int(headerSize), '\0');
   char* p = h.data();
   p[0] = 'B';
@@ -78,10 +91,10 @@ QByteArray BmpHeaders(int width, int height, quint32 rowBytes) {
 }  // namespace
 
 void WriteBmp(TKRTBoxFlowDiagram& ADiagram, QIODevice& AOut, const TLMExportOptions& AOptions) {
-  const int width = ADiagram.Extent().width();
-  const quint32 rowBytes = (quint32(width) * 3 + 3) & ~3u;
-  const QByteArray headers = BmpHeaders(width, ADiagram.Extent().height(), rowBytes);
   TLMStripPainter strips(ADiagram, AOptions, false);
+  const int width = strips.Width();
+  const quint32 rowBytes = (quint32(width) * 3 + 3) & ~3u;
+  const QByteArray headers = BmpHeaders(width, strips.Height(), rowBytes);
   LMWriteAll(AOut, headers.constData(), headers.size());
   std::vector<char> row(rowBytes, '\0');
   // A bitmap stores its bottom row first: paint the strips from the bottom up.

@@ -4,6 +4,7 @@
 #include <QPolygon>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "KRTGeometry.h"
 #include "KRTText.h"
@@ -86,9 +87,17 @@ void TKRTCanvas::ApplyFont() {
   FPainter.setPen(ColorToQColor(FFont.Color));
 }
 
+bool TKRTCanvas::Enlarged() const {
+  const QTransform& t = FPainter.worldTransform();
+  return std::abs(t.m11()) > 1 || std::abs(t.m22()) > 1;
+}
+
 void TKRTCanvas::ApplyPen() {
-  // Width 1 stays a cosmetic one-pixel pen so outlines cover exactly their points.
-  QPen pen(ColorToQColor(Pen.Color), Pen.Width <= 1 ? 0 : Pen.Width, ToQtPenStyle(Pen.Style));
+  // Width 1 stays a cosmetic one-pixel pen so outlines cover exactly their
+  // points; drawn enlarged (an export at a scale) it grows with the picture
+  // and runs through the middle of its points, half a point on.
+  const int width = Pen.Width <= 1 ? (Enlarged() ? 1 : 0) : Pen.Width;
+  QPen pen(ColorToQColor(Pen.Color), width, ToQtPenStyle(Pen.Style));
   pen.setJoinStyle(Qt::MiterJoin);
   pen.setCapStyle(Qt::SquareCap);
   FPainter.setPen(pen);
@@ -105,12 +114,14 @@ void TKRTCanvas::Polygon(const std::vector<QPoint>& points) {
   for (size_t i = 0; i < points.size(); ++i) poly[qsizetype(i)] = points[i] + FOrigin;
   ApplyPen();
   ApplyBrush();
-  FPainter.drawPolygon(poly);
+  if (Enlarged()) FPainter.drawPolygon(QPolygonF(poly).translated(0.5, 0.5));
+  else FPainter.drawPolygon(poly);
 }
 
 void TKRTCanvas::Line(QPoint from, QPoint to) {
   ApplyPen();
-  FPainter.drawLine(from + FOrigin, to + FOrigin);
+  if (Enlarged()) FPainter.drawLine(QLineF(from + FOrigin, to + FOrigin).translated(0.5, 0.5));
+  else FPainter.drawLine(from + FOrigin, to + FOrigin);
 }
 
 void TKRTCanvas::FillRect(const TRect& rect) {
@@ -125,7 +136,9 @@ void TKRTCanvas::Rectangle(const TRect& rect) {
   FPainter.setBrush(Qt::NoBrush);
   // A stroked rectangle covers its size plus the pen: one less keeps it inside.
   const QRect r = rect.ToQRect().translated(FOrigin);
-  FPainter.drawRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
+  const QRect stroked(r.left(), r.top(), r.width() - 1, r.height() - 1);
+  if (Enlarged()) FPainter.drawRect(QRectF(stroked).translated(0.5, 0.5));
+  else FPainter.drawRect(stroked);
 }
 
 void TKRTCanvas::TextOut(int x, int y, const std::string& text) {

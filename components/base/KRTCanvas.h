@@ -103,6 +103,8 @@ class TKRTCanvas {
 
  private:
   void ApplyPen();
+  // Whether the painter draws larger than the diagram's pixels.
+  bool Enlarged() const;
   void ApplyBrush();
   void ApplyFont();
   QRect VisibleArea() const;

@@ -1,6 +1,7 @@
 #include "KRTFont.h"
 
 #include <QCache>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QHash>
@@ -14,18 +15,41 @@ bool TKRTFont::operator==(const TKRTFont& o) const {
          Underline == o.Underline;
 }
 
+namespace {
+
+const QStringList& JapaneseGothic() {
+  static const QStringList gothic{"IPAGothic", "IPAPGothic", "Noto Sans CJK JP"};
+  return gothic;
+}
+
+}  // namespace
+
 void InstallJapaneseFontSubstitutions() {
   static std::once_flag once;
   std::call_once(once, [] {
-    const QStringList gothic{"IPAGothic", "IPAPGothic", "Noto Sans CJK JP"};
     const QStringList mincho{"IPAMincho", "IPAPMincho", "Noto Serif CJK JP", "IPAGothic",
                              "Noto Sans CJK JP"};
     for (const char* face : {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "MS Gothic", "MS PGothic",
                              "MS UI Gothic", "メイリオ", "Meiryo", "Meiryo UI"})
-      QFont::insertSubstitutions(QString::fromUtf8(face), gothic);
+      QFont::insertSubstitutions(QString::fromUtf8(face), JapaneseGothic());
     for (const char* face : {"ＭＳ 明朝", "ＭＳ Ｐ明朝", "MS Mincho", "MS PMincho"})
       QFont::insertSubstitutions(QString::fromUtf8(face), mincho);
   });
+}
+
+QStringList JapaneseFallbackFamilies(const QString& AFamily) {
+  InstallJapaneseFontSubstitutions();
+  // The substitutes come in lower case: the installed families give the names.
+  const QStringList installed = QFontDatabase::families();
+  QStringList fallbacks;
+  for (const QString& wanted : QFont::substitutes(AFamily) + JapaneseGothic()) {
+    for (const QString& family : installed) {
+      if (family.compare(wanted, Qt::CaseInsensitive) == 0 &&
+          family.compare(AFamily, Qt::CaseInsensitive) != 0 && !fallbacks.contains(family))
+        fallbacks << family;
+    }
+  }
+  return fallbacks;
 }
 
 namespace {
@@ -62,7 +86,24 @@ QCache<FontKey, QFont>& FontCache() {
   return cache;
 }
 
+// The fonts the passes under way keep, and how many passes there are.
+struct TPassFonts {
+  int Passes = 0;
+  QHash<FontKey, QFont> Fonts;
+};
+
+TPassFonts& PassFonts() {
+  static TPassFonts pass;
+  return pass;
+}
+
 }  // namespace
+
+TKRTFontPass::TKRTFontPass() { ++PassFonts().Passes; }
+
+TKRTFontPass::~TKRTFontPass() {
+  if (--PassFonts().Passes == 0) PassFonts().Fonts.clear();
+}
 
 QFont TKRTFont::ToQFont() const {
   InstallJapaneseFontSubstitutions();
@@ -74,7 +115,10 @@ QFont TKRTFont::ToQFont() const {
                                     (Underline ? 8 : 0)};
   QCache<FontKey, QFont>& cache = FontCache();
   if (const QFont* q = cache.object(key)) return *q;
-  QFont q = BuildQFont(*this);
+  TPassFonts& pass = PassFonts();
+  const auto kept = pass.Fonts.constFind(key);
+  QFont q = kept != pass.Fonts.constEnd() ? *kept : BuildQFont(*this);
+  if (pass.Passes > 0) pass.Fonts.insert(key, q);
   cache.insert(key, new QFont(q));
   return q;
 }

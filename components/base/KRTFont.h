@@ -4,6 +4,7 @@
 // an installed Japanese font.
 
 #include <QFont>
+#include <QStringList>
 #include <cstdint>
 #include <string>
 
@@ -42,6 +43,22 @@ struct TKRTFont {
 // The number of built fonts the cache holds now (at most KRT_FONT_CACHE_SIZE).
 int CachedFontCount();
 
+// While one lives, every font built stays built, beyond the cache's size: a
+// pass over every box (an export) builds and measures each distinct font
+// once, instead of evicting in turn the fonts it is about to use again, and
+// lets them all go at its end. Passes may nest.
+class TKRTFontPass {
+ public:
+  TKRTFontPass();
+  ~TKRTFontPass();
+  TKRTFontPass(const TKRTFontPass&) = delete;
+  TKRTFontPass& operator=(const TKRTFontPass&) = delete;
+};
+
 // Maps "ＭＳ ゴシック", "MS Gothic", "MS UI Gothic" and their kin to the
 // Japanese fonts installed here. Idempotent; ToQFont calls it.
 void InstallJapaneseFontSubstitutions();
+
+// The installed fonts that draw Japanese text in AFamily's place, best
+// first: its substitutes, then the Japanese gothic fonts.
+QStringList JapaneseFallbackFamilies(const QString& AFamily);

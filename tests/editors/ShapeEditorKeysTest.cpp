@@ -276,3 +276,32 @@ TEST_F(ShapeEditorKeys, EscapeKeepsTheTypedTextForTheCommit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Showing the same caption again keeps the document as it is (a caption of
+// megabytes is not laid out anew), but never keeps what was typed or undone.
+TEST(CaptionEditReload, SameCaptionAgainShowsItAsLoaded) {
+  TFLMCaptionEdit edit;
+  edit.show();
+  edit.SetText("ab\r\ncd");
+  edit.SetCaretLineColumn(2, 3);
+  edit.SetText("ab\r\ncd");
+  EXPECT_EQ(edit.Text(), "ab\r\ncd");
+  EXPECT_EQ(edit.CaretLine(), 1);
+  EXPECT_EQ(edit.CaretColumn(), 1);
+
+  SendKey(&edit, Qt::Key_X, Qt::NoModifier);
+  ASSERT_EQ(edit.Text(), " ab\r\ncd");
+  edit.SetText("ab\r\ncd");
+  EXPECT_EQ(edit.Text(), "ab\r\ncd");
+
+  // Typed and taken back: the bytes are the loaded ones, the document no longer is.
+  SendKey(&edit, Qt::Key_X, Qt::NoModifier);
+  edit.undo();
+  edit.SetText("ab\r\ncd");
+  EXPECT_EQ(edit.Text(), "ab\r\ncd");
+  EXPECT_FALSE(edit.document()->isUndoAvailable());
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "HostileFiles.h"
@@ -84,7 +85,7 @@ TEST_F(CommandLine, PlainFilesAskForTheEditor) {
 
 TEST_F(CommandLine, HelpAndVersion) {
   EXPECT_EQ(Run({"--help"}), 0);
-  for (const char* option : {"--export", "--dump-layout", "--run", "--output", "--sheet", "--background"})
+  for (const char* option : {"--export", "--dump-layout", "--run", "--output", "--sheet", "--background", "--scale"})
     EXPECT_TRUE(Out.contains(QLatin1String(option))) << option;
   EXPECT_EQ(Run({"--version"}), 0);
   EXPECT_TRUE(Out.startsWith(QCoreApplication::applicationName())) << Out.toStdString();
@@ -111,6 +112,12 @@ TEST_F(CommandLine, BadUsage) {
       {{"--paste-outline", Path("o.txt"), note}, "--output"},
       {{"--paste-outline", Path("o.txt"), "--dump-layout", note}, "一つだけ"},
       {{"--dump-layout", "--sheet", "0", note}, "--sheet"},
+      {{"--dump-layout", "--scale", "2", note}, "--scale"},
+      {{"--export", Path("x.png"), "--scale", "0", note}, "0.1"},
+      {{"--export", Path("x.png"), "--scale", "4.01", note}, "4.01"},
+      {{"--export", Path("x.png"), "--scale", "zwei", note}, "zwei"},
+      {{"--export", Path("x.png"), "--scale", "nan", note}, "nan"},
+      {{"--export", Path("x.svg"), "--scale", "2", note}, "--scale"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), 2) << c.args.join(' ').toStdString();
@@ -248,6 +255,16 @@ TEST_F(CommandLine, ExportsTheChosenSheet) {
   const QString text = QString::fromUtf8(svg.readAll());
   for (const char* caption : {"条件", "値1", "値2", "繰返"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption;
+}
+
+TEST_F(CommandLine, ExportsAtAScale) {
+  const QString note = Path("note.lumo");
+  const QSize sheet(280, 280);
+  for (const auto& [scale, file, size] : {std::tuple{"2", "x2.png", sheet * 2}, std::tuple{"0.5", "half.jpg", sheet / 2},
+                                          std::tuple{"4", "x4.bmp", sheet * 4}}) {
+    ASSERT_EQ(Run({"--export", Path(file), "--scale", scale, note}), 0) << Err.toStdString();
+    EXPECT_EQ(QImageReader(Path(file)).size(), size) << file;
+  }
 }
 
 TEST_F(CommandLine, DumpsEveryBoxOfEverySheet) {

@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -136,6 +138,25 @@ TEST_F(ImageForm, FilledBmpUsesTheButtonColour) {
   Form.FFileName_ed->SetFileName(path);
   Form.FOk_btn->click();
   EXPECT_EQ(QImage(path).pixel(0, 0), qRgb(1, 2, 3));
+}
+
+// The scale sits below the format group, starts at 1 and stays chosen.
+TEST_F(ImageForm, ScaleChoiceWritesTheScaledPicture) {
+  EXPECT_EQ(Form.FScale_lbl->text(), QStringLiteral("倍率"));
+  EXPECT_GE(Form.FScale_cmb->geometry().top(), Form.FImageExt_rgrp->geometry().bottom());
+  EXPECT_EQ(Form.Scale(), 1.0);
+  EXPECT_GE(Form.FScale_cmb->findData(0.5), 0);
+  Form.FScale_cmb->setCurrentIndex(Form.FScale_cmb->findData(2.0));
+  EXPECT_EQ(Form.FScale_cmb->currentText(), QStringLiteral("2 倍"));
+  Form.show();
+  Choose(1);
+  const QString path = Dir.filePath("out.jpg");
+  Form.FFileName_ed->SetFileName(path);
+  Form.FOk_btn->click();
+  EXPECT_TRUE(Errors.empty());
+  EXPECT_EQ(QImage(path).size(), QSize(View.DiagramWidth(), View.DiagramHeight()) * 2);
+  Form.show();
+  EXPECT_EQ(Form.Scale(), 2.0);
 }
 
 TEST_F(ImageForm, FailureKeepsTheDialogOpen) {

@@ -117,3 +117,39 @@ TEST(Font, CacheOfBuiltFontsStaysBounded) {
   EXPECT_EQ(QFontInfo(f.ToQFont()).pointSize(), 12);
   EXPECT_EQ(f.ToQFont(), f.ToQFont());
 }
+
+namespace {
+
+// A pass keeps every font it built, beyond the cache's size, and only
+// until it ends: the same shared font comes back after a turn through more
+// fonts than the cache holds.
+TEST(FontPass, KeepsEveryFontItBuiltUntilItEnds) {
+  TKRTFont first;
+  first.Name = "IPAGothic";
+  first.Size = 9;
+  const auto turn = [] {
+    TKRTFont other;
+    other.Name = "IPAGothic";
+    for (int size = 100; size < 100 + 2 * KRT_FONT_CACHE_SIZE; ++size) {
+      other.Size = size;
+      other.ToQFont();
+    }
+  };
+  QFont kept;
+  {
+    const TKRTFontPass pass;
+    kept = first.ToQFont();
+    turn();
+    {
+      const TKRTFontPass inner;
+    }
+    EXPECT_TRUE(first.ToQFont().isCopyOf(kept)) << "the inner pass let the fonts go";
+    turn();
+    EXPECT_TRUE(first.ToQFont().isCopyOf(kept));
+  }
+  turn();
+  EXPECT_FALSE(first.ToQFont().isCopyOf(kept)) << "kept after the pass";
+  EXPECT_LE(CachedFontCount(), KRT_FONT_CACHE_SIZE);
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+#pragma once
+// SVG pictures name the note's fonts, which are often Windows faces
+// ("ＭＳ ゴシック") that other systems lack; a viewer that falls back to a
+// Latin font shows Japanese captions as empty boxes. Each named font is
+// followed by the installed Japanese fonts and the generic sans-serif.
+
+#include <QByteArray>
+
+// The SVG text with every font-family attribute given its fallbacks.
+QByteArray LMSvgWithFallbackFonts(const QByteArray& ASvg);
