@@ -96,7 +96,7 @@ TEST_F(JsonConf, FilesNotRegularOrTooLargeAreRefusedNamingFileAndCause) {
   const struct {
     const char* Name;
     const char* Cause;
-  } cases[] = {{"large.conf", "ファイルが大きすぎます（上限 1 MB）"},
+  } cases[] = {{"large.conf", "ファイルが大きすぎます (上限 1 MB)"},
                {"zero.conf", "通常のファイルではありません"},
                {"folder.conf", "フォルダです"}};
   for (const auto& c : cases) {
