@@ -15,6 +15,8 @@ QString ToQString(std::string_view s) { return QString::fromUtf8(s.data(), qsize
 // The toolkit keeps text positions in 26.6 fixed point, which wraps past 2^25
 // pixels. Text is measured and drawn in spans well below that.
 constexpr qint64 kTextSpanBudget = qint64(1) << 23;
+// Below this many device pixels of line height no character can be read.
+constexpr double kReadableTextHeight = 6.0;
 
 // Bytes of one measured piece of a line. Lines up to this length (every
 // ordinary caption) are measured whole, exactly as the toolkit measures them.
@@ -133,6 +135,7 @@ void TKRTCanvas::TextOut(int x, int y, const std::string& text) {
   if (Brush.Style != TKRTBrushStyle::Clear) {
     FPainter.fillRect(QRect(at, TextExtent(text)), ColorToQColor(Brush.Color));
   }
+  if (TextShownAsBar()) return DrawTextBar(at.x(), at.y(), TextExtent(text).width());
   ApplyFont();
   FPainter.drawText(at.x(), at.y() + FMetrics.ascent(), ToQString(DrawnPart(FMetrics, text)));
 }
@@ -149,6 +152,7 @@ TKRTShapedText::TKRTShapedText(const std::string& text, const QFont& font)
 }
 
 void TKRTCanvas::TextOut(int x, int y, const TKRTShapedText& text) {
+  if (TextShownAsBar()) return DrawTextBar(x + FOrigin.x(), y + FOrigin.y(), text.FWidth);
   FPainter.setPen(ColorToQColor(FFont.Color));
   // On the baseline TextOut uses: the font's ascent below the top.
   const QPointF origin(x + FOrigin.x(), y + FOrigin.y() + FMetrics.ascent() - text.FLineAscent);
@@ -187,7 +191,19 @@ void TKRTCanvas::DrawLine(QRect line, std::string_view text, bool centred, const
     x += (qint64(line.width()) - TextExtentIn(FMetrics, text).width()) / 2;
   }
   if (x > visible.right() || x + kTextSpanBudget < visible.left()) return;
+  if (TextShownAsBar()) return DrawTextBar(int(x), line.top(), TextExtentIn(FMetrics, drawn).width());
   FPainter.drawText(QPoint(int(x), line.top() + FMetrics.ascent()), ToQString(drawn));
+}
+
+bool TKRTCanvas::TextShownAsBar() const {
+  const QPaintDevice* device = FPainter.device();
+  return device && device->devType() == QInternal::Widget &&
+         FMetrics.height() * FPainter.worldTransform().m22() < kReadableTextHeight;
+}
+
+void TKRTCanvas::DrawTextBar(int x, int top, int width) {
+  const int h = FMetrics.height();
+  FPainter.fillRect(QRect(x, top + h / 4, width, std::max(1, h / 2)), QColor(0xA0, 0xA0, 0xA0));
 }
 
 QRect TKRTCanvas::VisibleArea() const {
