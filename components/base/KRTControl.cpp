@@ -242,6 +242,8 @@ QRect TKRTControlHost::WidgetToContent(const QRect& r) const {
   return QRect(from, WidgetToContent(r.bottomRight()));
 }
 
+QRect TKRTControlHost::ShownArea() const { return WidgetToContent(FWidget.rect()); }
+
 QPoint TKRTControlHost::EventPos(const QSinglePointEvent* e) const {
   return WidgetToContent(e->position().toPoint());
 }

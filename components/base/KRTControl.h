@@ -158,7 +158,7 @@ class TKRTControlHost {
   QRect ContentToWidget(const QRect& r) const;
   // The part of the picture the widget's pixels show, or the part of the
   // picture a rectangle of the widget shows.
-  QRect ShownArea() const { return WidgetToContent(FWidget.rect()); }
+  QRect ShownArea() const;
   QRect WidgetToContent(const QRect& r) const;
 
   // Coalesces repaint requests into one update of the host widget.

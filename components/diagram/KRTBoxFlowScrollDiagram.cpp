@@ -181,6 +181,8 @@ void TKRTBoxFlowScrollDiagram::ZoomIn() { ZoomAbout(KRTZoom::StepIn(Zoom()), vie
 
 void TKRTBoxFlowScrollDiagram::ZoomOut() { ZoomAbout(KRTZoom::StepOut(Zoom()), viewport()->rect().center()); }
 
+void TKRTBoxFlowScrollDiagram::ZoomToActualSize() { ZoomAbout(1.0, viewport()->rect().center()); }
+
 void TKRTBoxFlowScrollDiagram::ZoomToFit() {
   // Measured against the whole viewport: at the fitted scale no bar is needed.
   FDiagram->ApplyAutoSize();

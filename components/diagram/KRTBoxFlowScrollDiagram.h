@@ -99,6 +99,7 @@ class TKRTBoxFlowScrollDiagram : public QAbstractScrollArea, public TKRTObject {
   // the window from its top left.
   void ZoomIn();
   void ZoomOut();
+  void ZoomToActualSize();
   void ZoomToFit();
 
   // --- handlers the view installs on its diagram and on every box
