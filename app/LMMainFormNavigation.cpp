@@ -139,7 +139,7 @@ bool TFLMMainForm::NavigationFilter(QObject* AWatched, QEvent* AEvent) {
       if (!view || AWatched != view->Diagram()) return false;
       auto* event = static_cast<QContextMenuEvent*>(AEvent);
       TKRTBoxFlowDiagram* D = view->Diagram();
-      auto* shape = static_cast<TKRTShape*>(D->ControlAtPos(event->pos()));
+      auto* shape = static_cast<TKRTShape*>(D->ControlAtPos(D->WidgetToContent(event->pos())));
       TKRTScreenTransition* node = shape ? D->NodeOfShape(shape) : nullptr;
       if (!node) return false;
       Guard([&] {

@@ -135,7 +135,7 @@ void TKRTCanvas::TextOut(int x, int y, const std::string& text) {
   if (Brush.Style != TKRTBrushStyle::Clear) {
     FPainter.fillRect(QRect(at, TextExtent(text)), ColorToQColor(Brush.Color));
   }
-  if (TextShownAsBar()) return DrawTextBar(at.x(), at.y(), TextExtent(text).width());
+  if (TextShownAsBar()) return DrawTextBar(at.x(), at.y(), BarWidth(text));
   ApplyFont();
   FPainter.drawText(at.x(), at.y() + FMetrics.ascent(), ToQString(DrawnPart(FMetrics, text)));
 }
@@ -184,6 +184,11 @@ void TKRTCanvas::TextRect(const QRect& rect, const std::string& text, int flags)
 }
 
 void TKRTCanvas::DrawLine(QRect line, std::string_view text, bool centred, const QRect& visible) {
+  if (TextShownAsBar()) {
+    const int width = BarWidth(text);
+    const qint64 x = line.left() + (centred ? (qint64(line.width()) - width) / 2 : 0);
+    return DrawTextBar(ClampCoord(x), line.top(), width);
+  }
   const std::string_view drawn = DrawnPart(FMetrics, text);
   qint64 x = line.left();
   // A line drawn cut starts at the left: its full width is not drawn anyway.
@@ -191,7 +196,6 @@ void TKRTCanvas::DrawLine(QRect line, std::string_view text, bool centred, const
     x += (qint64(line.width()) - TextExtentIn(FMetrics, text).width()) / 2;
   }
   if (x > visible.right() || x + kTextSpanBudget < visible.left()) return;
-  if (TextShownAsBar()) return DrawTextBar(int(x), line.top(), TextExtentIn(FMetrics, drawn).width());
   FPainter.drawText(QPoint(int(x), line.top() + FMetrics.ascent()), ToQString(drawn));
 }
 
@@ -199,6 +203,19 @@ bool TKRTCanvas::TextShownAsBar() const {
   const QPaintDevice* device = FPainter.device();
   return device && device->devType() == QInternal::Widget &&
          FMetrics.height() * FPainter.worldTransform().m22() < kReadableTextHeight;
+}
+
+// Estimated from the characters, half the line height for a narrow one and
+// the whole for a wide one: measuring (shaping) the text would cost more
+// than all the rest of a view full of boxes.
+int TKRTCanvas::BarWidth(std::string_view text) const {
+  qint64 halves = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) == 0x80) continue;  // within a character
+    halves += byte >= 0xE1 ? 2 : 1;       // from U+1100 on: the wide scripts
+  }
+  return ClampExtent(halves * FMetrics.height() / 2);
 }
 
 void TKRTCanvas::DrawTextBar(int x, int top, int width) {

@@ -109,6 +109,7 @@ class TKRTCanvas {
   // On screen, text scaled below a readable height is drawn as a grey bar
   // of its width: as informative and far cheaper. Pictures keep their text.
   bool TextShownAsBar() const;
+  int BarWidth(std::string_view text) const;
   void DrawTextBar(int x, int top, int width);
   void DrawLine(QRect line, std::string_view text, bool centred, const QRect& visible);
 

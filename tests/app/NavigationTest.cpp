@@ -2,6 +2,7 @@
 // items, the key list, the title and status bar, the right click on a box.
 #include <QAction>
 #include <QCommandLineParser>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -366,6 +367,22 @@ TEST_F(Zoom, KeysStepEachSheetKeepsItsZoomAndTheFileHoldsNone) {
   EXPECT_EQ(Shown(), "89 %");
   Form->FFitToWindow_mitem->trigger();
   EXPECT_EQ(Shown(), QString("%1 %").arg(KRTZoom::Percent(KRTZoom::ToFit(D().Extent(), View()->maximumViewportSize()))).toStdString());
+}
+
+TEST_F(Zoom, ClicksAndRightClicksHitTheBoxAsTheZoomShowsIt) {
+  for (const double zoom : {0.5, 2.5}) {
+    Build("A(B,C)", "A");
+    View()->SetZoom(zoom);
+    SCOPED_TRACE(zoom);
+    const QPoint c = D().ContentToWidget(N("C")->Shape()->BoundsRect().center());
+    QContextMenuEvent right(QContextMenuEvent::Mouse, c, D().mapToGlobal(c));
+    QApplication::sendEvent(&D(), &right);
+    EXPECT_EQ(Selected(), "C");
+    ASSERT_EQ(QApplication::activePopupWidget(), static_cast<QWidget*>(Form->FEdit_menu));
+    Form->FEdit_menu->close();
+    QTest::mouseClick(&D(), Qt::LeftButton, {}, D().ContentToWidget(N("B")->Shape()->BoundsRect().center()));
+    EXPECT_EQ(Selected(), "B");
+  }
 }
 
 TEST_F(Zoom, TheCaptionEditorTakesTheZoomedBoxAndFontButCompositionKeepsTheKeys) {

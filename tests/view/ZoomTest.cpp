@@ -46,6 +46,8 @@ TEST(ZoomSteps, WheelFitAndLimits) {
   EXPECT_DOUBLE_EQ(KRTZoom::ToFit({100000, 10}, {100, 100}), 0.1);
 }
 
+// The view's own suite name belongs to the other files' fixture.
+class ZoomedView : public ScrollView {};
 class ZoomedClicks : public ScrollView, public ::testing::WithParamInterface<double> {};
 
 // Each box, brought near the viewport's top left, is selected by a click at
@@ -81,7 +83,7 @@ TEST_P(ZoomedClicks, SelectTheBoxUnderThePointer) {
 INSTANTIATE_TEST_SUITE_P(Zooms, ZoomedClicks, ::testing::Values(0.1, 0.33, 0.5, 1.5, 4.0),
                          [](const auto& info) { return std::to_string(KRTZoom::Percent(info.param)) + "Percent"; });
 
-TEST_F(ScrollView, CtrlWheelZoomsAboutThePointer) {
+TEST_F(ZoomedView, CtrlWheelZoomsAboutThePointer) {
   BuildGrid(6, 9);
   SetBars(100, 80);
   const QPoint pointer(150, 120);
@@ -101,7 +103,7 @@ TEST_F(ScrollView, CtrlWheelZoomsAboutThePointer) {
   EXPECT_EQ(Bars(), bars);
 }
 
-TEST_F(ScrollView, DragAtHalfZoomRehangsTheBoxUnderThePointer) {
+TEST_F(ZoomedView, DragAtHalfZoomRehangsTheBoxUnderThePointer) {
   view.SetIsShapeDragDrop(true);
   const std::vector<TNode*> c = BuildColumn(3);
   view.SetZoom(0.5);
@@ -123,7 +125,7 @@ TEST_F(ScrollView, DragAtHalfZoomRehangsTheBoxUnderThePointer) {
   EXPECT_EQ(c[2]->Parent(), c[0]);
 }
 
-TEST_F(ScrollView, CaptionEditorCoversTheZoomedBoxAndFollowsTheZoom) {
+TEST_F(ZoomedView, CaptionEditorCoversTheZoomedBoxAndFollowsTheZoom) {
   const std::vector<TNode*> nodes = BuildGrid(2, 3);
   auto* editor = new QWidget(view.viewport());
   view.SetInplaceEditor(editor);
@@ -139,7 +141,7 @@ TEST_F(ScrollView, CaptionEditorCoversTheZoomedBoxAndFollowsTheZoom) {
   }
 }
 
-TEST_F(ScrollView, FitShowsTheWholeDiagramWithoutBars) {
+TEST_F(ZoomedView, FitShowsTheWholeDiagramWithoutBars) {
   const std::vector<TNode*> nodes = BuildGrid(6, 9);
   SetBars(200, 100);
   view.ZoomToFit();
@@ -158,6 +160,46 @@ TEST_F(ScrollView, FitShowsTheWholeDiagramWithoutBars) {
   EXPECT_GT(view.Zoom(), 2.0);
   EXPECT_EQ(VBar()->maximum(), 0);
   EXPECT_TRUE(ShowsWhatTheBarsSay());
+}
+
+}  // namespace
+
+namespace {
+
+// Blocks of 5 by 2 pixels of the bars' grey: a bar, never an edge of a
+// glyph smoothed to grey.
+int GreyBars(const QImage& AImage) {
+  const QImage image = AImage.convertToFormat(QImage::Format_RGB32);
+  const auto grey = [&](int x, int y) { return image.pixel(x, y) == qRgb(0xA0, 0xA0, 0xA0); };
+  int n = 0;
+  for (int y = 0; y + 1 < image.height(); ++y)
+    for (int x = 0; x + 4 < image.width(); ++x) {
+      bool block = true;
+      for (int dy = 0; dy < 2 && block; ++dy)
+        for (int dx = 0; dx < 5 && block; ++dx) block = grey(x + dx, y + dy);
+      n += block;
+    }
+  return n;
+}
+
+// On screen, captions too small to read become grey bars; a picture drawn
+// at the same scale (an export, a print) keeps its text.
+TEST_F(ZoomedView, CaptionsTooSmallToReadAreGreyBarsOnScreenOnly) {
+  view.LoadFromJSONText(R"({ "rootShapes" : [{ "caption" : "ログイン画面 login", "shapes" : [)"
+                        R"({ "caption" : "a\r\nbb", "shapes" : [] }] }] })");
+  Settle();
+  const auto onScreen = [&] { return GreyBars(view.viewport()->grab().toImage()); };
+  EXPECT_EQ(onScreen(), 0);
+  view.SetZoom(0.25);
+  Settle();
+  EXPECT_GT(onScreen(), 0);
+  QImage picture(200, 100, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QPainter p(&picture);
+  p.scale(0.25, 0.25);
+  D()->PaintArea(p, QRect(QPoint(0, 0), D()->Extent()));
+  p.end();
+  EXPECT_EQ(GreyBars(picture), 0);
 }
 
 }  // namespace
