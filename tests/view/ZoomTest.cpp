@@ -166,19 +166,18 @@ TEST_F(ZoomedView, FitShowsTheWholeDiagramWithoutBars) {
 
 namespace {
 
-// Blocks of 5 by 2 pixels of the bars' grey: a bar, never an edge of a
-// glyph smoothed to grey.
+// Runs of 8 pixels of the bars' grey: a bar, never an edge of a glyph
+// smoothed to grey.
 int GreyBars(const QImage& AImage) {
   const QImage image = AImage.convertToFormat(QImage::Format_RGB32);
-  const auto grey = [&](int x, int y) { return image.pixel(x, y) == qRgb(0xA0, 0xA0, 0xA0); };
   int n = 0;
-  for (int y = 0; y + 1 < image.height(); ++y)
-    for (int x = 0; x + 4 < image.width(); ++x) {
-      bool block = true;
-      for (int dy = 0; dy < 2 && block; ++dy)
-        for (int dx = 0; dx < 5 && block; ++dx) block = grey(x + dx, y + dy);
-      n += block;
+  for (int y = 0; y < image.height(); ++y) {
+    int run = 0;
+    for (int x = 0; x < image.width(); ++x) {
+      run = image.pixel(x, y) == qRgb(0xA0, 0xA0, 0xA0) ? run + 1 : 0;
+      n += run == 8;
     }
+  }
   return n;
 }
 
