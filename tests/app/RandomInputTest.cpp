@@ -368,7 +368,6 @@ class RandomInput : public ::testing::Test {
   struct TShadow {
     const TLNNote* Note = nullptr;
     const TLNSheet* Shown = nullptr;
-    double Zoom = 1.0;
     bool Editing = false;
     std::string Live;
     std::map<const TLNSheet*, std::string> Texts;
@@ -378,7 +377,6 @@ class RandomInput : public ::testing::Test {
     s.Note = Note();
     if (!s.Note || !D()) return s;
     s.Shown = Note()->CurrentSheet();
-    s.Zoom = View()->Zoom();
     s.Editing = Editing();
     s.Live = D()->JSONText();
     for (int i = 0; i < Note()->SheetCount(); ++i) s.Texts[Note()->Sheets(i)] = Note()->Sheets(i)->DiagramText();
@@ -405,10 +403,6 @@ class RandomInput : public ::testing::Test {
       if (alive) ASSERT_EQ(sheet->DiagramText(), text) << Trail();
     }
     if (shown == ABefore.Shown) return;
-    // Each sheet comes back at the zoom it was left at.
-    const auto left = SheetZooms.find(shown);
-    if (left != SheetZooms.end()) ASSERT_EQ(View()->Zoom(), left->second) << "zoom of the sheet entered" << Trail();
-    SheetZooms[ABefore.Shown] = ABefore.Zoom;
     // A switch: the diagram on show is the sheet entered (an undo or a redo
     // then takes back or makes its step there), and the sheet left took what
     // was on show.
@@ -451,6 +445,19 @@ class RandomInput : public ::testing::Test {
       }
     }
   }
+  // Each sheet comes back at the zoom it was left at, however it was left
+  // (its note need not be the one on show then).
+  void CheckSheetZooms() {
+    if (!Note() || !View()) return;
+    const TLNSheet* shown = Note()->CurrentSheet();
+    auto& last = LastShown[Note()];
+    if (last.first && last.first != shown) {
+      SheetZooms[last.first] = last.second;
+      const auto left = SheetZooms.find(shown);
+      if (left != SheetZooms.end()) ASSERT_EQ(View()->Zoom(), left->second) << "zoom of the sheet entered" << Trail();
+    }
+    last = {shown, View()->Zoom()};
+  }
   // A sheet that left every note (deleted, or its note closed) may be freed
   // and its address taken by a new sheet.
   void ForgetGoneSheets() {
@@ -459,6 +466,8 @@ class RandomInput : public ::testing::Test {
       for (int i = 0; i < Form->Notes().Notes(n)->SheetCount(); ++i) present.insert(Form->Notes().Notes(n)->Sheets(i));
     for (auto it = SheetZooms.begin(); it != SheetZooms.end();)
       it = present.count(it->first) ? std::next(it) : SheetZooms.erase(it);
+    for (auto it = LastShown.begin(); it != LastShown.end();)
+      it = present.count(it->second.first) ? std::next(it) : LastShown.erase(it);
   }
   // After a save: what the note holds now is its clean state.
   void Saved() {
@@ -468,6 +477,7 @@ class RandomInput : public ::testing::Test {
   void CheckAfterEvent(const TShadow& ABefore) {
     QApplication::processEvents();
     ASSERT_NO_FATAL_FAILURE(CheckSheets(ABefore));
+    ASSERT_NO_FATAL_FAILURE(CheckSheetZooms());
     ForgetGoneSheets();
     if (D()) ASSERT_EQ(ForestFault(*D()), "") << Trail();
     if (TFLMShapeEditor* editor = Note() ? Note()->CaptionEditor() : nullptr) {
@@ -520,8 +530,9 @@ class RandomInput : public ::testing::Test {
   std::unique_ptr<TFLMMainForm> Form;
   std::deque<std::string> Recent;
   std::map<const TLNNote*, std::string> CleanContent;
-  // The zoom each sheet was left at.
+  // The zoom each sheet was left at, and each note's sheet on show with its zoom.
   std::map<const TLNSheet*, double> SheetZooms;
+  std::map<const TLNNote*, std::pair<const TLNSheet*, double>> LastShown;
   unsigned long Events = 0;
   // The event was an undo or a redo, which may show another sheet and then change it.
   bool Stepped = false;
