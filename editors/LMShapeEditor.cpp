@@ -149,8 +149,7 @@ void TFLMShapeEditor::SetEditorFont(const TKRTFont& AFont) {
 
 void TFLMShapeEditor::ApplyZoomToFont() {
   QFont font = FEditorFont.ToQFont();
-  const TKRTBoxFlowScrollDiagram* view = ParentView();
-  const double zoom = view ? view->Zoom() : 1.0;
+  const double zoom = ViewZoom();
   if (zoom != 1.0) {
     if (font.pixelSize() > 0) font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * zoom))));
     else font.setPointSizeF(std::max(0.5, font.pointSizeF() * zoom));
@@ -161,7 +160,8 @@ void TFLMShapeEditor::ApplyZoomToFont() {
 QPoint TFLMShapeEditor::PADPopupPoint() const {
   const QRect caret = FEditor->cursorRect();
   QPoint at = FEditor->viewport()->mapToGlobal(caret.topLeft());
-  at.ry() -= StoredHeight(FEditorFont, FEditor);
+  // The text is shown at the view's zoom, and so is its height.
+  at.ry() -= int(std::lround(StoredHeight(FEditorFont, FEditor) * ViewZoom()));
   return at;
 }
 
@@ -209,6 +209,11 @@ void TFLMShapeEditor::FVisibled_timerTimer() {
   FEditor->setFocus();
 }
 
+double TFLMShapeEditor::ViewZoom() const {
+  const TKRTBoxFlowScrollDiagram* view = ParentView();
+  return view ? view->Zoom() : 1.0;
+}
+
 TKRTBoxFlowScrollDiagram* TFLMShapeEditor::ParentView() const {
   QWidget* p = parentWidget();
   if (auto* view = qobject_cast<TKRTBoxFlowScrollDiagram*>(p)) return view;
@@ -225,7 +230,7 @@ void TFLMShapeEditor::FitToView() {
   const bool pad = view->DiagramType() == bfdtPAD;
   FToolBar->setVisible(pad);
   SetBaseBevels(pad);
-  const int gap = int(std::lround(view->Gap() * view->Zoom()));
+  const int gap = int(std::lround(view->Gap() * ViewZoom()));
   resize(width() + gap, height() + gap);
 }
 

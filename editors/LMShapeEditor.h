@@ -77,6 +77,8 @@ class TFLMShapeEditor : public QFrame, public TKRTObject {
   // The view the frame lies on: its parent, or the view whose client area
   // is its parent. None when the frame was placed elsewhere.
   TKRTBoxFlowScrollDiagram* ParentView() const;
+  // The zoom of that view, 1 without one.
+  double ViewZoom() const;
   void FitToView();
   // Hands the focus back to the diagram the frame was editing on.
   void FocusDiagram();

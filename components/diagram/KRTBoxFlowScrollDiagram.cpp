@@ -78,6 +78,7 @@ void TKRTBoxFlowScrollDiagram::DoOnClickShape(TKRTObject* Sender) {
 
 // One line, then the view's own step, so a notch goes about as far as in
 // other programs. The diagram takes the event: nothing scrolls a third time.
+// With Ctrl the notch zooms about the pointer instead.
 void TKRTBoxFlowScrollDiagram::DoOnMouseWheel(TKRTObject* Sender, Qt::KeyboardModifiers Shift, int WheelDelta,
                                               QPoint MousePos, bool&) {
   if (Shift.testFlag(Qt::ControlModifier)) {
@@ -192,7 +193,7 @@ void TKRTBoxFlowScrollDiagram::ZoomToFit() {
 }
 
 QSize TKRTBoxFlowScrollDiagram::ZoomedExtent() const {
-  // Within the range a bar's value plus a page can hold.
+  // Held to 2^30, so a bar's value plus a page still fits an int at 400 %.
   const auto scaled = [this](int AExtent) {
     return int(std::min(std::ceil(AExtent * Zoom()), double(1 << 30)));
   };
