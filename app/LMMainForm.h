@@ -204,6 +204,11 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   QAction* FFindPrior_mitem = nullptr;
   QAction* FNextSheet_mitem = nullptr;
   QAction* FPriorSheet_mitem = nullptr;
+  QMenu* FView_menu = nullptr;
+  QAction* FZoomIn_mitem = nullptr;
+  QAction* FZoomOut_mitem = nullptr;
+  QAction* FActualSize_mitem = nullptr;
+  QAction* FFitToWindow_mitem = nullptr;
   QMenu* FHelp_menu = nullptr;
   QAction* FKeyList_mitem = nullptr;
   QAction* FAbout_mitem = nullptr;
@@ -267,6 +272,8 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   bool NavigationFilter(QObject* AWatched, QEvent* AEvent);
   // The window's own short cuts wait while a tab is renamed or text composed.
   bool ShortCutsPaused() const;
+  // Zooms the diagram on show as AZoom does; the status bar shows the zoom.
+  void ZoomCurrentView(void (TKRTBoxFlowScrollDiagram::*AZoom)());
   bool AskToCloseModified();
 
   std::unique_ptr<ILMQuestions> FOwnQuestions;

@@ -61,6 +61,17 @@ void TFLMMainForm::CreateNavigation() {
   FNextSheet_mitem = item(FDocument_menu, "次のシート(&N)", Qt::CTRL | Qt::Key_PageDown, [this] { ShowSheetBeside(+1); });
   FPriorSheet_mitem = item(FDocument_menu, "前のシート(&P)", Qt::CTRL | Qt::Key_PageUp, [this] { ShowSheetBeside(-1); });
 
+  // The zoom belongs to the sheet on show and lasts for the session.
+  FView_menu = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+  FZoomIn_mitem = item(FView_menu, "拡大(&I)", Qt::CTRL | Qt::Key_Plus,
+                       [this] { ZoomCurrentView(&TKRTBoxFlowScrollDiagram::ZoomIn); });
+  FZoomOut_mitem = item(FView_menu, "縮小(&O)", Qt::CTRL | Qt::Key_Minus,
+                        [this] { ZoomCurrentView(&TKRTBoxFlowScrollDiagram::ZoomOut); });
+  FActualSize_mitem = item(FView_menu, "100 %(&A)", Qt::CTRL | Qt::Key_0,
+                           [this] { ZoomCurrentView(&TKRTBoxFlowScrollDiagram::ZoomToActualSize); });
+  FFitToWindow_mitem = item(FView_menu, "ウィンドウに合わせる", QKeySequence(),
+                            [this] { ZoomCurrentView(&TKRTBoxFlowScrollDiagram::ZoomToFit); });
+
   FHelp_menu = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
   FKeyList_mitem = item(FHelp_menu, "キー操作一覧(&K)", Qt::Key_F1, [this] { ShowKeyList(); });
   FAbout_mitem = item(FHelp_menu, "Lumora について(&A)", QKeySequence(), [this] { ShowAbout(); });
@@ -88,6 +99,13 @@ void TFLMMainForm::ShowSheetBeside(int AStep) {
   note->TabBar()->SetSelectIndex(((note->TabBar()->SelectIndex() + AStep) % count + count) % count);
 }
 
+void TFLMMainForm::ZoomCurrentView(void (TKRTBoxFlowScrollDiagram::*AZoom)()) {
+  TKRTBoxFlowScrollDiagram* view = CurrentDiagram();
+  if (!view) return;
+  (view->*AZoom)();
+  FStatusInfo->Schedule();
+}
+
 void TFLMMainForm::OpenFindBar() {
   CommitCaption();
   FFind_bar->Open();
@@ -111,6 +129,7 @@ bool TFLMMainForm::NavigationFilter(QObject* AWatched, QEvent* AEvent) {
     case QEvent::KeyPress:
     case QEvent::MouseButtonRelease:
     case QEvent::Drop:
+    case QEvent::Wheel:
       // Anything the user does may change the title or the status bar.
       FStatusInfo->Schedule();
       return false;
@@ -120,7 +139,7 @@ bool TFLMMainForm::NavigationFilter(QObject* AWatched, QEvent* AEvent) {
       if (!view || AWatched != view->Diagram()) return false;
       auto* event = static_cast<QContextMenuEvent*>(AEvent);
       TKRTBoxFlowDiagram* D = view->Diagram();
-      auto* shape = static_cast<TKRTShape*>(D->ControlAtPos(event->pos()));
+      auto* shape = static_cast<TKRTShape*>(D->ControlAtPos(D->WidgetToContent(event->pos())));
       TKRTScreenTransition* node = shape ? D->NodeOfShape(shape) : nullptr;
       if (!node) return false;
       Guard([&] {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "KRTBoxFlowScrollDiagram.h"
+#include "KRTZoom.h"
 #include "LMNotebook.h"
 
 namespace {
@@ -50,6 +51,9 @@ TLMStatusInfo::TLMStatusInfo(QWidget& AWindow, TLNNotebook& ANotes, QStatusBar& 
   FCount_lbl->setObjectName(QStringLiteral("FCount_lbl"));
   AStatusBar.addWidget(FCount_lbl);
   AStatusBar.addWidget(FPath_lbl, 1);
+  FZoom_lbl = new QLabel(&AStatusBar);
+  FZoom_lbl->setObjectName(QStringLiteral("FZoom_lbl"));
+  AStatusBar.addPermanentWidget(FZoom_lbl);
 }
 
 void TLMStatusInfo::Schedule() {
@@ -66,8 +70,10 @@ void TLMStatusInfo::Refresh() {
   if (!view) {
     FCount_lbl->clear();
     FPath_lbl->clear();
+    FZoom_lbl->clear();
     return;
   }
   FCount_lbl->setText(QStringLiteral("図形 %1 個").arg(view->Diagram()->ShapeCount()));
   FPath_lbl->setText(LMCaptionPath(view->SelectedNode()));
+  FZoom_lbl->setText(QStringLiteral("%1 %").arg(KRTZoom::Percent(view->Zoom())));
 }

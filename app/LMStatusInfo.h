@@ -1,8 +1,8 @@
 #pragma once
 // Where the user is: the window title names the note on show ("<page
 // caption> - Lumora", so it carries the modified mark), and the status bar
-// shows the sheet's box count and the path of captions from the root to the
-// selected box. Refreshing is cheap and coalesced: the window asks for it
+// shows the sheet's box count, the path of captions from the root to the
+// selected box and the zoom. Refreshing is cheap and coalesced: the window asks for it
 // after every user action and command, and it runs once the event is done.
 
 #include <QObject>
@@ -32,6 +32,7 @@ class TLMStatusInfo : public QObject {
 
   QLabel* FCount_lbl;
   QLabel* FPath_lbl;
+  QLabel* FZoom_lbl;
 
  private:
   QWidget& FWindow;

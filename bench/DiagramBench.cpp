@@ -1,4 +1,5 @@
-// Loading, editing next to a leaf, painting an exposed area, and memory per box.
+// Loading, editing next to a leaf, painting an exposed area (also through a
+// zoomed view), and memory per box.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -107,6 +108,37 @@ void BM_PaintExposedArea(benchmark::State& state) {
   state.counters["boxes_shown"] = shown;
 }
 BENCHMARK(BM_PaintExposedArea)->Arg(bfdtTransitionDiagram)->Arg(bfdtPAD)->ArgName("pad")
+    ->Unit(benchmark::kMillisecond);
+
+// A full 1280 by 800 view over the middle of the 100,000-box diagram, painted
+// at a zoom (in percent): at 10 % it shows a hundred times the area of 100 %.
+void BM_PaintZoomedView(benchmark::State& state) {
+  const std::string& text = CachedForest(100000, static_cast<TKRTBoxFlowDiagramType>(state.range(1)));
+  TKRTBoxFlowScrollDiagram view;
+  view.resize(1280, 800);
+  PrepareDiagram(*view.Diagram());
+  view.show();
+  view.SetAutoMoveScroll(false);
+  view.LoadFromJSONText(text);
+  view.SetZoom(state.range(0) / 100.0);
+  TKRTBoxFlowDiagram& d = *view.Diagram();
+  const TKRTGraphicControl* middle = d.FirstControl();
+  for (int i = 0; i < d.ShapeCount() / 2; ++i) middle = middle->NextControl();
+  const QPoint centre = d.ContentToWidget(middle->BoundsRect().center()) + d.Origin();
+  view.horizontalScrollBar()->setValue(centre.x() - 640);
+  view.verticalScrollBar()->setValue(centre.y() - 400);
+  QImage image(d.size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) d.render(&image, QPoint(), QRegion(d.rect()));
+  int shown = 0;
+  const QRect area = d.ShownArea();
+  for (auto* c = d.FirstControl(); c; c = c->NextControl()) shown += c->BoundsRect().intersects(area);
+  state.counters["boxes_shown"] = shown;
+  state.counters["view_w"] = d.width();
+  state.counters["view_h"] = d.height();
+}
+BENCHMARK(BM_PaintZoomedView)
+    ->ArgsProduct({{10, 50, 100}, {bfdtTransitionDiagram, bfdtPAD}})
+    ->ArgNames({"zoom", "pad"})
     ->Unit(benchmark::kMillisecond);
 
 // The first paint after a change of a transition-diagram box with a wide fan

@@ -9,6 +9,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "KRTBoxFlowScrollDiagram.h"
 #include "KRTComposition.h"
@@ -118,6 +120,14 @@ TFLMShapeEditor::TFLMShapeEditor(QWidget* AOwner)
   };
   ApplyEditorSettings();
   SetEditorFont(DesignedFont());
+  // The view re-places a shown frame over its box at a new zoom; the frame
+  // then grows by the zoomed Gap again and its text takes the zoomed size.
+  if (auto* view = qobject_cast<TKRTBoxFlowScrollDiagram*>(AOwner)) {
+    connect(view, &TKRTBoxFlowScrollDiagram::ZoomChanged, this, [this] {
+      ApplyZoomToFont();
+      if (!isHidden()) FitToView();
+    });
+  }
   // Whoever focuses the frame (the diagram, when it shows it) focuses the text.
   setFocusProxy(FEditor);
 
@@ -131,16 +141,27 @@ TFLMShapeEditor::TFLMShapeEditor(QWidget* AOwner)
 
 void TFLMShapeEditor::SetEditorFont(const TKRTFont& AFont) {
   FEditorFont = AFont;
-  FEditor->setFont(AFont.ToQFont());
+  ApplyZoomToFont();
   QPalette p = FEditor->palette();
   p.setColor(QPalette::Text, ColorToQColor(AFont.Color, p));
   FEditor->setPalette(p);
 }
 
+void TFLMShapeEditor::ApplyZoomToFont() {
+  QFont font = FEditorFont.ToQFont();
+  const double zoom = ViewZoom();
+  if (zoom != 1.0) {
+    if (font.pixelSize() > 0) font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * zoom))));
+    else font.setPointSizeF(std::max(0.5, font.pointSizeF() * zoom));
+  }
+  FEditor->setFont(font);
+}
+
 QPoint TFLMShapeEditor::PADPopupPoint() const {
   const QRect caret = FEditor->cursorRect();
   QPoint at = FEditor->viewport()->mapToGlobal(caret.topLeft());
-  at.ry() -= StoredHeight(FEditorFont, FEditor);
+  // The text is shown at the view's zoom, and so is its height.
+  at.ry() -= int(std::lround(StoredHeight(FEditorFont, FEditor) * ViewZoom()));
   return at;
 }
 
@@ -188,6 +209,11 @@ void TFLMShapeEditor::FVisibled_timerTimer() {
   FEditor->setFocus();
 }
 
+double TFLMShapeEditor::ViewZoom() const {
+  const TKRTBoxFlowScrollDiagram* view = ParentView();
+  return view ? view->Zoom() : 1.0;
+}
+
 TKRTBoxFlowScrollDiagram* TFLMShapeEditor::ParentView() const {
   QWidget* p = parentWidget();
   if (auto* view = qobject_cast<TKRTBoxFlowScrollDiagram*>(p)) return view;
@@ -204,7 +230,8 @@ void TFLMShapeEditor::FitToView() {
   const bool pad = view->DiagramType() == bfdtPAD;
   FToolBar->setVisible(pad);
   SetBaseBevels(pad);
-  resize(width() + view->Gap(), height() + view->Gap());
+  const int gap = int(std::lround(view->Gap() * ViewZoom()));
+  resize(width() + gap, height() + gap);
 }
 
 // Designed with a raised inner and a lowered outer bevel: an etched edge.

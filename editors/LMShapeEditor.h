@@ -36,7 +36,8 @@ class TFLMShapeEditor : public QFrame, public TKRTObject {
   std::string EditText() const { return FEditor->Text(); }
   void SetEditText(const std::string& AText) { FEditor->SetText(AText); }
 
-  // The text area's font; its colour is the colour of the text.
+  // The text area's font; its colour is the colour of the text. The text
+  // area shows it scaled to the view's zoom.
   const TKRTFont& EditorFont() const { return FEditorFont; }
   void SetEditorFont(const TKRTFont& AFont);
 
@@ -76,10 +77,14 @@ class TFLMShapeEditor : public QFrame, public TKRTObject {
   // The view the frame lies on: its parent, or the view whose client area
   // is its parent. None when the frame was placed elsewhere.
   TKRTBoxFlowScrollDiagram* ParentView() const;
+  // The zoom of that view, 1 without one.
+  double ViewZoom() const;
   void FitToView();
   // Hands the focus back to the diagram the frame was editing on.
   void FocusDiagram();
   void SetBaseBevels(bool AOn);
+  // The text area shows EditorFont at the view's zoom.
+  void ApplyZoomToFont();
   void ApplyEditorSettings();
 
   TKRTFont FEditorFont;

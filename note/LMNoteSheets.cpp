@@ -101,6 +101,7 @@ void TLNNote::RenameByTab(int AIndex, const std::string& ACaption) {
 void TLNNote::ShowSheet(int AIndex) {
   if (!FDiagram || AIndex < 0 || AIndex >= SheetCount()) return;
   FDiagram->LoadFromJSONText(FSheets[AIndex]->DiagramText());
+  FDiagram->SetZoom(FSheets[AIndex]->Zoom());
 }
 
 void TLNNote::StoreCurrentSheet() {
@@ -109,6 +110,7 @@ void TLNNote::StoreCurrentSheet() {
   // A caption being edited reaches the diagram first.
   CommitCaption();
   sheet->SetDiagramText(FDiagram->JSONText());
+  sheet->SetZoom(FDiagram->Zoom());
 }
 
 void TLNNote::ClearSheets() {

@@ -20,6 +20,9 @@ class TLNSheet : public TKRTObject {
   // The diagram object in the files' text form, as the diagram wrote it.
   const std::string& DiagramText() const { return FDiagramText; }
   void SetDiagramText(std::string v) { FDiagramText = std::move(v); }
+  // The zoom the sheet was last shown at; for the session, never written.
+  double Zoom() const { return FZoom; }
+  void SetZoom(double v) { FZoom = v; }
 
   void ExecuteCommand(const std::string& AText);
 
@@ -32,4 +35,5 @@ class TLNSheet : public TKRTObject {
   std::string FCaption;
   std::unique_ptr<TKRTCommandList> FCommandList;
   std::string FDiagramText;
+  double FZoom = 1.0;
 };

@@ -16,6 +16,8 @@ QString ToQString(std::string_view s) { return QString::fromUtf8(s.data(), qsize
 // The toolkit keeps text positions in 26.6 fixed point, which wraps past 2^25
 // pixels. Text is measured and drawn in spans well below that.
 constexpr qint64 kTextSpanBudget = qint64(1) << 23;
+// Below this many device pixels of line height no character can be read.
+constexpr double kReadableTextHeight = 6.0;
 
 // Bytes of one measured piece of a line. Lines up to this length (every
 // ordinary caption) are measured whole, exactly as the toolkit measures them.
@@ -146,6 +148,7 @@ void TKRTCanvas::TextOut(int x, int y, const std::string& text) {
   if (Brush.Style != TKRTBrushStyle::Clear) {
     FPainter.fillRect(QRect(at, TextExtent(text)), ColorToQColor(Brush.Color));
   }
+  if (TextShownAsBar()) return DrawTextBar(at.x(), at.y(), BarWidth(text));
   ApplyFont();
   FPainter.drawText(at.x(), at.y() + FMetrics.ascent(), ToQString(DrawnPart(FMetrics, text)));
 }
@@ -162,6 +165,7 @@ TKRTShapedText::TKRTShapedText(const std::string& text, const QFont& font)
 }
 
 void TKRTCanvas::TextOut(int x, int y, const TKRTShapedText& text) {
+  if (TextShownAsBar()) return DrawTextBar(x + FOrigin.x(), y + FOrigin.y(), text.FWidth);
   FPainter.setPen(ColorToQColor(FFont.Color));
   // On the baseline TextOut uses: the font's ascent below the top.
   const QPointF origin(x + FOrigin.x(), y + FOrigin.y() + FMetrics.ascent() - text.FLineAscent);
@@ -193,6 +197,11 @@ void TKRTCanvas::TextRect(const QRect& rect, const std::string& text, int flags)
 }
 
 void TKRTCanvas::DrawLine(QRect line, std::string_view text, bool centred, const QRect& visible) {
+  if (TextShownAsBar()) {
+    const int width = BarWidth(text);
+    const qint64 x = line.left() + (centred ? (qint64(line.width()) - width) / 2 : 0);
+    return DrawTextBar(ClampCoord(x), line.top(), width);
+  }
   const std::string_view drawn = DrawnPart(FMetrics, text);
   qint64 x = line.left();
   // A line drawn cut starts at the left: its full width is not drawn anyway.
@@ -201,6 +210,30 @@ void TKRTCanvas::DrawLine(QRect line, std::string_view text, bool centred, const
   }
   if (x > visible.right() || x + kTextSpanBudget < visible.left()) return;
   FPainter.drawText(QPoint(int(x), line.top() + FMetrics.ascent()), ToQString(drawn));
+}
+
+bool TKRTCanvas::TextShownAsBar() const {
+  const QPaintDevice* device = FPainter.device();
+  return device && device->devType() == QInternal::Widget &&
+         FMetrics.height() * FPainter.worldTransform().m22() < kReadableTextHeight;
+}
+
+// Estimated from the characters, half the line height for a narrow one and
+// the whole for a wide one: measuring (shaping) the text would cost more
+// than all the rest of a view full of boxes.
+int TKRTCanvas::BarWidth(std::string_view text) const {
+  qint64 halves = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) == 0x80) continue;  // within a character
+    halves += byte >= 0xE1 ? 2 : 1;       // from U+1100 on: the wide scripts
+  }
+  return ClampExtent(halves * FMetrics.height() / 2);
+}
+
+void TKRTCanvas::DrawTextBar(int x, int top, int width) {
+  const int h = FMetrics.height();
+  FPainter.fillRect(QRect(x, top + h / 4, width, std::max(1, h / 2)), QColor(0xA0, 0xA0, 0xA0));
 }
 
 QRect TKRTCanvas::VisibleArea() const {

@@ -108,6 +108,11 @@ class TKRTCanvas {
   void ApplyBrush();
   void ApplyFont();
   QRect VisibleArea() const;
+  // On screen, text scaled below a readable height is drawn as a grey bar
+  // of its width: as informative and far cheaper. Pictures keep their text.
+  bool TextShownAsBar() const;
+  int BarWidth(std::string_view text) const;
+  void DrawTextBar(int x, int top, int width);
   void DrawLine(QRect line, std::string_view text, bool centred, const QRect& visible);
 
   QPainter& FPainter;

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "KRTGeometry.h"
 
@@ -189,7 +190,7 @@ void TKRTControlHost::FlushInvalidation() {
   FFlushPosted = false;
   const QRect r = FDirty;
   FDirty = QRect();
-  if (!r.isEmpty()) FWidget.update(r.translated(-FOrigin));
+  if (!r.isEmpty()) FWidget.update(ContentToWidget(r));
 }
 
 void TKRTControlHost::SetOrigin(QPoint AOrigin) {
@@ -200,7 +201,48 @@ void TKRTControlHost::SetOrigin(QPoint AOrigin) {
   FWidget.scroll(delta.x(), delta.y());
 }
 
-QRect TKRTControlHost::ShownArea() const { return QRect(FOrigin, FWidget.size()); }
+void TKRTControlHost::SetScale(double AScale) {
+  if (AScale == FScale) return;
+  FScale = AScale;
+  FWidget.update();
+}
+
+// A picture pixel covers the widget pixels from p * scale up to (p + 1) * scale,
+// so a widget pixel shows the picture point its scaled position falls in.
+// Scaled positions can pass the 32-bit range at a large scale: they are
+// worked out in 64 bits and held within the widget coordinates Qt can take.
+namespace {
+
+int ToWidgetRange(double v) { return int(std::clamp(v, -double(1 << 30), double(1 << 30))); }
+
+}  // namespace
+
+QPoint TKRTControlHost::WidgetToContent(QPoint p) const {
+  return QPoint(int(std::floor((qint64(p.x()) + FOrigin.x()) / FScale)),
+                int(std::floor((qint64(p.y()) + FOrigin.y()) / FScale)));
+}
+
+QPoint TKRTControlHost::ContentToWidget(QPoint p) const {
+  return QPoint(ToWidgetRange(std::floor(p.x() * FScale) - FOrigin.x()),
+                ToWidgetRange(std::floor(p.y() * FScale) - FOrigin.y()));
+}
+
+QRect TKRTControlHost::ContentToWidget(const QRect& r) const {
+  if (r.isEmpty()) return QRect();
+  const QPoint from = ContentToWidget(r.topLeft());
+  // Rounded outwards: a repaint that misses a partly covered pixel leaves a trace.
+  const int right = ToWidgetRange(std::ceil((qint64(r.x()) + r.width()) * FScale) - FOrigin.x());
+  const int bottom = ToWidgetRange(std::ceil((qint64(r.y()) + r.height()) * FScale) - FOrigin.y());
+  return QRect(from.x(), from.y(), std::max(1, right - from.x()), std::max(1, bottom - from.y()));
+}
+
+QRect TKRTControlHost::WidgetToContent(const QRect& r) const {
+  const QPoint from = WidgetToContent(r.topLeft());
+  if (r.isEmpty()) return QRect(from, QSize());
+  return QRect(from, WidgetToContent(r.bottomRight()));
+}
+
+QRect TKRTControlHost::ShownArea() const { return WidgetToContent(FWidget.rect()); }
 
 QPoint TKRTControlHost::EventPos(const QSinglePointEvent* e) const {
   return WidgetToContent(e->position().toPoint());

@@ -142,15 +142,24 @@ class TKRTControlHost {
   // none), kept up to date as controls move so that no edit walks them all.
   QPoint ControlsExtent();
 
-  // The point of the picture shown at the widget's top left. Controls, mouse
-  // positions and repaint requests are in the picture's coordinates; a view
-  // that scrolls keeps its widget to the viewport and moves the origin.
+  // The point of the scaled picture shown at the widget's top left, and the
+  // scale the picture is shown at. Controls, mouse positions and repaint
+  // requests are in the picture's own (unscaled) coordinates; a view that
+  // scrolls keeps its widget to the viewport and moves the origin, a view
+  // that zooms changes the scale.
   QPoint Origin() const { return FOrigin; }
   void SetOrigin(QPoint AOrigin);
-  QPoint WidgetToContent(QPoint p) const { return p + FOrigin; }
-  QPoint ContentToWidget(QPoint p) const { return p - FOrigin; }
-  // The part of the picture the widget shows.
+  double Scale() const { return FScale; }
+  void SetScale(double AScale);
+  // The picture's point under a widget pixel, and a picture point's widget pixel.
+  QPoint WidgetToContent(QPoint p) const;
+  QPoint ContentToWidget(QPoint p) const;
+  // The widget pixels that show any of a rectangle of the picture.
+  QRect ContentToWidget(const QRect& r) const;
+  // The part of the picture the widget's pixels show, or the part of the
+  // picture a rectangle of the widget shows.
   QRect ShownArea() const;
+  QRect WidgetToContent(const QRect& r) const;
 
   // Coalesces repaint requests into one update of the host widget.
   void InvalidateRect(const QRect& r);
@@ -207,6 +216,7 @@ class TKRTControlHost {
   quint64 FNextSerial = 0;
   quint64 FGeometryGeneration = 0;
   QPoint FOrigin;
+  double FScale = 1.0;
   QPoint FExtent;
   bool FExtentStale = false;
   bool FFlushPosted = false;

@@ -167,6 +167,8 @@ class TKRTBoxFlowDiagram : public QWidget,
 
   // --- editor hooks
   void ShowInplaceEditor(TKRTShape* AShape);
+  // Lays the editor over the box as the diagram shows it now, without showing it.
+  void PlaceInplaceEditor(TKRTShape* AShape);
   void EditNode(TNode* ANode);
   void SetInplaceEditorVisible(bool AVisible);
   bool IsInplaceEditing() const;

@@ -18,19 +18,25 @@ void TKRTBoxFlowDiagram::SetInplaceEditor(QWidget* AEditor) {
 
 void TKRTBoxFlowDiagram::ShowInplaceEditor(TKRTShape* AShape) {
   if (!FEdited || !FInplaceEditor || !AShape) return;
+  PlaceInplaceEditor(AShape);
   QWidget* editor = FInplaceEditor;
-  // The editor may live in another widget (the scrolling view): bring the
-  // box's rectangle into the editor's parent so it covers the box even when
-  // the view is scrolled.
-  QPoint topLeft = ContentToWidget(AShape->BoundsRect().topLeft());
-  if (QWidget* host = editor->parentWidget(); host && host != this) {
-    topLeft = host->mapFromGlobal(mapToGlobal(topLeft));
-  }
-  editor->setGeometry(topLeft.x(), topLeft.y(), AShape->Width(), AShape->Height());
   editor->show();
   editor->raise();
   editor->setFocus();
   if (OnShowInplaceEditor) OnShowInplaceEditor(this);
+}
+
+void TKRTBoxFlowDiagram::PlaceInplaceEditor(TKRTShape* AShape) {
+  QWidget* editor = FInplaceEditor;
+  if (!editor || !AShape) return;
+  // The editor may live in another widget (the scrolling view): bring the
+  // box's rectangle into the editor's parent so it covers the box even when
+  // the view is scrolled. It covers the box as the zoom shows it.
+  QRect r = ContentToWidget(AShape->BoundsRect());
+  if (QWidget* host = editor->parentWidget(); host && host != this) {
+    r.moveTopLeft(host->mapFromGlobal(mapToGlobal(r.topLeft())));
+  }
+  editor->setGeometry(r);
 }
 
 void TKRTBoxFlowDiagram::EditNode(TNode* ANode) {

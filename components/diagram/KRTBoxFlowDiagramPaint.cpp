@@ -27,7 +27,8 @@ void DrawMark(TKRTCanvas& canvas, int x, int y, const std::string& text) {
 void TKRTBoxFlowDiagram::paintEvent(QPaintEvent* e) {
   QPainter painter(this);
   painter.translate(-Origin());
-  PaintDiagram(painter, e->rect().translated(Origin()));
+  painter.scale(Scale(), Scale());
+  PaintDiagram(painter, WidgetToContent(e->rect()));
 }
 
 TKRTBoxFlowPaintIndex& TKRTBoxFlowDiagram::PaintIndex() {

@@ -7,8 +7,10 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "KRTScrollKeys.h"
+#include "KRTZoom.h"
 
 namespace {
 
@@ -76,8 +78,15 @@ void TKRTBoxFlowScrollDiagram::DoOnClickShape(TKRTObject* Sender) {
 
 // One line, then the view's own step, so a notch goes about as far as in
 // other programs. The diagram takes the event: nothing scrolls a third time.
-void TKRTBoxFlowScrollDiagram::DoOnMouseWheel(TKRTObject*, Qt::KeyboardModifiers Shift, int WheelDelta,
-                                              QPoint, bool&) {
+// With Ctrl the notch zooms about the pointer instead.
+void TKRTBoxFlowScrollDiagram::DoOnMouseWheel(TKRTObject* Sender, Qt::KeyboardModifiers Shift, int WheelDelta,
+                                              QPoint MousePos, bool&) {
+  if (Shift.testFlag(Qt::ControlModifier)) {
+    // A box reports the point in its own coordinates, the diagram in the picture's.
+    if (const auto* shape = dynamic_cast<const TKRTShape*>(Sender)) MousePos += shape->BoundsRect().topLeft();
+    ZoomAbout(KRTZoom::ByWheel(Zoom(), WheelDelta), FDiagram->mapTo(viewport(), FDiagram->ContentToWidget(MousePos)));
+    return;
+  }
   const bool sideways = Shift.testFlag(Qt::ShiftModifier);
   QScrollBar* bar = sideways ? horizontalScrollBar() : verticalScrollBar();
   bar->triggerAction(WheelDelta > 0 ? QAbstractSlider::SliderSingleStepSub
@@ -86,6 +95,11 @@ void TKRTBoxFlowScrollDiagram::DoOnMouseWheel(TKRTObject*, Qt::KeyboardModifiers
 }
 
 void TKRTBoxFlowScrollDiagram::wheelEvent(QWheelEvent* e) {
+  if (e->modifiers().testFlag(Qt::ControlModifier)) {
+    if (e->angleDelta().y() != 0) ZoomAbout(KRTZoom::ByWheel(Zoom(), e->angleDelta().y()), e->position().toPoint());
+    e->accept();
+    return;
+  }
   ScrollBarsByWheel(e->angleDelta(), e->modifiers());
   e->accept();
 }
@@ -120,8 +134,8 @@ void TKRTBoxFlowScrollDiagram::ScrollShapeIntoView(TKRTShape* AShape) {
   QEvent layout(QEvent::LayoutRequest);
   QCoreApplication::sendEvent(this, &layout);
   const int g = FDiagram->Gap();
-  const QRect r(viewport()->mapFromGlobal(AShape->ClientToScreen(QPoint(0, 0))),
-                QSize(AShape->Width() + g, AShape->Height() + g));
+  QRect r = FDiagram->ContentToWidget(AShape->BoundsRect().adjusted(0, 0, g, g));
+  r.moveTopLeft(FDiagram->mapTo(viewport(), r.topLeft()));
   // Vertical steps leave the horizontal edges where they are.
   RevealSpan(verticalScrollBar(), r.top(), r.top() + r.height(), viewport()->height());
   RevealSpan(horizontalScrollBar(), r.left(), r.left() + r.width(), viewport()->width());
@@ -143,8 +157,52 @@ void TKRTBoxFlowScrollDiagram::mouseReleaseEvent(QMouseEvent* e) {
   FDiagram->DoHideInplaceEditor();
 }
 
-void TKRTBoxFlowScrollDiagram::UpdateBars() {
+void TKRTBoxFlowScrollDiagram::ZoomAbout(double AZoom, QPoint AAnchor) {
+  const double zoom = KRTZoom::Clamp(AZoom);
+  if (zoom == Zoom()) return;
+  QScrollBar* h = horizontalScrollBar();
+  QScrollBar* v = verticalScrollBar();
+  // The picture's point under the anchor, unscaled, before anything moves.
+  const double x = (double(AAnchor.x()) + h->value()) / Zoom();
+  const double y = (double(AAnchor.y()) + v->value()) / Zoom();
+  FDiagram->SetScale(zoom);
+  UpdateBars();
+  // The bars bring the new values within their new ranges.
+  h->setValue(int(std::clamp(std::lround(x * zoom) - AAnchor.x(), long(h->minimum()), long(h->maximum()))));
+  v->setValue(int(std::clamp(std::lround(y * zoom) - AAnchor.y(), long(v->minimum()), long(v->maximum()))));
+  PlaceDiagram();
+  // The caption editor covers its box at the new scale.
+  if (IsInplaceEditing()) {
+    if (TNode* edited = SelectedNode()) FDiagram->PlaceInplaceEditor(edited->Shape());
+  }
+  emit ZoomChanged();
+}
+
+void TKRTBoxFlowScrollDiagram::ZoomIn() { ZoomAbout(KRTZoom::StepIn(Zoom()), viewport()->rect().center()); }
+
+void TKRTBoxFlowScrollDiagram::ZoomOut() { ZoomAbout(KRTZoom::StepOut(Zoom()), viewport()->rect().center()); }
+
+void TKRTBoxFlowScrollDiagram::ZoomToActualSize() { ZoomAbout(1.0, viewport()->rect().center()); }
+
+void TKRTBoxFlowScrollDiagram::ZoomToFit() {
+  // Measured against the whole viewport: at the fitted scale no bar is needed.
+  FDiagram->ApplyAutoSize();
+  SetZoom(KRTZoom::ToFit(FDiagram->Extent(), maximumViewportSize()));
+  horizontalScrollBar()->setValue(0);
+  verticalScrollBar()->setValue(0);
+}
+
+QSize TKRTBoxFlowScrollDiagram::ZoomedExtent() const {
+  // Held to 2^30, so a bar's value plus a page still fits an int at 400 %.
+  const auto scaled = [this](int AExtent) {
+    return int(std::min(std::ceil(AExtent * Zoom()), double(1 << 30)));
+  };
   const QSize extent = FDiagram->Extent();
+  return QSize(scaled(extent.width()), scaled(extent.height()));
+}
+
+void TKRTBoxFlowScrollDiagram::UpdateBars() {
+  const QSize extent = ZoomedExtent();
   QSize page = viewport()->size();
   // A diagram that fits the view without bars gets none (as QScrollArea decides).
   const QSize whole = maximumViewportSize();
@@ -160,7 +218,7 @@ void TKRTBoxFlowScrollDiagram::UpdateBars() {
 
 void TKRTBoxFlowScrollDiagram::PlaceDiagram() {
   const QPoint origin(horizontalScrollBar()->value(), verticalScrollBar()->value());
-  const QSize extent = FDiagram->Extent();
+  const QSize extent = ZoomedExtent();
   const QSize shown = viewport()->size().boundedTo(
       QSize(std::max(0, extent.width() - origin.x()), std::max(0, extent.height() - origin.y())));
   FDiagram->SetOrigin(origin);

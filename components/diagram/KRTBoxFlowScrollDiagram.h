@@ -7,6 +7,7 @@
 // diagram widget stays at the viewport's top left, no larger than the
 // viewport, and paints its picture from the point the bars name. So a
 // diagram of any extent scrolls to its end, past Qt's widget size limit.
+// The zoom is the diagram's scale (KRTZoom); the bars count scaled pixels.
 
 #include <QAbstractScrollArea>
 #include <string>
@@ -87,6 +88,20 @@ class TKRTBoxFlowScrollDiagram : public QAbstractScrollArea, public TKRTObject {
   int DiagramWidth() const { return FDiagram->Extent().width(); }
   int DiagramHeight() const { return FDiagram->Extent().height(); }
 
+  // --- zoom, for the session only: the file keeps no zoom
+  double Zoom() const { return FDiagram->Scale(); }
+  // Shows the diagram at AZoom (brought within KRTZoom's limits), keeping
+  // the picture's point under AAnchor (a point of the viewport) in its place.
+  void ZoomAbout(double AZoom, QPoint AAnchor);
+  // The same about the viewport's top left corner.
+  void SetZoom(double AZoom) { ZoomAbout(AZoom, QPoint(0, 0)); }
+  // A step in or out about the viewport's centre, and the whole diagram in
+  // the window from its top left.
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomToActualSize();
+  void ZoomToFit();
+
   // --- handlers the view installs on its diagram and on every box
   void DoOnClickShape(TKRTObject* Sender);
   void DoOnMouseWheel(TKRTObject* Sender, Qt::KeyboardModifiers Shift, int WheelDelta,
@@ -98,6 +113,10 @@ class TKRTBoxFlowScrollDiagram : public QAbstractScrollArea, public TKRTObject {
 
   // A click on the view's own area, outside the diagram.
   TNotifyEvent OnClick;
+
+ signals:
+  // After every change of the zoom, when the diagram is shown at the new scale.
+  void ZoomChanged();
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
@@ -111,7 +130,9 @@ class TKRTBoxFlowScrollDiagram : public QAbstractScrollArea, public TKRTObject {
  private:
   // The view's own wheel step: what the bar makes of a notch.
   void ScrollBarsByWheel(QPoint AAngleDelta, Qt::KeyboardModifiers AModifiers);
-  // Ranges and pages of the bars for the diagram's extent, then the diagram's place.
+  // The extent at the zoom, in the bars' pixels.
+  QSize ZoomedExtent() const;
+  // Ranges and pages of the bars for the zoomed extent, then the diagram's place.
   void UpdateBars();
   // The diagram shows the picture from the bars' values on, within the viewport.
   void PlaceDiagram();

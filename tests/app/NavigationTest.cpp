@@ -2,6 +2,7 @@
 // items, the key list, the title and status bar, the right click on a box.
 #include <QAction>
 #include <QCommandLineParser>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QWheelEvent>
+#include <cmath>
 #include <set>
 
 #include "AppFixture.h"
@@ -20,6 +23,7 @@
 #include "LMHelpWindow.h"
 #include "LMKeyMap.h"
 #include "LMStatusInfo.h"
+#include "KRTZoom.h"
 #include "LMTranslations.h"
 
 namespace {
@@ -314,6 +318,103 @@ TEST(About, NamesTheVersionTheLicenceAndQt) {
   EXPECT_TRUE(text.contains(QStringLiteral("Lumora 9.8"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("ライセンス"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QString::fromLatin1(qVersion()))) << text.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+class Zoom : public Navigation {
+ protected:
+  std::string Shown() {
+    QApplication::processEvents();
+    return Form->FStatusInfo->FZoom_lbl->text().toStdString();
+  }
+  void Press(Qt::Key AKey) { QTest::keyClick(QApplication::focusWidget(), AKey, Qt::ControlModifier); }
+};
+
+TEST_F(Zoom, KeysStepEachSheetKeepsItsZoomAndTheFileHoldsNone) {
+  BuildSheets({"A(B,C)", "D"});
+  Note()->SetFileName(Path("zoom.lumo"));
+  Note()->SaveToFile();
+  const std::string unzoomed = ReadFile(Path("zoom.lumo"));
+  EXPECT_EQ(Shown(), "100 %");
+  const struct {
+    Qt::Key Key;
+    const char* Shown;
+  } steps[] = {{Qt::Key_Plus, "110 %"}, {Qt::Key_Plus, "125 %"}, {Qt::Key_Minus, "110 %"},
+               {Qt::Key_0, "100 %"},    {Qt::Key_Minus, "90 %"},  {Qt::Key_Minus, "75 %"}};
+  for (const auto& s : steps) {
+    Press(s.Key);
+    EXPECT_EQ(Shown(), s.Shown) << QKeySequence(s.Key).toString().toStdString();
+  }
+  Keys("Ctrl+PgDown");
+  EXPECT_EQ(Shown(), "100 %");  // a sheet not zoomed yet
+  Press(Qt::Key_Plus);
+  Keys("Ctrl+PgUp");
+  EXPECT_EQ(Shown(), "75 %");
+  EXPECT_DOUBLE_EQ(View()->Zoom(), 0.75);
+  Keys("Ctrl+PgDown");
+  EXPECT_EQ(Shown(), "110 %");
+  Keys("Ctrl+PgUp");
+  Note()->SaveToFile();
+  EXPECT_EQ(ReadFile(Path("zoom.lumo")), unzoomed);
+
+  // Ctrl+wheel and the fit item show in the status bar too.
+  QWheelEvent wheel(QPointF(30, 30), D().mapToGlobal(QPointF(30, 30)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&D(), &wheel);
+  EXPECT_EQ(Shown(), "89 %");
+  Form->FFitToWindow_mitem->trigger();
+  EXPECT_EQ(Shown(), QString("%1 %").arg(KRTZoom::Percent(KRTZoom::ToFit(D().Extent(), View()->maximumViewportSize()))).toStdString());
+}
+
+TEST_F(Zoom, ClicksAndRightClicksHitTheBoxAsTheZoomShowsIt) {
+  for (const double zoom : {0.5, 2.5}) {
+    Build("A(B,C)", "A");
+    View()->SetZoom(zoom);
+    SCOPED_TRACE(zoom);
+    const QPoint c = D().ContentToWidget(N("C")->Shape()->BoundsRect().center());
+    QContextMenuEvent right(QContextMenuEvent::Mouse, c, D().mapToGlobal(c));
+    QApplication::sendEvent(&D(), &right);
+    EXPECT_EQ(Selected(), "C");
+    ASSERT_EQ(QApplication::activePopupWidget(), static_cast<QWidget*>(Form->FEdit_menu));
+    Form->FEdit_menu->close();
+    QTest::mouseClick(&D(), Qt::LeftButton, {}, D().ContentToWidget(N("B")->Shape()->BoundsRect().center()));
+    EXPECT_EQ(Selected(), "B");
+  }
+}
+
+TEST_F(Zoom, TheCaptionEditorTakesTheZoomedBoxAndFontButCompositionKeepsTheKeys) {
+  Build("A(B,C)", "B");
+  Keys("Return");
+  ASSERT_TRUE(Editing());
+  const QFont unzoomed = Editor()->FEditor->font();
+  QInputMethodEvent preedit(QStringLiteral("にほん"), {});
+  QApplication::sendEvent(QApplication::focusWidget(), &preedit);
+  Press(Qt::Key_Plus);
+  EXPECT_EQ(View()->Zoom(), 1.0);  // the key belongs to the composition
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("日本"));
+  QApplication::sendEvent(QApplication::focusWidget(), &commit);
+  QTest::qWait(TKRTComposition::EndGraceMs + 20);
+
+  for (const Qt::Key key : {Qt::Key_Plus, Qt::Key_Plus, Qt::Key_0, Qt::Key_Minus}) {
+    Press(key);
+    const double zoom = View()->Zoom();
+    SCOPED_TRACE(zoom);
+    ASSERT_TRUE(Editing());
+    const QRect box = D().ContentToWidget(N("B")->Shape()->BoundsRect());
+    const int gap = int(std::lround(View()->Gap() * zoom));
+    EXPECT_EQ(Editor()->geometry(), QRect(D().mapTo(View()->viewport(), box.topLeft()), box.size() + QSize(gap, gap)));
+    const QFont font = Editor()->FEditor->font();
+    if (unzoomed.pixelSize() > 0)
+      EXPECT_EQ(font.pixelSize(), std::max(1, int(std::lround(unzoomed.pixelSize() * zoom))));
+    else
+      EXPECT_DOUBLE_EQ(font.pointSizeF(), unzoomed.pointSizeF() * zoom);
+  }
+  Keys("Esc");
+  EXPECT_EQ(Tree(), "A(日本B,C)");
 }
 
 }  // namespace

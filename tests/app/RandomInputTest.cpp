@@ -1,10 +1,11 @@
 // Random input on the real main window: key presses, typed and composed
 // text, clicks, double and right clicks and drags on boxes, tabs, scroll bars
 // and arrows, the sheet popup and the edit menu, the window's own keys (find,
-// sheets, new and close note), with a clipboard that holds
+// sheets, new and close note, zoom) and Ctrl+wheel, with a clipboard that holds
 // anything or nothing. After every event the note must be sound: its tabs and
-// sheets agree, the sheet on show is the one selected, no sheet but the one
-// left takes the diagram on show, the forest is consistent, a hidden caption
+// sheets agree, the sheet on show is the one selected (at the zoom it was
+// left at), no sheet but the one left takes the diagram on show, the forest
+// is consistent, a hidden caption
 // editor holds no focus; and now and then a save and a reload give the same
 // note. LUMORA_RANDOM_SEED and LUMORA_RANDOM_EVENTS choose the run.
 #include <gtest/gtest.h>
@@ -22,10 +23,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <deque>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,8 +89,8 @@ class RandomInput : public ::testing::Test {
   std::vector<QPoint> VisibleBoxes() const {
     std::vector<QPoint> out;
     if (!D()) return out;
-    const QRect shown(D()->WidgetToContent(D()->mapFrom(View()->viewport(), QPoint(0, 0))),
-                      View()->viewport()->size());
+    const QRect shown = D()->WidgetToContent(QRect(D()->mapFrom(View()->viewport(), QPoint(0, 0)),
+                                                   View()->viewport()->size()));
     for (const TNode* n : ForestNodes(*D())) {
       const QPoint centre = n->Shape()->BoundsRect().center();
       if (shown.contains(centre)) out.push_back(D()->ContentToWidget(centre));
@@ -251,6 +254,25 @@ class RandomInput : public ::testing::Test {
     Key(k.Key, k.Mods, k.Name);
     Q.Answers.clear();
   }
+  // The zoom: its keys, the wheel with Ctrl over the diagram, or the fit item.
+  void Zoom() {
+    if (!D()) return;
+    const int r = Pick(5);
+    if (r < 3) {
+      static const Qt::Key keys[] = {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_0};
+      return Key(keys[r], Qt::ControlModifier, QKeySequence(Qt::CTRL | keys[r]).toString().toStdString());
+    }
+    if (r == 3) {
+      Log("fit to window");
+      return Form->FFitToWindow_mitem->trigger();
+    }
+    const QPoint at(Pick(std::max(1, D()->width())), Pick(std::max(1, D()->height())));
+    const int delta = Chance(50) ? 120 : -120;
+    Log("ctrl wheel " + std::to_string(delta));
+    QWheelEvent wheel(at, D()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(D(), &wheel);
+  }
   void SwitchNote() {
     const int count = Form->FNotebook->count();
     if (count < 2) return;
@@ -335,6 +357,7 @@ class RandomInput : public ::testing::Test {
       }
       return;
     }
+    if (r < 97) return Zoom();
     // Editing keys in a caption, scrolling keys on the diagram (Ctrl+Home and Ctrl+End too).
     static const Qt::Key edits[] = {Qt::Key_Home, Qt::Key_End, Qt::Key_Backspace, Qt::Key_PageDown, Qt::Key_PageUp};
     const Qt::KeyboardModifiers mods = Chance(25) ? Qt::ControlModifier : Qt::NoModifier;
@@ -422,6 +445,30 @@ class RandomInput : public ::testing::Test {
       }
     }
   }
+  // Each sheet comes back at the zoom it was left at, however it was left
+  // (its note need not be the one on show then).
+  void CheckSheetZooms() {
+    if (!Note() || !View()) return;
+    const TLNSheet* shown = Note()->CurrentSheet();
+    auto& last = LastShown[Note()];
+    if (last.first && last.first != shown) {
+      SheetZooms[last.first] = last.second;
+      const auto left = SheetZooms.find(shown);
+      if (left != SheetZooms.end()) ASSERT_EQ(View()->Zoom(), left->second) << "zoom of the sheet entered" << Trail();
+    }
+    last = {shown, View()->Zoom()};
+  }
+  // A sheet that left every note (deleted, or its note closed) may be freed
+  // and its address taken by a new sheet.
+  void ForgetGoneSheets() {
+    std::set<const TLNSheet*> present;
+    for (int n = 0; n < Form->Notes().NoteCount(); ++n)
+      for (int i = 0; i < Form->Notes().Notes(n)->SheetCount(); ++i) present.insert(Form->Notes().Notes(n)->Sheets(i));
+    for (auto it = SheetZooms.begin(); it != SheetZooms.end();)
+      it = present.count(it->first) ? std::next(it) : SheetZooms.erase(it);
+    for (auto it = LastShown.begin(); it != LastShown.end();)
+      it = present.count(it->second.first) ? std::next(it) : LastShown.erase(it);
+  }
   // After a save: what the note holds now is its clean state.
   void Saved() {
     if (Note() && !Note()->Modified()) CleanContent[Note()] = Content(Note());
@@ -430,6 +477,8 @@ class RandomInput : public ::testing::Test {
   void CheckAfterEvent(const TShadow& ABefore) {
     QApplication::processEvents();
     ASSERT_NO_FATAL_FAILURE(CheckSheets(ABefore));
+    ASSERT_NO_FATAL_FAILURE(CheckSheetZooms());
+    ForgetGoneSheets();
     if (D()) ASSERT_EQ(ForestFault(*D()), "") << Trail();
     if (TFLMShapeEditor* editor = Note() ? Note()->CaptionEditor() : nullptr) {
       if (editor->isHidden()) ASSERT_FALSE(editor->isAncestorOf(QApplication::focusWidget())) << Trail();
@@ -481,6 +530,9 @@ class RandomInput : public ::testing::Test {
   std::unique_ptr<TFLMMainForm> Form;
   std::deque<std::string> Recent;
   std::map<const TLNNote*, std::string> CleanContent;
+  // The zoom each sheet was left at, and each note's sheet on show with its zoom.
+  std::map<const TLNSheet*, double> SheetZooms;
+  std::map<const TLNNote*, std::pair<const TLNSheet*, double>> LastShown;
   unsigned long Events = 0;
   // The event was an undo or a redo, which may show another sheet and then change it.
   bool Stepped = false;

@@ -207,3 +207,38 @@ TEST(ControlBounds, StayWithinTheCoordinateLimit) {
     EXPECT_EQ(host.ControlsExtent().x(), std::max(0, c.expected.x() + c.expected.width()));
   }
 }
+
+// A scrolled and zoomed host: a widget pixel shows the picture point its
+// scaled position falls in, a picture rectangle covers every widget pixel it
+// touches, and far points at 400 % stay within what Qt can take.
+TEST(ControlHost, MapsWidgetPixelsAndPicturePointsThroughOriginAndScale) {
+  const struct {
+    double scale;
+    QPoint origin;
+    QPoint widget;
+    QPoint content;  // under that widget pixel
+    QRect picture;
+    QRect covers;    // the widget pixels of that picture rectangle
+  } cases[] = {
+      {1.0, {0, 0}, {5, 7}, {5, 7}, {10, 20, 30, 40}, {10, 20, 30, 40}},
+      {1.0, {100, 50}, {5, 7}, {105, 57}, {110, 60, 3, 4}, {10, 10, 3, 4}},
+      {2.0, {0, 0}, {5, 7}, {2, 3}, {10, 20, 30, 40}, {20, 40, 60, 80}},
+      {0.5, {10, 0}, {5, 7}, {30, 14}, {21, 21, 3, 3}, {0, 10, 2, 2}},  // half pixels round outwards
+      {0.1, {0, 0}, {0, 0}, {0, 0}, {0, 0, 1, 1}, {0, 0, 1, 1}},        // never less than a pixel
+      {4.0, {0, 0}, {-1, -1}, {-1, -1}, {-2, -2, 1, 1}, {-8, -8, 4, 4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
+    Host host;
+    host.SetScale(c.scale);
+    host.SetOrigin(c.origin);
+    EXPECT_EQ(host.WidgetToContent(c.widget), c.content);
+    EXPECT_EQ(host.ContentToWidget(c.picture), c.covers);
+    // The pixel a point maps to shows that point again.
+    EXPECT_EQ(host.WidgetToContent(host.ContentToWidget(c.content)), c.content);
+  }
+  Host host;
+  host.SetScale(4.0);
+  const QPoint far = host.ContentToWidget(QPoint(KRT_MAX_COORD, -KRT_MAX_COORD));
+  EXPECT_EQ(far, QPoint(1 << 30, -(1 << 30)));
+}

@@ -1,6 +1,6 @@
 // The scroll bars' values are the one record of what the view shows: after
-// every way of scrolling, the viewport holds exactly the picture from the
-// bars' values on, also for diagrams past Qt's widget size limit.
+// every way of scrolling and zooming, the viewport holds exactly the picture
+// from the bars' values on, also for diagrams past Qt's widget size limit.
 #include <functional>
 #include <string>
 
@@ -20,7 +20,10 @@ void DragThumb(QScrollBar* ABar, int AValue) {
 }
 
 const std::vector<ScrollWay>& ScrollWays() {
+  // The zooms come first and between, so the scrolling runs at other scales too.
   static const std::vector<ScrollWay> ways{
+      {"zoom in a step", [](ScrollView& t) { t.view.ZoomIn(); }},
+      {"ctrl wheel up over a box", [](ScrollView& t) { t.Wheel(QPoint(170, 170), 120, Qt::ControlModifier); }},
       {"thumb drag down", [](ScrollView& t) { DragThumb(t.VBar(), t.VBar()->maximum() / 2 + 3); }},
       {"thumb drag right", [](ScrollView& t) { DragThumb(t.HBar(), t.HBar()->maximum() - 5); }},
       {"thumb drag left", [](ScrollView& t) { DragThumb(t.HBar(), 7); }},
@@ -28,11 +31,14 @@ const std::vector<ScrollWay>& ScrollWays() {
       {"track click left", [](ScrollView& t) { t.HBar()->triggerAction(QAbstractSlider::SliderPageStepSub); }},
       {"wheel down", [](ScrollView& t) { t.Wheel(t.D()->Origin() + QPoint(5, 5), -120); }},
       {"key page down", [](ScrollView& t) { QTest::keyClick(&t.view, Qt::Key_PageDown); }},
+      {"zoom out twice", [](ScrollView& t) { t.view.ZoomOut(); t.view.ZoomOut(); }},
+      {"zoom to 150 % about the bottom right", [](ScrollView& t) { t.view.ZoomAbout(1.5, QPoint(390, 290)); }},
       {"follow the first box", [](ScrollView& t) { t.view.SelectNode(t.D()->Roots().front().get()); }},
       {"follow the last box", [](ScrollView& t) { t.view.SelectNode(t.D()->Roots().back().get()); }},
       {"load the sheet again", [](ScrollView& t) { t.view.LoadFromJSONText(t.view.JSONText()); }},
       {"grow the window", [](ScrollView& t) { t.view.resize(520, 410); }},
       {"shrink the window", [](ScrollView& t) { t.view.resize(260, 190); }},
+      {"zoom to 100 %", [](ScrollView& t) { t.view.ZoomToActualSize(); }},
       {"diagram smaller than the view", [](ScrollView& t) {
          t.view.LoadFromJSONText(R"({ "rootShapes" : [{ "caption" : "x", "shapes" : [] }] })");
        }},

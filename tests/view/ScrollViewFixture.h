@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -47,10 +48,10 @@ struct ScrollView : ::testing::Test {
     VBar()->setValue(v);
   }
 
-  // The box's rectangle in the viewport's coordinates.
+  // The box's rectangle in the viewport's coordinates, as the zoom shows it.
   QRect InView(const TKRTShape* s) const {
-    return QRect(D()->mapTo(view.viewport(), D()->ContentToWidget(s->BoundsRect().topLeft())),
-                 s->BoundsRect().size());
+    const QRect r = D()->ContentToWidget(s->BoundsRect());
+    return QRect(D()->mapTo(view.viewport(), r.topLeft()), r.size());
   }
 
   TNode* Root() {
@@ -93,7 +94,8 @@ struct ScrollView : ::testing::Test {
   // What the viewport shows is the picture from the bars' values on, and
   // the diagram widget covers exactly the part of the viewport it fills.
   ::testing::AssertionResult ShowsWhatTheBarsSay() const {
-    const QSize extent = D()->Extent();
+    const double zoom = view.Zoom();
+    const QSize extent(int(std::ceil(D()->Extent().width() * zoom)), int(std::ceil(D()->Extent().height() * zoom)));
     const QSize shown = view.viewport()->size().boundedTo(QSize(extent.width() - Bars().x(),
                                                                 extent.height() - Bars().y()));
     if (D()->pos() != QPoint(0, 0) || D()->size() != shown) {
@@ -106,7 +108,8 @@ struct ScrollView : ::testing::Test {
     want.fill(D()->palette().color(QPalette::Button));
     QPainter p(&want);
     p.translate(-Bars());
-    D()->PaintArea(p, QRect(Bars(), shown));
+    p.scale(zoom, zoom);
+    D()->PaintArea(p, D()->ShownArea());
     p.end();
     if (seen != want) return ::testing::AssertionFailure() << "picture differs at bars " << Bars().x() << "," << Bars().y();
     return ::testing::AssertionSuccess();
