@@ -28,6 +28,14 @@ TLMFileWatch::TLMFileWatch(TLNNotebook& ANotes, std::function<void(TLNNote&)> AC
 void TLMFileWatch::Touched() { FSettle.start(); }
 
 void TLMFileWatch::Refresh() {
+  std::vector<std::string> names;
+  for (int i = 0; i < FNotes.NoteCount(); ++i) names.push_back(FNotes.Notes(i)->FileName());
+  if (names == FWatchedNames) return;
+  FWatchedNames = std::move(names);
+  Watch();
+}
+
+void TLMFileWatch::Watch() {
   QSet<QString> wanted;
   for (int i = 0; i < FNotes.NoteCount(); ++i) {
     const std::string& name = FNotes.Notes(i)->FileName();
@@ -63,5 +71,6 @@ void TLMFileWatch::CheckNow() {
     if (i >= FNotes.NoteCount()) break;
   }
   FReporting = false;
-  Refresh();
+  // A file renamed over or deleted has left the watch: set it up again.
+  Watch();
 }

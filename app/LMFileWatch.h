@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <string>
+#include <vector>
 
 class TLNNote;
 class TLNNotebook;
@@ -19,13 +21,15 @@ class TLMFileWatch : public QObject {
   // since the note last read or wrote it.
   TLMFileWatch(TLNNotebook& ANotes, std::function<void(TLNNote&)> AChanged, int ASettleMs = 300);
 
-  // Watches exactly the files (and their folders) of the notes open now.
+  // Watches exactly the files (and their folders) of the notes open now;
+  // costs nothing while the notes keep their file names (it runs at every edit).
   void Refresh();
   // Looks at every open note now, as if its file had just been touched.
   void CheckNow();
 
  private:
   void Touched();
+  void Watch();
 
   TLNNotebook& FNotes;
   std::function<void(TLNNote&)> FChanged;
@@ -34,4 +38,6 @@ class TLMFileWatch : public QObject {
   // Per file, the size and time already reported: one question per change.
   QHash<QString, QPair<qint64, qint64>> FReported;
   bool FReporting = false;
+  // The notes' file names when the watch was last set up.
+  std::vector<std::string> FWatchedNames;
 };
