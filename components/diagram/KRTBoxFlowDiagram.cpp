@@ -67,16 +67,15 @@ void TKRTBoxFlowDiagram::NodeDestroy(TKRTObject* Sender) {
   auto* node = static_cast<TNode*>(Sender);
   // A top-level node has already left Roots: only DestroyRoot destroys one.
   FShapeMap.erase(node->Shape());
-  FChangedShapes.erase(node->Shape());
-  if (TNode* parent = FPaintIndex.Forget(node)) MarkChanged(parent);
+  FPaintIndex.Forget(node);
   FSelection.erase(std::remove(FSelection.begin(), FSelection.end(), node), FSelection.end());
 }
 
 void TKRTBoxFlowDiagram::ShapeCaptionChange(TKRTObject* Sender) {
   GeometryChanged();  // branch texts, labels and jumps live in the captions
-  FCaptionsChanged = true;
-  if (FPaintIndex.IsBuilt()) FChangedShapes.insert(static_cast<TKRTShape*>(Sender));
-  RelayoutFrom(NodeOfShape(static_cast<TKRTShape*>(Sender)));
+  TNode* node = NodeOfShape(static_cast<TKRTShape*>(Sender));
+  if (node) FPaintIndex.CaptionChanged(node);
+  RelayoutFrom(node);
   ApplyAutoSize();
 }
 
@@ -93,6 +92,7 @@ int TKRTBoxFlowDiagram::RootIndex(const TNode* ANode) const {
 }
 
 void TKRTBoxFlowDiagram::AdoptRoot(TNode* ANode, size_t AIndex) {
+  FPaintIndex.RootsChanged();
   FRoots.insert(FRoots.begin() + std::ptrdiff_t(std::min(AIndex, FRoots.size())),
                 std::unique_ptr<TNode>(ANode));
 }
@@ -100,6 +100,7 @@ void TKRTBoxFlowDiagram::AdoptRoot(TNode* ANode, size_t AIndex) {
 std::unique_ptr<TKRTBoxFlowDiagram::TNode> TKRTBoxFlowDiagram::ReleaseRoot(TNode* ANode) {
   const int i = RootIndex(ANode);
   if (i < 0) return nullptr;
+  FPaintIndex.RootsChanged();
   std::unique_ptr<TNode> node = std::move(FRoots[size_t(i)]);
   FRoots.erase(FRoots.begin() + i);
   return node;

@@ -258,7 +258,7 @@ class TKRTBoxFlowDiagram : public QWidget,
   void PaintDiagram(QPainter& APainter, const QRect& AExposed);
   TKRTBoxFlowPaintIndex& PaintIndex();
   // A box whose connectors, or whose children's, the paint index must redo.
-  void MarkChanged(TNode* ANode) { FChangedShapes.insert(ANode->Shape()); }
+  void MarkChanged(TNode* ANode) { FPaintIndex.NodeChanged(ANode); }
   void DrawBranchLabel(TKRTCanvas& ACanvas, QPoint P, const std::string& B);
   void DrawJumpLine(TKRTCanvas& ACanvas, QPoint F, QPoint T);
 
@@ -285,11 +285,8 @@ class TKRTBoxFlowDiagram : public QWidget,
   std::unordered_map<const TKRTShape*, TNode*> FShapeMap;
   std::vector<TNode*> FSelection;
   TKRTBoxFlowPaintIndex FPaintIndex;
-  // Boxes changed since the paint index was last brought up to date.
-  std::unordered_set<TKRTShape*> FChangedShapes;
-  bool FCaptionsChanged = false;
-  std::vector<const TKRTBoxFlowPaintIndex::TItem*> FPaintItems;
-  std::vector<const TKRTBoxFlowPaintIndex::TTrunk*> FPaintTrunks;
+  std::vector<TKRTBoxFlowPaintIndex::TItem> FPaintItems;
+  std::vector<TKRTBoxFlowPaintIndex::TTrunk> FPaintTrunks;
   // Where the splices since the last FinishSplice need layout again: from
   // these boxes, and after the subtrees of those that lost their last child.
   std::vector<TNode*> FSpliceDirty;

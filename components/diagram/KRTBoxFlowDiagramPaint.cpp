@@ -32,29 +32,14 @@ void TKRTBoxFlowDiagram::paintEvent(QPaintEvent* e) {
 }
 
 TKRTBoxFlowPaintIndex& TKRTBoxFlowDiagram::PaintIndex() {
-  const QFontMetrics metrics(FFont.ToQFont());
-  auto* first = static_cast<TKRTShape*>(FirstControl());
-  // An edit that moved a large part of the diagram (a load, a change of
-  // kind) is cheaper to index anew.
-  if (!FPaintIndex.IsBuilt() || FPaintIndex.NeedsRebuild() ||
-      FChangedShapes.size() > FShapeMap.size() / 4) {
-    FPaintIndex.Rebuild(FRoots, FDiagramType == bfdtPAD, metrics, first);
-  } else if (!FChangedShapes.empty() || FCaptionsChanged) {
-    std::vector<TNode*> changed;
-    changed.reserve(FChangedShapes.size());
-    for (TKRTShape* s : FChangedShapes) {
-      if (TNode* n = NodeOfShape(s)) changed.push_back(n);
-    }
-    FPaintIndex.Update(changed, FDiagramType == bfdtPAD, metrics, FCaptionsChanged);
-  }
-  FChangedShapes.clear();
-  FCaptionsChanged = false;
+  FPaintIndex.Refresh(FRoots, FDiagramType == bfdtPAD, QFontMetrics(FFont.ToQFont()),
+                      static_cast<TKRTShape*>(FirstControl()));
   return FPaintIndex;
 }
 
 void TKRTBoxFlowDiagram::ControlChanged(TKRTGraphicControl* AControl) {
-  // Until the index is first built there is nothing to keep up to date.
-  if (FPaintIndex.IsBuilt()) FChangedShapes.insert(static_cast<TKRTShape*>(AControl));
+  // A box without its node yet is listed when it is placed.
+  if (TNode* node = static_cast<TKRTShape*>(AControl)->Node()) FPaintIndex.NodeChanged(node);
 }
 
 void TKRTBoxFlowDiagram::PaintDiagram(QPainter& APainter, const QRect& AExposed) {
@@ -67,7 +52,7 @@ void TKRTBoxFlowDiagram::PaintDiagram(QPainter& APainter, const QRect& AExposed)
   // The boxes cover the ends of their connectors, in creation order.
   std::vector<TKRTGraphicControl*> boxes;
   boxes.reserve(FPaintItems.size());
-  for (const auto* item : FPaintItems) boxes.push_back(item->Node->Shape());
+  for (const auto& item : FPaintItems) boxes.push_back(item.Node->Shape());
   std::sort(boxes.begin(), boxes.end(),
             [](const TKRTGraphicControl* a, const TKRTGraphicControl* b) { return a->Serial() < b->Serial(); });
   PaintControls(APainter, AExposed, boxes);
@@ -82,23 +67,23 @@ void TKRTBoxFlowDiagram::PaintNodes(TKRTCanvas& ACanvas, const QRect& AExposed) 
   ACanvas.Pen.Color = clBlack;
   // Every child's line runs along its anchor's column first: one trunk per
   // anchor draws them all, then each child's own run across.
-  for (const auto* trunk : FPaintTrunks) {
-    ACanvas.Line(QPoint(trunk->X, trunk->Top), QPoint(trunk->X, trunk->Bottom));
+  for (const auto& trunk : FPaintTrunks) {
+    ACanvas.Line(QPoint(trunk.X, trunk.Top), QPoint(trunk.X, trunk.Bottom));
   }
   const TNode* branchesOf = nullptr;
   std::vector<std::string> branches;
-  for (const auto* item : FPaintItems) {
-    TNode* parent = item->Node->Parent();
+  for (const auto& item : FPaintItems) {
+    TNode* parent = item.Node->Parent();
     if (!parent) continue;
-    if (item->Branch >= 0) {
+    if (item.Branch >= 0) {
       if (parent != branchesOf) {
         branches = BranchTexts(parent->Caption());
         branchesOf = parent;
       }
-      DrawBranchLabel(ACanvas, item->From, branches[size_t(item->Branch)]);
+      DrawBranchLabel(ACanvas, item.From, branches[size_t(item.Branch)]);
     }
-    const QPoint t = item->Node->Shape()->GetCenterPoint();
-    ACanvas.Line(QPoint(item->From.x(), t.y()), t);
+    const QPoint t = item.Node->Shape()->GetCenterPoint();
+    ACanvas.Line(QPoint(item.From.x(), t.y()), t);
   }
   for (const auto& jump : index.Jumps()) {
     DrawJumpLine(ACanvas, jump.From->GetCenterPoint(), jump.To->GetCenterPoint());

@@ -14,6 +14,7 @@ void TKRTBoxFlowDiagram::SpliceAttach(TNode* X, TNode* AParent, int AIndex) {
   } else {
     AdoptRoot(X, size_t(std::max(AIndex, 0)));
   }
+  MarkChanged(X);  // its parent's connectors, even where layout moves nothing
   FSpliceDirty.push_back(X);
 }
 
@@ -28,6 +29,7 @@ void TKRTBoxFlowDiagram::SpliceDetach(TNode* X) {
   }
   const int i = X->Index();
   X->SetParent(nullptr);
+  MarkChanged(p);  // one connector fewer, even where layout moves nothing
   if (TNode* next = p->GetChild(i))
     FSpliceDirty.push_back(next);
   else if (i > 0)

@@ -1,6 +1,7 @@
 #include "KRTBoxFlowPaintIndex.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -50,259 +51,290 @@ QPoint TKRTBoxFlowPaintIndex::ConnectorStart(const TKRTScreenTransition* parent,
   return s->GetCasePoint(childIndex);
 }
 
-void TKRTBoxFlowPaintIndex::Rebuild(const std::vector<std::unique_ptr<TKRTScreenTransition>>& roots,
-                                    bool pad, const QFontMetrics& metrics,
-                                    TKRTShape* firstShapeInCreationOrder) {
-  FItems.clear();
-  FTrunks.clear();
-  FItemOf.clear();
-  FTrunksOf.clear();
-  FCells.clear();
-  FLiveEntries = FStaleEntries = 0;
-  FRecords = 0;
-  FArea = QRect();
-  // Entries first, filed once the area and so the cell size are known.
-  FFiling = false;
-  std::vector<TKRTScreenTransition*> stack;
-  for (const auto& root : roots) {
-    SetItem(root.get(), {root.get(), nullptr, QPoint(), -1, root->Shape()->BoundsRect()});
-    stack.push_back(root.get());
-    while (!stack.empty()) {
-      TKRTScreenTransition* node = stack.back();
-      stack.pop_back();
-      RefreshChildren(node, pad, metrics);
-      for (int i = 0; i < node->ChildCount(); ++i) stack.push_back(node->GetChild(i));
+// The connectors from one parent to its children: where each starts, its
+// branch text, and which children share an anchor.
+class TKRTBoxFlowPaintIndex::TLinks {
+ public:
+  struct TLink {
+    QPoint From;
+    int Branch;
+    QPoint Centre;  // of the child's box
+    // The run across, the branch text and, for a child with an anchor of
+    // its own, its trunk.
+    QRect Bounds;
+    bool OwnTrunk;
+  };
+
+  TLinks(const TKRTScreenTransition* parent, bool pad, const QFontMetrics& metrics)
+      : FParent(parent), FPad(pad), FMetrics(metrics) {
+    const TKRTShape* s = parent->Shape();
+    const int n = parent->ChildCount();
+    FSharedFrom = s->GetCenterPoint();
+    if (!pad || n <= 1) return;
+    if (IsLoopCaption(parent->Caption())) {
+      FFirstShared = 1;
+      FSharedFrom = QPoint(s->Left(), s->Top() + s->Height());
+    } else if (s->BoxType() == sbtCase) {
+      FFirstShared = std::min(s->BoxCasePointCount(), n);
     }
   }
-  FFiling = true;
-  const qint64 entries = qint64(FItems.size() + FTrunks.size());
-  const auto cellsFor = [&](int size) {
-    return qint64(FArea.width() / size + 1) * qint64(FArea.height() / size + 1);
-  };
-  FCellSize = 512;
-  while (cellsFor(FCellSize) > 4 * entries + 64) FCellSize *= 2;
-  for (size_t i = 0; i < FItems.size(); ++i) AddToCells(FItems[i].Bounds, int(i));
-  for (size_t t = 0; t < FTrunks.size(); ++t) AddToCells(TrunkBounds(FTrunks[t]), ~int(t));
-  FStaleEntries = 0;
-  FRecordsAtRebuild = FRecords;
-  FStamp = 0;
-  FSeen.assign(FItems.size(), 0);
-  FTrunkSeen.assign(FTrunks.size(), 0);
-  FJumpers.clear();
-  FLabelled.clear();
-  for (auto* c = static_cast<TKRTGraphicControl*>(firstShapeInCreationOrder); c; c = c->NextControl()) {
-    NoteMarkup(static_cast<TKRTShape*>(c));
+
+  // Children from here on hang from one anchor and share its trunk.
+  int FirstShared() const { return FFirstShared; }
+
+  TLink Link(int i) {
+    TLink l;
+    l.From = ConnectorStart(FParent, i, FPad, &l.Branch);
+    l.Centre = FParent->GetChild(i)->Shape()->GetCenterPoint();
+    l.Bounds = SegmentBounds(QPoint(l.From.x(), l.Centre.y()), l.Centre);
+    if (l.Branch >= 0) {
+      if (!FBranchesRead) FBranches = BranchTexts(FParent->Caption());
+      FBranchesRead = true;
+      if (size_t(l.Branch) < FBranches.size() && !FBranches[size_t(l.Branch)].empty()) {
+        l.Bounds |= BranchTextBounds(l.From, FBranches[size_t(l.Branch)], FMetrics);
+      } else {
+        l.Branch = -1;
+      }
+    }
+    l.OwnTrunk = i < FFirstShared;
+    if (l.OwnTrunk) l.Bounds |= TrunkBounds(Trunk(l.From, l.Centre.y(), l.Centre.y()));
+    return l;
   }
-  CollectJumps();
-  FBuilt = true;
+
+  // The shared trunk, given the highest and lowest centre of the children on it.
+  TTrunk SharedTrunk(int top, int bottom) const { return Trunk(FSharedFrom, top, bottom); }
+
+  // The highest and lowest centre among the children on the shared trunk:
+  // the first and the last of them when the children are in order.
+  std::pair<int, int> SharedCentres() const {
+    const int n = FParent->ChildCount();
+    const auto centre = [&](int i) { return FParent->GetChild(i)->Shape()->GetCenterPoint().y(); };
+    if (FParent->PaintState.ChildrenInOrder) return {centre(FFirstShared), centre(n - 1)};
+    int top = INT_MAX, bottom = INT_MIN;
+    for (int i = FFirstShared; i < n; ++i) {
+      top = std::min(top, centre(i));
+      bottom = std::max(bottom, centre(i));
+    }
+    return {top, bottom};
+  }
+
+  static TTrunk Trunk(QPoint from, int top, int bottom) {
+    return {from.x(), std::min(from.y(), top), std::max(from.y(), bottom)};
+  }
+  static QRect TrunkBounds(const TTrunk& t) { return SegmentBounds(QPoint(t.X, t.Top), QPoint(t.X, t.Bottom)); }
+
+ private:
+  const TKRTScreenTransition* FParent;
+  bool FPad;
+  const QFontMetrics& FMetrics;
+  int FFirstShared = 0;
+  QPoint FSharedFrom;
+  std::vector<std::string> FBranches;
+  bool FBranchesRead = false;
+};
+
+namespace {
+
+// Calls `visit` with the index of each of `count` rectangles that meets `r`.
+// Rectangles in order (each below all before it) are bisected for the first.
+template <typename Rect, typename Visit>
+void ForEachMeeting(int count, bool inOrder, const QRect& r, Rect rect, Visit visit) {
+  int i = 0;
+  if (inOrder) {
+    int hi = count;
+    while (i < hi) {
+      const int mid = i + (hi - i) / 2;
+      if (rect(mid).bottom() < r.top()) {
+        i = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+  }
+  for (; i < count; ++i) {
+    const QRect at = rect(i);
+    if (inOrder && at.top() > r.bottom()) break;
+    if (at.intersects(r)) visit(i);
+  }
 }
 
-void TKRTBoxFlowPaintIndex::Update(const std::vector<TKRTScreenTransition*>& changed, bool pad,
-                                   const QFontMetrics& metrics, bool captionsChanged) {
-  // A changed box redoes its own connector (as its parent's child, or alone
-  // as a top-level box) and its children's; a box that left a parent has
-  // that parent's trunks redone too.
-  std::vector<TKRTScreenTransition*> parents;
-  parents.reserve(2 * changed.size());
-  for (TKRTScreenTransition* node : changed) {
-    parents.push_back(node);
-    if (TKRTScreenTransition* p = node->Parent()) parents.push_back(p);
-    const auto it = FItemOf.find(node);
-    if (it != FItemOf.end()) {
-      TKRTScreenTransition* old = FItems[size_t(it->second)].Parent;
-      // Only a parent still indexed is alive.
-      if (old && old != node->Parent() && FItemOf.count(old)) parents.push_back(old);
-    }
-    if (!node->Parent()) SetItem(node, {node, nullptr, QPoint(), -1, node->Shape()->BoundsRect()});
+}  // namespace
+
+void TKRTBoxFlowPaintIndex::List(TKRTScreenTransition* node) {
+  node->PaintState.Slot = int(FListed.size());
+  FListed.push_back(node);
+}
+
+void TKRTBoxFlowPaintIndex::Unlist(TKRTScreenTransition* node) {
+  TKRTScreenTransition* last = FListed.back();
+  FListed[size_t(node->PaintState.Slot)] = last;
+  last->PaintState.Slot = node->PaintState.Slot;
+  FListed.pop_back();
+  node->PaintState.Slot = -1;
+}
+
+void TKRTBoxFlowPaintIndex::NodeChanged(TKRTScreenTransition* node) {
+  if (FBuilt && node->PaintState.Slot == -1) List(node);
+}
+
+void TKRTBoxFlowPaintIndex::CaptionChanged(TKRTScreenTransition* node) {
+  if (!FBuilt) return;
+  NodeChanged(node);
+  FRecaptioned.push_back(node);
+}
+
+void TKRTBoxFlowPaintIndex::Forget(TKRTScreenTransition* node) {
+  if (node->PaintState.Slot >= 0) Unlist(node);
+  node->PaintState.Slot = -2;
+  FRecaptioned.erase(std::remove(FRecaptioned.begin(), FRecaptioned.end(), node), FRecaptioned.end());
+  // A jump from or to the box would point at freed memory.
+  if (FJumpers.erase(node->Shape()) + FLabelled.erase(node->Shape()) > 0) CollectJumps();
+  if (TKRTScreenTransition* parent = node->Parent()) {
+    NodeChanged(parent);  // a parent that is being destroyed is never listed again
+  } else {
+    FRootsChanged = true;
   }
-  std::sort(parents.begin(), parents.end());
-  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
-  for (TKRTScreenTransition* p : parents) RefreshChildren(p, pad, metrics);
-  FSeen.resize(FItems.size(), 0);
-  FTrunkSeen.resize(FTrunks.size(), 0);
+}
+
+void TKRTBoxFlowPaintIndex::WorkOut(TKRTScreenTransition* node) {
+  QRect extent = node->Shape()->BoundsRect();
+  bool inOrder = true;
+  const int n = node->ChildCount();
+  if (n > 0) {
+    TLinks links(node, FPad, *FMetrics);
+    int lowest = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+    for (int i = 0; i < n; ++i) {
+      const TLinks::TLink l = links.Link(i);
+      const QRect slot = node->GetChild(i)->PaintState.Extent | l.Bounds;
+      extent |= slot;
+      if (slot.top() <= lowest) inOrder = false;
+      lowest = std::max(lowest, slot.bottom());
+      if (!l.OwnTrunk) {
+        top = std::min(top, l.Centre.y());
+        bottom = std::max(bottom, l.Centre.y());
+      }
+    }
+    if (links.FirstShared() < n) extent |= TLinks::TrunkBounds(links.SharedTrunk(top, bottom));
+  }
+  node->PaintState.Extent = extent;
+  node->PaintState.ChildrenInOrder = inOrder;
+}
+
+void TKRTBoxFlowPaintIndex::WorkOutFrom(TKRTScreenTransition* top, bool everything) {
+  // Children before parents, with an explicit stack: any depth is safe.
+  struct Frame {
+    TKRTScreenTransition* node;
+    int next;
+  };
+  std::vector<Frame> stack{{top, 0}};
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next < f.node->ChildCount()) {
+      TKRTScreenTransition* child = f.node->GetChild(f.next++);
+      if (everything || child->PaintState.Slot >= 0) stack.push_back({child, 0});
+      continue;
+    }
+    WorkOut(f.node);
+    stack.pop_back();
+  }
+}
+
+void TKRTBoxFlowPaintIndex::WorkOutRoots(const std::vector<std::unique_ptr<TKRTScreenTransition>>& roots) {
+  FRootsInOrder = true;
+  int lowest = INT_MIN;
+  for (const auto& root : roots) {
+    const QRect& e = root->PaintState.Extent;
+    if (e.top() <= lowest) FRootsInOrder = false;
+    lowest = std::max(lowest, e.bottom());
+  }
+}
+
+void TKRTBoxFlowPaintIndex::Refresh(const std::vector<std::unique_ptr<TKRTScreenTransition>>& roots,
+                                    bool pad, const QFontMetrics& metrics,
+                                    TKRTShape* firstShapeInCreationOrder) {
+  FRoots = &roots;
+  if (!FBuilt) {
+    FPad = pad;
+    FMetrics = metrics;
+    for (TKRTScreenTransition* n : FListed) n->PaintState.Slot = -1;
+    FListed.clear();
+    FRecaptioned.clear();
+    for (const auto& root : roots) WorkOutFrom(root.get(), true);
+    WorkOutRoots(roots);
+    FJumpers.clear();
+    FLabelled.clear();
+    for (auto* c = static_cast<TKRTGraphicControl*>(firstShapeInCreationOrder); c; c = c->NextControl()) {
+      NoteMarkup(static_cast<TKRTShape*>(c));
+    }
+    CollectJumps();
+    FRootsChanged = false;
+    FBuilt = true;
+    return;
+  }
+  // Every ancestor of a listed node is listed too; the list grows as it is read.
+  for (size_t i = 0; i < FListed.size(); ++i) {
+    for (TKRTScreenTransition* p = FListed[i]->Parent(); p && p->PaintState.Slot == -1; p = p->Parent()) {
+      List(p);
+    }
+  }
+  bool rootsChanged = FRootsChanged;
+  for (size_t i = 0; i < FListed.size(); ++i) {
+    if (!FListed[i]->Parent()) {
+      WorkOutFrom(FListed[i], false);
+      rootsChanged = true;
+    }
+  }
+  if (rootsChanged) WorkOutRoots(roots);
+  for (TKRTScreenTransition* n : FListed) n->PaintState.Slot = -1;
+  FListed.clear();
+  FRootsChanged = false;
   // Jumps hang on captions: looked for again, among the boxes with mark-up,
   // only when one changed.
-  if (captionsChanged) {
-    for (TKRTScreenTransition* node : changed) NoteMarkup(node->Shape());
+  if (!FRecaptioned.empty()) {
+    for (TKRTScreenTransition* n : FRecaptioned) NoteMarkup(n->Shape());
+    FRecaptioned.clear();
     CollectJumps();
   }
 }
 
-TKRTScreenTransition* TKRTBoxFlowPaintIndex::Forget(TKRTScreenTransition* node) {
-  const auto it = FItemOf.find(node);
-  if (it == FItemOf.end()) return nullptr;
-  TItem& item = FItems[size_t(it->second)];
-  item.Node = nullptr;
-  --FLiveEntries;
-  ++FStaleEntries;
-  FItemOf.erase(it);
-  if (const auto trunks = FTrunksOf.find(node); trunks != FTrunksOf.end()) {
-    KillTrunks(trunks->second);
-    FTrunksOf.erase(trunks);
-  }
-  // A jump from or to the box would point at freed memory.
-  if (FJumpers.erase(node->Shape()) + FLabelled.erase(node->Shape()) > 0) CollectJumps();
-  TKRTScreenTransition* parent = node->Parent();
-  return parent && FItemOf.count(parent) ? parent : nullptr;
-}
-
-void TKRTBoxFlowPaintIndex::SetItem(TKRTScreenTransition* node, const TItem& item) {
-  const auto [it, added] = FItemOf.emplace(node, int(FItems.size()));
-  if (added) {
-    FItems.push_back(item);
-    ++FLiveEntries;
-  } else {
-    TItem& old = FItems[size_t(it->second)];
-    if (old.Bounds == item.Bounds && old.From == item.From && old.Branch == item.Branch &&
-        old.Parent == item.Parent) {
-      return;
-    }
-    // The old records stay in their cells; a query reads the item's bounds as they are now.
-    if (old.Bounds != item.Bounds) ++FStaleEntries;
-    old = item;
-  }
-  FArea |= item.Bounds;
-  if (FFiling) AddToCells(item.Bounds, it->second);
-}
-
-void TKRTBoxFlowPaintIndex::KillTrunks(std::vector<int>& trunks) {
-  for (int t : trunks) FTrunks[size_t(t)].Live = false;
-  FStaleEntries += trunks.size();
-  FLiveEntries -= trunks.size();
-  trunks.clear();
-}
-
-void TKRTBoxFlowPaintIndex::RefreshChildren(TKRTScreenTransition* parent, bool pad,
-                                            const QFontMetrics& metrics) {
-  const int n = parent->ChildCount();
-  const auto found = FTrunksOf.find(parent);
-  if (n == 0 && found == FTrunksOf.end()) return;
-  // The parent's list is reused: a refresh allocates nothing for it.
-  std::vector<int>& trunks = found != FTrunksOf.end() ? found->second : FTrunksOf[parent];
-  std::vector<TTrunk>& fresh = FFreshTrunks;
-  fresh.clear();
-  std::vector<std::string> branches;
-  for (int i = 0; i < n; ++i) {
-    TKRTScreenTransition* child = parent->GetChild(i);
-    int branch;
-    const QPoint from = ConnectorStart(parent, i, pad, &branch);
-    const QPoint to = child->Shape()->GetCenterPoint();
-    // Children that share an anchor come one after another.
-    if (fresh.empty() || from != fresh.back().From) fresh.push_back({true, from.x(), from.y(), from.y(), from});
-    TTrunk& trunk = fresh.back();
-    trunk.Top = std::min(trunk.Top, to.y());
-    trunk.Bottom = std::max(trunk.Bottom, to.y());
-    QRect bounds = child->Shape()->BoundsRect() | SegmentBounds(QPoint(from.x(), to.y()), to);
-    if (branch >= 0) {
-      if (branches.empty()) branches = BranchTexts(parent->Caption());
-      if (size_t(branch) < branches.size() && !branches[size_t(branch)].empty()) {
-        bounds |= BranchTextBounds(from, branches[size_t(branch)], metrics);
-      } else {
-        branch = -1;
-      }
-    }
-    SetItem(child, {child, parent, from, branch, bounds});
-  }
-  // A trunk that stays in its column keeps its entry and files only what it
-  // grew by: adding to a long fan does not file the whole trunk again.
-  for (size_t k = trunks.size(); k > fresh.size(); --k) {
-    FTrunks[size_t(trunks[k - 1])].Live = false;
-    --FLiveEntries;
-    ++FStaleEntries;
-  }
-  trunks.resize(std::min(trunks.size(), fresh.size()));
-  for (size_t k = 0; k < fresh.size(); ++k) {
-    const QRect now = TrunkBounds(fresh[k]);
-    FArea |= now;
-    if (k < trunks.size() && FTrunks[size_t(trunks[k])].X == fresh[k].X) {
-      const QRect before = TrunkBounds(FTrunks[size_t(trunks[k])]);
-      FTrunks[size_t(trunks[k])] = fresh[k];
-      if (!FFiling) continue;
-      if (now.top() < before.top()) {
-        AddToCells(QRect(QPoint(now.left(), now.top()), QPoint(now.right(), std::min(now.bottom(), before.top() - 1))), ~trunks[k]);
-      }
-      if (now.bottom() > before.bottom()) {
-        AddToCells(QRect(QPoint(now.left(), std::max(now.top(), before.bottom() + 1)), QPoint(now.right(), now.bottom())), ~trunks[k]);
-      }
-      continue;
-    }
-    if (k < trunks.size()) {
-      FTrunks[size_t(trunks[k])].Live = false;
-      ++FStaleEntries;
-    } else {
-      trunks.push_back(0);
-      ++FLiveEntries;
-    }
-    trunks[k] = int(FTrunks.size());
-    FTrunks.push_back(fresh[k]);
-    if (FFiling) AddToCells(now, ~trunks[k]);
-  }
-}
-
-QRect TKRTBoxFlowPaintIndex::TrunkBounds(const TTrunk& t) {
-  return SegmentBounds(QPoint(t.X, t.Top), QPoint(t.X, t.Bottom));
-}
-
-// Cells are counted from the origin; floor division keeps negative places apart.
-static int CellOf(int v, int size) { return v >= 0 ? v / size : -((-qint64(v) + size - 1) / size); }
-
-void TKRTBoxFlowPaintIndex::AddToCells(const QRect& bounds, int entry) {
-  const int c0 = CellOf(bounds.left(), FCellSize), c1 = CellOf(bounds.right(), FCellSize);
-  const int r0 = CellOf(bounds.top(), FCellSize), r1 = CellOf(bounds.bottom(), FCellSize);
-  for (int r = r0; r <= r1; ++r) {
-    for (int c = c0; c <= c1; ++c) FCells[CellKey(c, r)].push_back(entry);
-  }
-  FRecords += size_t(r1 - r0 + 1) * size_t(c1 - c0 + 1);
-}
-
-void TKRTBoxFlowPaintIndex::Query(const QRect& r, std::vector<const TItem*>& items,
-                                  std::vector<const TTrunk*>& trunks) {
+void TKRTBoxFlowPaintIndex::Query(const QRect& r, std::vector<TItem>& items, std::vector<TTrunk>& trunks) {
   items.clear();
   trunks.clear();
-  const QRect q = r.intersected(FArea);
-  if (q.isEmpty()) return;
-  if (++FStamp == 0) {  // wrapped: forget every old mark
-    std::fill(FSeen.begin(), FSeen.end(), 0);
-    std::fill(FTrunkSeen.begin(), FTrunkSeen.end(), 0);
-    FStamp = 1;
-  }
-  const auto take = [&](const std::vector<int>& cell) {
-    for (int entry : cell) {
-      if (entry >= 0) {
-        const TItem& item = FItems[size_t(entry)];
-        if (FSeen[size_t(entry)] == FStamp || !item.Node) continue;
-        FSeen[size_t(entry)] = FStamp;
-        if (item.Bounds.intersects(r)) items.push_back(&item);
-      } else {
-        const size_t t = size_t(~entry);
-        if (FTrunkSeen[t] == FStamp || !FTrunks[t].Live) continue;
-        FTrunkSeen[t] = FStamp;
-        if (TrunkBounds(FTrunks[t]).intersects(r)) trunks.push_back(&FTrunks[t]);
-      }
+  if (!FRoots || r.isEmpty()) return;
+  std::vector<TKRTScreenTransition*> stack;
+  const auto& roots = *FRoots;
+  ForEachMeeting(
+      int(roots.size()), FRootsInOrder, r, [&](int i) { return roots[size_t(i)]->PaintState.Extent; },
+      [&](int i) {
+        TKRTScreenTransition* root = roots[size_t(i)].get();
+        if (root->Shape()->BoundsRect().intersects(r)) items.push_back({root, QPoint(), -1});
+        stack.push_back(root);
+      });
+  while (!stack.empty()) {
+    TKRTScreenTransition* parent = stack.back();
+    stack.pop_back();
+    const int n = parent->ChildCount();
+    if (n == 0) continue;
+    TLinks links(parent, FPad, *FMetrics);
+    if (links.FirstShared() < n) {
+      const auto [top, bottom] = links.SharedCentres();
+      const TTrunk t = links.SharedTrunk(top, bottom);
+      if (TLinks::TrunkBounds(t).intersects(r)) trunks.push_back(t);
     }
-  };
-  const int c0 = CellOf(q.left(), FCellSize), c1 = CellOf(q.right(), FCellSize);
-  const int r0 = CellOf(q.top(), FCellSize), r1 = CellOf(q.bottom(), FCellSize);
-  // A rectangle of more cells than are filled walks the filled ones instead.
-  if (qint64(c1 - c0 + 1) * qint64(r1 - r0 + 1) > qint64(FCells.size())) {
-    for (const auto& [key, cell] : FCells) {
-      const int c = int(qint32(quint32(key >> 32))), row = int(qint32(quint32(key)));
-      if (c >= c0 && c <= c1 && row >= r0 && row <= r1) take(cell);
-    }
-    return;
+    ForEachMeeting(
+        n, parent->PaintState.ChildrenInOrder, r,
+        [&](int i) { return parent->GetChild(i)->PaintState.Extent | links.Link(i).Bounds; },
+        [&](int i) {
+          TKRTScreenTransition* child = parent->GetChild(i);
+          const TLinks::TLink l = links.Link(i);
+          if ((child->Shape()->BoundsRect() | l.Bounds).intersects(r)) items.push_back({child, l.From, l.Branch});
+          if (l.OwnTrunk) {
+            const TTrunk t = TLinks::Trunk(l.From, l.Centre.y(), l.Centre.y());
+            if (TLinks::TrunkBounds(t).intersects(r)) trunks.push_back(t);
+          }
+          if (child->PaintState.Extent.intersects(r)) stack.push_back(child);
+        });
   }
-  for (int row = r0; row <= r1; ++row) {
-    for (int col = c0; col <= c1; ++col) {
-      const auto it = FCells.find(CellKey(col, row));
-      if (it != FCells.end()) take(it->second);
-    }
-  }
-}
-
-size_t TKRTBoxFlowPaintIndex::FiledEntryCount() const {
-  size_t n = 0;
-  for (const auto& cell : FCells) n += cell.second.size();
-  return n;
 }
 
 void TKRTBoxFlowPaintIndex::NoteMarkup(TKRTShape* s) {

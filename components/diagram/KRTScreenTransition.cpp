@@ -42,7 +42,10 @@ void TKRTScreenTransition::DestroyContents() {
   FShape.reset();
 }
 
-void TKRTScreenTransition::SetShape(std::unique_ptr<TKRTShape> shape) { FShape = std::move(shape); }
+void TKRTScreenTransition::SetShape(std::unique_ptr<TKRTShape> shape) {
+  FShape = std::move(shape);
+  if (FShape) FShape->SetNode(this);
+}
 
 const std::string& TKRTScreenTransition::Caption() const { return FShape->Caption(); }
 

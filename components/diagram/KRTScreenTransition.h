@@ -2,6 +2,7 @@
 // One box of a diagram as a node of a forest: an ordered list of owned
 // children, a parent link and the owned shape that draws the box.
 
+#include <QRect>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,5 +76,18 @@ class TKRTScreenTransition : public TKRTObject {
  public:
   // Raised first thing when the node is destroyed.
   TNotifyEvent OnDestroy;
+
+  // Kept by the diagram's paint index (nobody else writes it): where the
+  // subtree's boxes, connectors and branch texts lie, so that painting a
+  // small part of a huge diagram walks down only into subtrees that meet it.
+  struct TPaintState {
+    QRect Extent;
+    // Place in the index's list of nodes to work out again; -1 when not
+    // listed, -2 once the node is being destroyed.
+    int Slot = -1;
+    // The children's rectangles follow each other downwards without
+    // overlapping, so those that meet a rectangle are found by bisection.
+    bool ChildrenInOrder = false;
+  } PaintState;
 
 };

@@ -19,6 +19,7 @@ enum TKRTShapeLineType { sltNormal = 0, sltHandwriting = 1 };
 enum TKRTShapeBoxType : int { sbtBox = 0, sbtCase = 1 };
 
 class TKRTShape;
+class TKRTScreenTransition;
 
 // What a box asks the control it is placed on when it draws its focus frame.
 class IKRTShapeHost {
@@ -51,6 +52,10 @@ class TKRTShape : public TKRTGraphicControl {
   // Callers change the pen's attributes; the outline follows at the next SetBoxType.
   TKRTPen& LinePen() { return FLinePen; }
   const TKRTPen& LinePen() const { return FLinePen; }
+
+  // The node that owns the box, once one does.
+  TKRTScreenTransition* Node() const { return FNode; }
+  void SetNode(TKRTScreenTransition* ANode) { FNode = ANode; }
 
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& ACaption);
@@ -112,6 +117,7 @@ class TKRTShape : public TKRTGraphicControl {
   int FOutlineHeight = 0;
   bool FHasOutline = false;
   TKRTShapeLineType FLineType = sltNormal;
+  TKRTScreenTransition* FNode = nullptr;
   std::string FCaption;
 
  public:

@@ -114,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExtremeCase{"LargestPixelSize", "Wg", INT_MIN, 2, 1000, 1000}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A fan's connectors share their parent's trunk: the index files it once
-// instead of once per child in every cell it crosses.
-TEST(PaintIndex, FanIsFiledInSpaceLinearInItsChildrenAndItsTrunkIsPainted) {
+// A fan's connectors share their parent's trunk: beside a child a query
+// finds that one trunk and the one child, and the trunk is painted.
+TEST(PaintIndex, FanSharesOneTrunkThatIsPainted) {
   TKRTBoxFlowDiagram d;
   d.SetPaddingLeft(20);
   d.SetPaddingTop(20);
@@ -125,14 +125,20 @@ TEST(PaintIndex, FanIsFiledInSpaceLinearInItsChildrenAndItsTrunkIsPainted) {
   const int children = 3000;
   for (int i = 0; i < children; ++i) d.AddChild(root);
   TKRTBoxFlowPaintIndex index;
-  index.Rebuild(d.Roots(), false, QFontMetrics(d.Font().ToQFont()),
-                static_cast<TKRTShape*>(d.FirstControl()));
-  EXPECT_LE(index.FiledEntryCount(), size_t(4 * (children + 1)));
+  index.Refresh(d.Roots(), false, QFontMetrics(d.Font().ToQFont()), static_cast<TKRTShape*>(d.FirstControl()));
 
-  // Between two children's runs only the trunk crosses this strip.
   const QPoint centre = root->Shape()->GetCenterPoint();
   const int y = root->GetChild(1000)->Shape()->Top() + 10;
   const QRect strip(centre.x() - 10, y, 20, 20);
+  std::vector<TKRTBoxFlowPaintIndex::TItem> items;
+  std::vector<TKRTBoxFlowPaintIndex::TTrunk> trunks;
+  index.Query(strip, items, trunks);
+  // The strip lies in the span of child 1000's run across, no other's.
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].Node, root->GetChild(1000));
+  ASSERT_EQ(trunks.size(), 1u);
+  EXPECT_EQ(trunks[0].X, centre.x());
+
   QImage img(strip.size(), QImage::Format_ARGB32);
   img.fill(Qt::white);
   d.render(&img, QPoint(), QRegion(strip));
@@ -140,9 +146,10 @@ TEST(PaintIndex, FanIsFiledInSpaceLinearInItsChildrenAndItsTrunkIsPainted) {
   EXPECT_NE(img.pixel(9, 10), qRgb(0, 0, 0));
 }
 
-// Growing a fan child by child, the trunk files only what it grew by: the
-// index stays linear in the children without being built again.
-TEST(PaintIndex, FanGrownChildByChildStaysLinear) {
+// Growing a fan child by child, each new child is listed and the index is
+// brought up to date without a walk over the others: the trunk reaches the
+// last child and a query at it finds that child alone.
+TEST(PaintIndex, FanGrownChildByChildKeepsItsTrunkToTheLastChild) {
   TKRTBoxFlowDiagram d;
   d.SetPaddingLeft(20);
   d.SetPaddingTop(20);
@@ -150,21 +157,23 @@ TEST(PaintIndex, FanGrownChildByChildStaysLinear) {
   TKRTScreenTransition* root = d.NodeOfShape(d.AddRoot());
   const QFontMetrics metrics(d.Font().ToQFont());
   TKRTBoxFlowPaintIndex index;
-  index.Rebuild(d.Roots(), false, metrics, static_cast<TKRTShape*>(d.FirstControl()));
+  index.Refresh(d.Roots(), false, metrics, static_cast<TKRTShape*>(d.FirstControl()));
   const int children = 3000;
+  std::vector<TKRTBoxFlowPaintIndex::TItem> items;
+  std::vector<TKRTBoxFlowPaintIndex::TTrunk> trunks;
   for (int i = 0; i < children; ++i) {
     TKRTScreenTransition* child = d.AddChild(root);
-    index.Update({child}, false, metrics, false);
+    index.NodeChanged(child);
+    index.Refresh(d.Roots(), false, metrics, static_cast<TKRTShape*>(d.FirstControl()));
+    const QRect box = child->Shape()->BoundsRect();
+    const int trunkX = root->Shape()->GetCenterPoint().x();
+    index.Query(QRect(QPoint(trunkX - 5, box.top()), box.bottomRight()), items, trunks);
+    // The first child stands beside the root; the others alone in their rows.
+    ASSERT_EQ(items.size(), i == 0 ? 2u : 1u) << "child " << i;
+    EXPECT_EQ(items.back().Node, child);
+    ASSERT_EQ(trunks.size(), 1u) << "child " << i;
+    EXPECT_EQ(trunks[0].Bottom, child->Shape()->GetCenterPoint().y());
   }
-  EXPECT_FALSE(index.NeedsRebuild());
-  EXPECT_LE(index.FiledEntryCount(), size_t(4 * (children + 1)));
-  std::vector<const TKRTBoxFlowPaintIndex::TItem*> items;
-  std::vector<const TKRTBoxFlowPaintIndex::TTrunk*> trunks;
-  const QRect last = root->GetChild(children - 1)->Shape()->BoundsRect();
-  const int trunkX = root->Shape()->GetCenterPoint().x();
-  index.Query(QRect(QPoint(trunkX - 5, last.top()), last.bottomRight()), items, trunks);
-  ASSERT_EQ(trunks.size(), 1u);
-  EXPECT_EQ(trunks[0]->Bottom, root->GetChild(children - 1)->Shape()->GetCenterPoint().y());
 }
 
 }  // namespace
