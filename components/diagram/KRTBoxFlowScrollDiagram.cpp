@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "KRTScrollKeys.h"
@@ -129,10 +130,14 @@ void TKRTBoxFlowScrollDiagram::ScrollShapeIntoView(TKRTShape* AShape) {
   // The diagram selects a new box before it grows to hold it; grow it now so
   // the bars can reach the box.
   FDiagram->ApplyAutoSize();
-  // Qt shows or hides the bars for the new size only a moment later; lay
+  // Qt shows or hides the bars for new ranges only a moment later; lay
   // them out now, so the box is measured against the viewport they leave.
-  QEvent layout(QEvent::LayoutRequest);
-  QCoreApplication::sendEvent(this, &layout);
+  // Laying out repaints the bars: not for a selection that changed nothing.
+  if (FBarsChanged) {
+    FBarsChanged = false;
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &layout);
+  }
   const int g = FDiagram->Gap();
   QRect r = FDiagram->ContentToWidget(AShape->BoundsRect().adjusted(0, 0, g, g));
   r.moveTopLeft(FDiagram->mapTo(viewport(), r.topLeft()));
@@ -209,10 +214,13 @@ void TKRTBoxFlowScrollDiagram::UpdateBars() {
   if (extent.width() <= whole.width() && extent.height() <= whole.height()) page = whole;
   QScrollBar* h = horizontalScrollBar();
   QScrollBar* v = verticalScrollBar();
+  const auto bars = [&] { return std::array<int, 4>{h->maximum(), h->pageStep(), v->maximum(), v->pageStep()}; };
+  const auto before = bars();
   h->setRange(0, std::max(0, extent.width() - page.width()));
   h->setPageStep(page.width());
   v->setRange(0, std::max(0, extent.height() - page.height()));
   v->setPageStep(page.height());
+  if (bars() != before) FBarsChanged = true;
   PlaceDiagram();
 }
 

@@ -51,19 +51,6 @@ const std::string& TKRTScreenTransition::Caption() const { return FShape->Captio
 
 void TKRTScreenTransition::SetCaption(const std::string& caption) { FShape->SetCaption(caption); }
 
-TKRTScreenTransition* TKRTScreenTransition::GetChild(int AIndex) const {
-  if (AIndex < 0 || AIndex >= ChildCount()) return nullptr;
-  return FChildren[size_t(AIndex)].get();
-}
-
-TKRTScreenTransition* TKRTScreenTransition::GetSibling(int AOffset) const {
-  if (!FParent) return nullptr;
-  // Summed in 64 bits: any offset is merely out of range, never an overflow.
-  const long long i = static_cast<long long>(FIndex) + AOffset;
-  if (i < 0 || i >= FParent->ChildCount()) return nullptr;
-  return FParent->GetChild(static_cast<int>(i));
-}
-
 void TKRTScreenTransition::Renumber(int from) {
   for (int i = from; i < ChildCount(); ++i) FChildren[size_t(i)]->FIndex = i;
 }

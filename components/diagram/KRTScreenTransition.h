@@ -32,10 +32,16 @@ class TKRTScreenTransition : public TKRTObject {
 
   int ChildCount() const { return static_cast<int>(FChildren.size()); }
   // The child at the index, or nullptr when out of range.
-  TKRTScreenTransition* GetChild(int AIndex) const;
+  TKRTScreenTransition* GetChild(int AIndex) const {
+    return AIndex >= 0 && AIndex < ChildCount() ? FChildren[size_t(AIndex)].get() : nullptr;
+  }
   // Position among the parent's children; -1 for a top-level node.
   int Index() const { return FIndex; }
-  TKRTScreenTransition* GetSibling(int AOffset) const;
+  TKRTScreenTransition* GetSibling(int AOffset) const {
+    // Summed in 64 bits: any offset is merely out of range, never an overflow.
+    const long long i = static_cast<long long>(FIndex) + AOffset;
+    return FParent && i >= 0 && i < FParent->ChildCount() ? FParent->GetChild(static_cast<int>(i)) : nullptr;
+  }
   TKRTScreenTransition* NextSibling() const { return GetSibling(1); }
   TKRTScreenTransition* PriorSibling() const { return GetSibling(-1); }
 
