@@ -2,8 +2,10 @@
 
 #include <QLabel>
 #include <QStatusBar>
-#include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
+#include <climits>
+#include <string_view>
 #include <vector>
 
 #include "KRTBoxFlowScrollDiagram.h"
@@ -29,18 +31,32 @@ QString LMShortened(const QString& AText, int AMax) {
 }
 
 QString LMCaptionPath(const TKRTScreenTransition* ANode) {
-  std::vector<QString> parts;
-  for (const TKRTScreenTransition* n = ANode; n; n = n->Parent()) {
-    const QString caption = QString::fromStdString(n->Caption());
-    const QString firstLine = caption.left(caption.indexOf(QRegularExpression(QStringLiteral("[\r\n]"))));
-    parts.push_back(LMShortened(firstLine, MaxCaptionInPath));
+  std::vector<const TKRTScreenTransition*> chain;  // from the root down to the box
+  for (const TKRTScreenTransition* n = ANode; n; n = n->Parent()) chain.push_back(n);
+  std::reverse(chain.begin(), chain.end());
+  const auto join = [&](size_t AFirst, size_t AEnd, int AStopAfter) {
+    QString path;
+    for (size_t i = AFirst; i < AEnd && path.size() <= AStopAfter; ++i) {
+      // Only the first line is shown: a long caption is not converted whole.
+      const std::string& caption = chain[i]->Caption();
+      const size_t length = std::min(caption.find_first_of("\r\n"), caption.size());
+      if (!path.isEmpty()) path += QStringLiteral(" › ");
+      path += LMShortened(QString::fromUtf8(caption.data(), qsizetype(length)), MaxCaptionInPath);
+    }
+    return path;
+  };
+  // A deep box shows only the two ends of its path: the captions between
+  // them are never read, so the status bar costs the same at any depth.
+  const QString head = join(0, chain.size(), MaxPath);
+  if (head.size() <= MaxPath) return head;
+  const int tailLength = MaxPath - 1 - (MaxPath - 1) / 2;
+  QString tail;
+  for (size_t count = 1;; count *= 2) {
+    const size_t first = chain.size() > count ? chain.size() - count : 0;
+    tail = join(first, chain.size(), INT_MAX);
+    if (tail.size() >= tailLength || first == 0) break;
   }
-  QString path;
-  for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-    if (!path.isEmpty()) path += QStringLiteral(" › ");
-    path += *it;
-  }
-  return LMShortened(path, MaxPath);
+  return head.left((MaxPath - 1) / 2) + QStringLiteral("…") + tail.right(tailLength);
 }
 
 TLMStatusInfo::TLMStatusInfo(QWidget& AWindow, TLNNotebook& ANotes, QStatusBar& AStatusBar)

@@ -98,6 +98,7 @@ int TKRTBoxFlowDiagram::LayOutSubtreeBelow(TNode* Y, std::optional<int> APriorBo
       continue;
     }
     FitCaseBox(f.node);
+    FPaintIndex.SubtreeLaidOut(f.node);
     const int lowest = std::max(f.children, Bottom(f.node->Shape()));
     stack.pop_back();
     if (stack.empty()) return lowest;

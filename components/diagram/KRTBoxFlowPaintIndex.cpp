@@ -162,6 +162,7 @@ void ForEachMeeting(int count, bool inOrder, const QRect& r, Rect rect, Visit vi
 
 void TKRTBoxFlowPaintIndex::List(TKRTScreenTransition* node) {
   node->PaintState.Slot = int(FListed.size());
+  node->PaintState.Fresh = false;
   FListed.push_back(node);
 }
 
@@ -174,13 +175,27 @@ void TKRTBoxFlowPaintIndex::Unlist(TKRTScreenTransition* node) {
 }
 
 void TKRTBoxFlowPaintIndex::NodeChanged(TKRTScreenTransition* node) {
-  if (FBuilt && node->PaintState.Slot == -1) List(node);
+  if (!FBuilt) return;
+  if (node->PaintState.Slot == -1) {
+    List(node);
+  } else {
+    node->PaintState.Fresh = false;  // changed again since layout worked it out
+  }
 }
 
 void TKRTBoxFlowPaintIndex::CaptionChanged(TKRTScreenTransition* node) {
   if (!FBuilt) return;
   NodeChanged(node);
   FRecaptioned.push_back(node);
+}
+
+void TKRTBoxFlowPaintIndex::SubtreeLaidOut(TKRTScreenTransition* node) {
+  // A box that did not move, nor anything below it, keeps its extent.
+  if (!FBuilt || node->PaintState.Slot < 0) return;
+  WorkOut(node);
+  node->PaintState.Fresh = true;
+  // The parent is worked out when layout finishes it, or at the next Refresh.
+  if (TKRTScreenTransition* parent = node->Parent()) NodeChanged(parent);
 }
 
 void TKRTBoxFlowPaintIndex::Forget(TKRTScreenTransition* node) {
@@ -231,7 +246,7 @@ void TKRTBoxFlowPaintIndex::WorkOutFrom(TKRTScreenTransition* top, bool everythi
     Frame& f = stack.back();
     if (f.next < f.node->ChildCount()) {
       TKRTScreenTransition* child = f.node->GetChild(f.next++);
-      if (everything || child->PaintState.Slot >= 0) stack.push_back({child, 0});
+      if (everything || (child->PaintState.Slot >= 0 && !child->PaintState.Fresh)) stack.push_back({child, 0});
       continue;
     }
     WorkOut(f.node);
@@ -256,7 +271,10 @@ void TKRTBoxFlowPaintIndex::Refresh(const std::vector<std::unique_ptr<TKRTScreen
   if (!FBuilt) {
     FPad = pad;
     FMetrics = metrics;
-    for (TKRTScreenTransition* n : FListed) n->PaintState.Slot = -1;
+    for (TKRTScreenTransition* n : FListed) {
+      n->PaintState.Slot = -1;
+      n->PaintState.Fresh = false;
+    }
     FListed.clear();
     FRecaptioned.clear();
     for (const auto& root : roots) WorkOutFrom(root.get(), true);
@@ -271,21 +289,32 @@ void TKRTBoxFlowPaintIndex::Refresh(const std::vector<std::unique_ptr<TKRTScreen
     FBuilt = true;
     return;
   }
-  // Every ancestor of a listed node is listed too; the list grows as it is read.
+  // Every ancestor of a node to work out is listed and worked out too; the
+  // list grows as it is read. Layout leaves each node it worked out with its
+  // parent listed, so the walk from those starts at the parent.
   for (size_t i = 0; i < FListed.size(); ++i) {
-    for (TKRTScreenTransition* p = FListed[i]->Parent(); p && p->PaintState.Slot == -1; p = p->Parent()) {
-      List(p);
+    if (FListed[i]->PaintState.Fresh) continue;
+    for (TKRTScreenTransition* p = FListed[i]->Parent(); p; p = p->Parent()) {
+      if (p->PaintState.Slot == -1) {
+        List(p);
+      } else if (p->PaintState.Fresh) {
+        p->PaintState.Fresh = false;
+      } else {
+        break;  // listed to be worked out: its own walk goes on from there
+      }
     }
   }
   bool rootsChanged = FRootsChanged;
   for (size_t i = 0; i < FListed.size(); ++i) {
-    if (!FListed[i]->Parent()) {
-      WorkOutFrom(FListed[i], false);
-      rootsChanged = true;
-    }
+    if (FListed[i]->Parent()) continue;
+    if (!FListed[i]->PaintState.Fresh) WorkOutFrom(FListed[i], false);
+    rootsChanged = true;
   }
   if (rootsChanged) WorkOutRoots(roots);
-  for (TKRTScreenTransition* n : FListed) n->PaintState.Slot = -1;
+  for (TKRTScreenTransition* n : FListed) {
+    n->PaintState.Slot = -1;
+    n->PaintState.Fresh = false;
+  }
   FListed.clear();
   FRootsChanged = false;
   // Jumps hang on captions: looked for again, among the boxes with mark-up,

@@ -49,6 +49,9 @@ class TKRTBoxFlowPaintIndex {
   void NodeChanged(TKRTScreenTransition* node);
   // As NodeChanged, and the box's caption may carry other mark-up now.
   void CaptionChanged(TKRTScreenTransition* node);
+  // Layout finished the node's subtree: its extent is worked out now, while
+  // the boxes are at hand, instead of in a second walk at the next Refresh.
+  void SubtreeLaidOut(TKRTScreenTransition* node);
   // The list of top-level boxes changed.
   void RootsChanged() { FRootsChanged = true; }
   // A box about to be destroyed: its parent's connectors are redone.

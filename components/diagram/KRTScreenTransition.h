@@ -91,6 +91,8 @@ class TKRTScreenTransition : public TKRTObject {
     // Place in the index's list of nodes to work out again; -1 when not
     // listed, -2 once the node is being destroyed.
     int Slot = -1;
+    // Listed, and worked out since by layout: its extent is up to date.
+    bool Fresh = false;
     // The children's rectangles follow each other downwards without
     // overlapping, so those that meet a rectangle are found by bisection.
     bool ChildrenInOrder = false;

@@ -270,6 +270,28 @@ TEST_F(Navigation, StatusBarCountsBoxesAndShowsThePathOfCaptions) {
     EXPECT_EQ(LMShortened(QString::fromUtf8(c.Text), c.Max).toStdString(), c.Expected) << c.Text;
 }
 
+// A deep box's path keeps its two ends, whatever lies between; an empty
+// caption at the root adds no separator before the next one.
+TEST_F(Navigation, PathOfADeepBoxShowsTheEndsOfTheWholePath) {
+  for (const char* rootCaption : {"top", ""}) {
+    SCOPED_TRACE(rootCaption);
+    TKRTBoxFlowDiagram d;
+    TKRTScreenTransition* n = d.NodeOfShape(d.AddRoot());
+    n->SetCaption(rootCaption);
+    std::string whole = rootCaption;
+    for (int depth = 1; depth < 3000; ++depth) {
+      n = d.AddChild(n);
+      const std::string caption = "b" + std::to_string(depth);
+      n->SetCaption(caption + "\r\nsecond line");
+      if (!whole.empty()) whole += " › ";
+      whole += caption;
+      if (depth == 5 || depth == 40 || depth == 2999) {
+        EXPECT_EQ(LMCaptionPath(n), LMShortened(QString::fromStdString(whole), 160)) << depth;
+      }
+    }
+  }
+}
+
 TEST_F(Navigation, RightClickOnABoxSelectsItAndOffersTheEditMenu) {
   Build("A(B,C)", "A");
   Keys("Return");  // an edit in progress is committed first

@@ -43,17 +43,33 @@ TEST_P(IndexUpdate, EveryEditPaintsAsAFreshIndexDoes) {
   std::mt19937 random(22);
   const char* captions[] = {"x", "a\r\nb\r\nc", "sel\r\ncase 1\r\ncase 2\r\ncase 3", "<L1>labelled",
                             "to\r\n--> <L1>", "| loop", "case only"};
-  for (int step = 0; step < 50; ++step) {
+  for (int step = 0; step < 120; ++step) {
     const std::vector<Node*> nodes = Nodes();
     Node* n = nodes[random() % nodes.size()];
+    Node* other = nodes[random() % nodes.size()];
     std::string what;
-    switch (random() % 6) {
+    switch (random() % 9) {
       case 0:
       case 1: what = "add"; D.AddChild(n); break;
       case 2: what = "insert"; D.InsertParent(n); break;
       case 3:
         what = "delete";
         if (nodes.size() > 2) D.DeleteNode(n);
+        break;
+      case 6:
+        // Undo and redo re-hang subtrees by splicing, then lay out once.
+        what = "move";
+        if (!other->IsInSubtreeOf(n)) {
+          D.SpliceMove(n, other, int(random() % (other->ChildCount() + 1)));
+          D.FinishSplice();
+        }
+        break;
+      case 7:
+        what = "remove";
+        if (nodes.size() > 2 && n->Parent()) {
+          D.SpliceDelete(n);
+          D.FinishSplice();
+        }
         break;
       default:
         what = "caption";
