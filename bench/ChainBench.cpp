@@ -61,12 +61,12 @@ void RunChain(benchmark::State& state, const char* ACommand) {
 
 void BM_AddToShapeChain(benchmark::State& state) { RunChain(state, "SelectShape.AddToShape"); }
 BENCHMARK(BM_AddToShapeChain)
-    ->RangeMultiplier(2)->Range(2000, 16000)->ArgName("lines")
+    ->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->ArgName("lines")
     ->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
 
 void BM_InsertShapeChain(benchmark::State& state) { RunChain(state, "SelectShape.InsertShape"); }
 BENCHMARK(BM_InsertShapeChain)
-    ->RangeMultiplier(2)->Range(2000, 16000)->ArgName("lines")
+    ->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->ArgName("lines")
     ->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
 
 // One command adds a child for every "case" line of the selected PAD box.

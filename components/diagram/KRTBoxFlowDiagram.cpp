@@ -156,7 +156,15 @@ TKRTShape* TKRTBoxFlowDiagram::AddChild(TKRTShape* AParentShape) {
 }
 
 void TKRTBoxFlowDiagram::FitCaseBoxesUpFrom(TNode* ANode) {
-  for (TNode* a = ANode; a; a = a->Parent()) FitCaseBox(a);
+  // A box's fit reads only its children's places. Going up, the next box is
+  // fitted again only when the one below it changed, or had later siblings
+  // that layout may have moved: the end of a long chain is fitted in
+  // constant time, not along the whole chain.
+  for (TNode* a = ANode; a; a = a->Parent()) {
+    const QRect before = a->Shape()->BoundsRect();
+    FitCaseBox(a);
+    if (a->Shape()->BoundsRect() == before && !a->NextSibling()) break;
+  }
 }
 
 // The editing operations need a box to work on; without one they do nothing.
