@@ -90,14 +90,17 @@ void TKRTCanvas::ApplyFont() {
 }
 
 bool TKRTCanvas::Enlarged() const {
-  const QTransform& t = FPainter.worldTransform();
+  // The device transform holds the screen's pixel ratio as well as the
+  // painter's scale: on a high-density screen lines are as thick as a point.
+  const QTransform t = FPainter.deviceTransform();
   return std::abs(t.m11()) > 1 || std::abs(t.m22()) > 1;
 }
 
 void TKRTCanvas::ApplyPen() {
   // Width 1 stays a cosmetic one-pixel pen so outlines cover exactly their
-  // points; drawn enlarged (an export at a scale) it grows with the picture
-  // and runs through the middle of its points, half a point on.
+  // points; drawn enlarged (an export at a scale, a zoom, a high-density
+  // screen) it grows with the picture and runs through the middle of its
+  // points, half a point on.
   const int width = Pen.Width <= 1 ? (Enlarged() ? 1 : 0) : Pen.Width;
   QPen pen(ColorToQColor(Pen.Color), width, ToQtPenStyle(Pen.Style));
   pen.setJoinStyle(Qt::MiterJoin);

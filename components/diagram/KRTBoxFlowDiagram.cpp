@@ -156,14 +156,16 @@ TKRTShape* TKRTBoxFlowDiagram::AddChild(TKRTShape* AParentShape) {
 }
 
 void TKRTBoxFlowDiagram::FitCaseBoxesUpFrom(TNode* ANode) {
-  // A box's fit reads only its children's places. Going up, the next box is
-  // fitted again only when the one below it changed, or had later siblings
-  // that layout may have moved: the end of a long chain is fitted in
-  // constant time, not along the whole chain.
+  // In a transition diagram a box's fit does not read its children: going
+  // up, the next box can change only when the one below it did, or had
+  // later siblings that layout may have moved, so the end of a long chain
+  // is fitted in constant time. A PAD diagram fits every ancestor, which
+  // also brings back to their children selection boxes that an earlier
+  // edit left as they were.
   for (TNode* a = ANode; a; a = a->Parent()) {
     const QRect before = a->Shape()->BoundsRect();
     FitCaseBox(a);
-    if (a->Shape()->BoundsRect() == before && !a->NextSibling()) break;
+    if (FDiagramType == bfdtTransitionDiagram && a->Shape()->BoundsRect() == before && !a->NextSibling()) break;
   }
 }
 
