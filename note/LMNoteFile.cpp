@@ -2,7 +2,11 @@
 // scroll position and every sheet with its diagram.
 #include <QDateTime>
 #include <QFileInfo>
+#include <cstdlib>
 #include <new>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "LMFileText.h"
 #include "LMNote.h"
@@ -85,6 +89,11 @@ bool TLNNote::FileChangedOnDisk() const {
 
 void TLNNote::LoadFromFile(const std::string& AFileName) {
   MindingMemory([&] { LoadDocument(AFileName); }, LNReadError, AFileName);
+#ifdef __GLIBC__
+  // The document's value tree is gone; its pages, spread between the boxes,
+  // would otherwise stay with the program for as long as it runs.
+  malloc_trim(0);
+#endif
 }
 
 void TLNNote::LoadDocument(const std::string& AFileName) {
