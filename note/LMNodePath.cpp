@@ -15,6 +15,24 @@ void TLNNodePath::Append(int AIndex) {
 
 TLNNodePath TLNNodePath::Of(const TKRTBoxFlowDiagram& ADiagram, const TNode* ANode) {
   if (!ANode) return {};
+  // An edit asks for the paths of a box and of the child it adds, again and
+  // again at the end of a growing chain: the last answer, extended by one
+  // index, saves a walk up the whole chain while no place has changed.
+  thread_local struct {
+    const TKRTBoxFlowDiagram* Diagram = nullptr;
+    const TNode* Node = nullptr;
+    std::uint64_t Reshapes = 0;
+    TLNNodePath Path;
+  } last;
+  const std::uint64_t reshapes = TNode::ReshapeCount();
+  if (last.Diagram == &ADiagram && last.Reshapes == reshapes && last.Node) {
+    if (last.Node == ANode) return last.Path;
+    if (ANode->Parent() == last.Node) {
+      last.Path.Append(ANode->Index());
+      last.Node = ANode;
+      return last.Path;
+    }
+  }
   // Collected from the node up, as runs, then turned round.
   TLNNodePath path;
   const TNode* n = ANode;
@@ -23,6 +41,10 @@ TLNNodePath TLNNodePath::Of(const TKRTBoxFlowDiagram& ADiagram, const TNode* ANo
   const auto it = std::find_if(roots.begin(), roots.end(), [n](const auto& r) { return r.get() == n; });
   path.Append(int(it - roots.begin()));
   std::reverse(path.FRuns.begin(), path.FRuns.end());
+  last.Diagram = &ADiagram;
+  last.Node = ANode;
+  last.Reshapes = reshapes;
+  last.Path = path;
   return path;
 }
 

@@ -93,6 +93,7 @@ int TKRTBoxFlowDiagram::RootIndex(const TNode* ANode) const {
 
 void TKRTBoxFlowDiagram::AdoptRoot(TNode* ANode, size_t AIndex) {
   FPaintIndex.RootsChanged();
+  TNode::NoteReshape();
   FRoots.insert(FRoots.begin() + std::ptrdiff_t(std::min(AIndex, FRoots.size())),
                 std::unique_ptr<TNode>(ANode));
 }
@@ -101,6 +102,7 @@ std::unique_ptr<TKRTBoxFlowDiagram::TNode> TKRTBoxFlowDiagram::ReleaseRoot(TNode
   const int i = RootIndex(ANode);
   if (i < 0) return nullptr;
   FPaintIndex.RootsChanged();
+  TNode::NoteReshape();
   std::unique_ptr<TNode> node = std::move(FRoots[size_t(i)]);
   FRoots.erase(FRoots.begin() + i);
   return node;

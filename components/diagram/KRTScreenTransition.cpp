@@ -8,6 +8,7 @@
 TKRTScreenTransition::TKRTScreenTransition() = default;
 
 TKRTScreenTransition::~TKRTScreenTransition() {
+  NoteReshape();  // a new node may come at this one's address
   DestroyContents();
   // Each node raises its event, then its children do from the last to the
   // first, each with its subtree, as a recursive walk would; the walk keeps
@@ -56,6 +57,7 @@ void TKRTScreenTransition::Renumber(int from) {
 }
 
 std::unique_ptr<TKRTScreenTransition> TKRTScreenTransition::Release(int index) {
+  NoteReshape();
   std::unique_ptr<TKRTScreenTransition> node = std::move(FChildren[size_t(index)]);
   FChildren.erase(FChildren.begin() + index);
   Renumber(index);
@@ -75,6 +77,7 @@ void TKRTScreenTransition::SetParent(TKRTScreenTransition* AParent) {
 
 void TKRTScreenTransition::AppendChild(TKRTScreenTransition* AChild) {
   if (HasChild(AChild)) return;
+  if (!FChildren.empty()) NoteReshape();  // the last child gains a next sibling
   AChild->FIndex = ChildCount();
   FChildren.emplace_back(AChild);
 }
@@ -85,6 +88,7 @@ void TKRTScreenTransition::DeleteChild(TKRTScreenTransition* AChild) {
 
 void TKRTScreenTransition::MoveTo(int AIndex) {
   if (!FParent || AIndex == FIndex || AIndex < 0 || AIndex >= FParent->ChildCount()) return;
+  NoteReshape();
   auto& list = FParent->FChildren;
   const int from = FIndex;
   if (from < AIndex) {

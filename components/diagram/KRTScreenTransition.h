@@ -3,6 +3,8 @@
 // children, a parent link and the owned shape that draws the box.
 
 #include <QRect>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +60,15 @@ class TKRTScreenTransition : public TKRTObject {
   // Moves the node among its siblings; out-of-range indexes do nothing.
   void MoveTo(int AIndex);
 
+  // Counts the changes that can move a node to another place among its
+  // siblings or give it other siblings: removals, moves, a child appended
+  // after others, a destroyed node, a change of the diagram's top-level
+  // list (NoteReshape). Appending to a childless node does not count: the
+  // end of a chain grows without it. A cache of an answer about places is
+  // good while the count stays.
+  static std::uint64_t ReshapeCount() { return FReshapes.load(std::memory_order_relaxed); }
+  static void NoteReshape() { FReshapes.fetch_add(1, std::memory_order_relaxed); }
+
   bool IsInSubtreeOf(const TKRTScreenTransition* ANode) const;
   bool HasChild(const TKRTScreenTransition* ANode) const;
   // The lowest Top + Height of the shapes of this subtree.
@@ -73,6 +84,8 @@ class TKRTScreenTransition : public TKRTObject {
   std::unique_ptr<TKRTScreenTransition> Release(int index);
   void Renumber(int from);
   void DestroyContents();
+
+  static inline std::atomic<std::uint64_t> FReshapes{0};
 
   TKRTScreenTransition* FParent = nullptr;
   int FIndex = -1;
