@@ -252,13 +252,7 @@ class TKRTBoxFlowDiagram : public QWidget,
   // Lays out what follows ANode's subtree: the later siblings of ANode and
   // of each of its ancestors, with their subtrees.
   void LayOutAfterSubtreeOf(TNode* ANode);
-  // ANode or its nearest ancestor that has a next sibling; nullptr if none.
-  TNode* NearestWithNextSibling(TNode* ANode);
-  struct TLastFollowed {
-    TNode* Node = nullptr;
-    TNode* Answer = nullptr;
-    std::uint64_t Reshapes = 0;
-  } FLastFollowed;
+
 
   // Connectors, branch texts and jump lines, then the boxes: the whole picture
   // of the exposed rectangle, without background.

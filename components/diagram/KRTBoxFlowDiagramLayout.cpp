@@ -132,23 +132,9 @@ void TKRTBoxFlowDiagram::RelayoutFrom(TNode* X) {
   FitCaseBox(X);
 }
 
-TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::NearestWithNextSibling(TNode* ANode) {
-  // Asked for each box added at the end of a growing chain: the answer for
-  // its parent holds for it too, while no place in the forest has changed.
-  TLastFollowed& last = FLastFollowed;
-  const std::uint64_t reshapes = TNode::ReshapeCount();
-  const bool known = last.Reshapes == reshapes && last.Node && ANode && !ANode->NextSibling() &&
-                     (ANode == last.Node || ANode->Parent() == last.Node);
-  TNode* answer = known ? last.Answer : ANode;
-  if (!known) {
-    while (answer && !answer->NextSibling()) answer = answer->Parent();
-  }
-  last = {ANode, answer, reshapes};
-  return answer;
-}
-
 void TKRTBoxFlowDiagram::LayOutAfterSubtreeOf(TNode* ANode) {
-  for (TNode* a = NearestWithNextSibling(ANode); a; a = NearestWithNextSibling(a->Parent())) {
+  for (TNode* a = ANode ? ANode->NearestWithNextSibling() : nullptr; a;
+       a = a->Parent() ? a->Parent()->NearestWithNextSibling() : nullptr) {
     TNode* n = a->NextSibling();
     PlaceNode(n);
     LayOutFollowers(n, std::max(LayOutChildren(n), Bottom(n->Shape())));

@@ -99,6 +99,25 @@ void TKRTScreenTransition::MoveTo(int AIndex) {
   FParent->Renumber(std::min(from, AIndex));
 }
 
+TKRTScreenTransition* TKRTScreenTransition::NearestWithNextSibling() {
+  // Layout asks this for each box added at the end of a growing chain: the
+  // answer for the parent holds for the child too, while no place changed.
+  thread_local struct {
+    TKRTScreenTransition* Node = nullptr;
+    TKRTScreenTransition* Answer = nullptr;
+    std::uint64_t Reshapes = 0;
+  } last;
+  const std::uint64_t reshapes = ReshapeCount();
+  const bool known = last.Reshapes == reshapes && last.Node && !NextSibling() &&
+                     (this == last.Node || FParent == last.Node);
+  TKRTScreenTransition* answer = known ? last.Answer : this;
+  if (!known) {
+    while (answer && !answer->NextSibling()) answer = answer->FParent;
+  }
+  last = {this, answer, reshapes};
+  return answer;
+}
+
 bool TKRTScreenTransition::IsInSubtreeOf(const TKRTScreenTransition* ANode) const {
   for (const TKRTScreenTransition* n = this; n; n = n->FParent) {
     if (n == ANode) return true;

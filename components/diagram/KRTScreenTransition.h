@@ -69,6 +69,9 @@ class TKRTScreenTransition : public TKRTObject {
   static std::uint64_t ReshapeCount() { return FReshapes.load(std::memory_order_relaxed); }
   static void NoteReshape() { FReshapes.fetch_add(1, std::memory_order_relaxed); }
 
+  // This node or its nearest ancestor that has a next sibling; nullptr if none.
+  TKRTScreenTransition* NearestWithNextSibling();
+
   bool IsInSubtreeOf(const TKRTScreenTransition* ANode) const;
   bool HasChild(const TKRTScreenTransition* ANode) const;
   // The lowest Top + Height of the shapes of this subtree.
