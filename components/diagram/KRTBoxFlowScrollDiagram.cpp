@@ -132,7 +132,7 @@ void TKRTBoxFlowScrollDiagram::ScrollShapeIntoView(TKRTShape* AShape) {
   FDiagram->ApplyAutoSize();
   // Qt shows or hides the bars for new ranges only a moment later; lay
   // them out now, so the box is measured against the viewport they leave.
-  // Laying out repaints the bars: not for a selection that changed nothing.
+  // Laying out repaints the whole view: only when a bar comes or goes.
   if (FBarsChanged) {
     FBarsChanged = false;
     QEvent layout(QEvent::LayoutRequest);
@@ -214,7 +214,8 @@ void TKRTBoxFlowScrollDiagram::UpdateBars() {
   if (extent.width() <= whole.width() && extent.height() <= whole.height()) page = whole;
   QScrollBar* h = horizontalScrollBar();
   QScrollBar* v = verticalScrollBar();
-  const auto bars = [&] { return std::array<int, 4>{h->maximum(), h->pageStep(), v->maximum(), v->pageStep()}; };
+  // Whether each bar is needed: Qt shows or hides it at its next layout.
+  const auto bars = [&] { return std::array<bool, 2>{h->maximum() > h->minimum(), v->maximum() > v->minimum()}; };
   const auto before = bars();
   h->setRange(0, std::max(0, extent.width() - page.width()));
   h->setPageStep(page.width());

@@ -142,7 +142,7 @@ class TKRTBoxFlowScrollDiagram : public QAbstractScrollArea, public TKRTObject {
   TKRTBoxFlowDiagram* FDiagram;  // a child of the viewport; Qt frees it with the view
   bool FAutoMoveScroll = true;
   bool FLeftPressed = false;
-  // The bars' ranges changed since they were last laid out.
+  // A bar became needed or needless since the bars were last laid out.
   bool FBarsChanged = true;
   TKRTFont FFont;
 };
