@@ -4,41 +4,26 @@
 // runs in the real main window, unseen, undo history included.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <memory>
 #include <string>
 
 #include "LMMainForm.h"
 #include "LMNotebook.h"
+#include "NoteWindow.h"
 
 namespace {
 
 // A window holding a note whose one sheet has one box with ACaption, selected.
 class TOneBoxNote {
  public:
-  TOneBoxNote(const std::string& ACaption, bool APad) {
-    const std::string text = std::string(R"({ "selectIndex" : 0, "sheets" : [{ "caption" : "Sheet1", "diagram" : )") +
-                             R"({ "diagramType" : ")" + (APad ? "pad" : "transitionDiagram") +
-                             R"(", "rootShapes" : [{ "caption" : ")" + ACaption + R"(", "shapes" : [] }] } }] })";
-    const QString path = QDir(FDir.path()).filePath(QStringLiteral("one.lumo"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(text.data(), qint64(text.size()));
-    file.close();
-    TLMMainFormOptions options;
-    options.Questions = &FQuestions;
-    options.UseSettings = false;
-    options.Files = {path};
-    FForm = std::make_unique<TFLMMainForm>(options);
-  }
-  TFLMMainForm& Form() const { return *FForm; }
-  int Boxes() const { return FForm->Notes().CurrentDiagram()->Diagram()->ShapeCount(); }
+  TOneBoxNote(const std::string& ACaption, bool APad)
+      : FWindow(std::string(R"({ "diagramType" : ")") + (APad ? "pad" : "transitionDiagram") +
+                R"(", "rootShapes" : [{ "caption" : ")" + ACaption + R"(", "shapes" : [] }] })") {}
+  TFLMMainForm& Form() const { return FWindow.Form(); }
+  int Boxes() const { return Form().Notes().CurrentDiagram()->Diagram()->ShapeCount(); }
 
  private:
-  QTemporaryDir FDir;
-  TLMScriptedQuestions FQuestions;
-  std::unique_ptr<TFLMMainForm> FForm;
+  TBenchNoteWindow FWindow;
 };
 
 // ARange(0) times the command, each on the box the one before selected.

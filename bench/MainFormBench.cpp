@@ -4,10 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <initializer_list>
 #include <memory>
 
@@ -15,6 +12,7 @@
 #include "KRTBoxFlowScrollDiagram.h"
 #include "LMMainForm.h"
 #include "LMNotebook.h"
+#include "NoteWindow.h"
 
 namespace {
 
@@ -29,21 +27,10 @@ class TPaintCounter : public QObject {
 };
 
 struct TLargeNote {
-  TLargeNote() {
-    const std::string text = R"({ "selectIndex" : 0, "sheets" : [{ "caption" : "Sheet1", "diagram" : )" +
-                             ForestJSON(100000, bfdtTransitionDiagram) + " }] }";
-    const QString path = QDir(Dir.path()).filePath(QStringLiteral("large.lumo"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(text.data(), qint64(text.size()));
-    file.close();
-    TLMMainFormOptions options;
-    options.Questions = &Questions;
-    options.UseSettings = false;
-    options.Files = {path};
-    Form = std::make_unique<TFLMMainForm>(options);
+  TLargeNote() : Window(ForestJSON(100000, bfdtTransitionDiagram)), Form(&Window.Form()) {
     Form->resize(1280, 800);
     Form->show();
-    QApplication::setActiveWindow(Form.get());
+    QApplication::setActiveWindow(Form);
     Diagram()->installEventFilter(&Counter);
     Settle();
   }
@@ -55,7 +42,7 @@ struct TLargeNote {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
   }
   void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString()) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Form.get();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Form;
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
     Settle();
@@ -74,9 +61,8 @@ struct TLargeNote {
     return node;
   }
 
-  QTemporaryDir Dir;
-  TLMScriptedQuestions Questions;
-  std::unique_ptr<TFLMMainForm> Form;
+  TBenchNoteWindow Window;
+  TFLMMainForm* Form;
   TPaintCounter Counter;
 };
 

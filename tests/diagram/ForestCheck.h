@@ -9,11 +9,11 @@
 #include "KRTScreenTransition.h"
 
 // Every node once, depth first in file order (a box before its children).
-inline std::vector<const TKRTScreenTransition*> ForestNodes(const TKRTBoxFlowDiagram& d) {
-  std::vector<const TKRTScreenTransition*> order, stack;
+inline std::vector<TKRTScreenTransition*> ForestNodes(const TKRTBoxFlowDiagram& d) {
+  std::vector<TKRTScreenTransition*> order, stack;
   for (auto it = d.Roots().rbegin(); it != d.Roots().rend(); ++it) stack.push_back(it->get());
   while (!stack.empty()) {
-    const TKRTScreenTransition* n = stack.back();
+    TKRTScreenTransition* n = stack.back();
     stack.pop_back();
     order.push_back(n);
     for (int i = n->ChildCount() - 1; i >= 0; --i) stack.push_back(n->GetChild(i));
@@ -25,7 +25,7 @@ inline std::vector<const TKRTScreenTransition*> ForestNodes(const TKRTBoxFlowDia
 inline std::string ForestFault(const TKRTBoxFlowDiagram& d) {
   for (const auto& root : d.Roots())
     if (root->Parent() != nullptr || root->Index() != -1) return "a root with a parent or an index";
-  const std::vector<const TKRTScreenTransition*> nodes = ForestNodes(d);
+  const std::vector<TKRTScreenTransition*> nodes = ForestNodes(d);
   if (int(nodes.size()) != d.ShapeCount() || d.ControlCount() != d.ShapeCount())
     return "nodes, shapes and box controls differ in number";
   for (const TKRTScreenTransition* n : nodes) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DiagramFixture.h"
+#include "ForestCheck.h"
 
 namespace {
 
@@ -22,18 +23,6 @@ struct IndexUpdate : PaddedDiagram, ::testing::WithParamInterface<TKRTBoxFlowDia
     D.SetFont(D.Font());
     return Picture();
   }
-  std::vector<Node*> Nodes() const {
-    std::vector<Node*> out;
-    std::vector<Node*> stack;
-    for (const auto& r : D.Roots()) stack.push_back(r.get());
-    while (!stack.empty()) {
-      Node* n = stack.back();
-      stack.pop_back();
-      out.push_back(n);
-      for (int i = 0; i < n->ChildCount(); ++i) stack.push_back(n->GetChild(i));
-    }
-    return out;
-  }
 };
 
 TEST_P(IndexUpdate, EveryEditPaintsAsAFreshIndexDoes) {
@@ -44,7 +33,7 @@ TEST_P(IndexUpdate, EveryEditPaintsAsAFreshIndexDoes) {
   const char* captions[] = {"x", "a\r\nb\r\nc", "sel\r\ncase 1\r\ncase 2\r\ncase 3", "<L1>labelled",
                             "to\r\n--> <L1>", "| loop", "case only"};
   for (int step = 0; step < 120; ++step) {
-    const std::vector<Node*> nodes = Nodes();
+    const std::vector<Node*> nodes = ForestNodes(D);
     Node* n = nodes[random() % nodes.size()];
     Node* other = nodes[random() % nodes.size()];
     std::string what;

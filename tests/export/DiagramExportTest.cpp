@@ -559,7 +559,8 @@ TEST_F(Raster, TargetThatIsNoRegularFileIsRefused) {
 // has after it, and a viewer draws every caption.
 TEST_F(Raster, SvgCaptionsShowInAnotherViewer) {
   const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
-  if (rsvg.isEmpty()) GTEST_SKIP() << "rsvg-convert is not installed (librsvg2-bin)";
+  // scripts/install-deps installs it: without it the check cannot be made.
+  ASSERT_FALSE(rsvg.isEmpty()) << "rsvg-convert is not installed (librsvg2-bin, scripts/install-deps)";
   const std::string font =
       R"("font":{"name":"ＭＳ ゴシック","size":10,"charSet":128,"color":0,"bold":false,"italic":false,"strikeOut":false,"underline":false})";
   D.LoadFromJSONText(R"({"rootShapes":[{"caption":"開始",)" + font +

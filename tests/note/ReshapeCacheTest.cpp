@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "ForestCheck.h"
 #include "KRTBoxFlowDiagram.h"
 #include "KRTScreenTransition.h"
 #include "LMNodePath.h"
@@ -14,18 +15,6 @@
 namespace {
 
 using TNode = TKRTScreenTransition;
-
-std::vector<TNode*> Nodes(const TKRTBoxFlowDiagram& d) {
-  std::vector<TNode*> out, stack;
-  for (const auto& r : d.Roots()) stack.push_back(r.get());
-  while (!stack.empty()) {
-    TNode* n = stack.back();
-    stack.pop_back();
-    out.push_back(n);
-    for (int i = 0; i < n->ChildCount(); ++i) stack.push_back(n->GetChild(i));
-  }
-  return out;
-}
 
 std::vector<int> WalkedPath(const TKRTBoxFlowDiagram& d, const TNode* n) {
   std::vector<int> path;
@@ -47,7 +36,7 @@ TEST(ReshapeCache, AnswersAreWhatAWalkFindsAfterEveryEdit) {
   TNode* last = d.NodeOfShape(d.AddRoot());
   TNode* asked = last;
   for (int step = 0; step < 1000; ++step) {
-    std::vector<TNode*> nodes = Nodes(d);
+    std::vector<TNode*> nodes = ForestNodes(d);
     TNode* n = nodes[random() % nodes.size()];
     TNode* other = nodes[random() % nodes.size()];
     // Half the edits grow a chain at its end, where the kept answers serve.
@@ -69,7 +58,7 @@ TEST(ReshapeCache, AnswersAreWhatAWalkFindsAfterEveryEdit) {
     // Questions as edits ask them: the box asked before the edit (when it is
     // still there), then a child of the box asked last, the same box again,
     // or any other.
-    nodes = Nodes(d);
+    nodes = ForestNodes(d);
     if (std::find(nodes.begin(), nodes.end(), asked) == nodes.end() || random() % 4 == 0) {
       asked = nodes[random() % nodes.size()];
     }

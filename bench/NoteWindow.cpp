@@ -1,0 +1,18 @@
+#include "NoteWindow.h"
+
+#include <QDir>
+#include <QFile>
+
+TBenchNoteWindow::TBenchNoteWindow(const std::string& ADiagram) {
+  const std::string text =
+      R"({ "selectIndex" : 0, "sheets" : [{ "caption" : "Sheet1", "diagram" : )" + ADiagram + " }] }";
+  const QString path = QDir(FDir.path()).filePath(QStringLiteral("bench.lumo"));
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write(text.data(), qint64(text.size()));
+  file.close();
+  TLMMainFormOptions options;
+  options.Questions = &FQuestions;
+  options.UseSettings = false;
+  options.Files = {path};
+  FForm = std::make_unique<TFLMMainForm>(options);
+}
