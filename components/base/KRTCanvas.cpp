@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "KRTGeometry.h"
+#include "KRTShapedLines.h"
 #include "KRTText.h"
 
 namespace {
@@ -170,9 +171,7 @@ TKRTShapedText::TKRTShapedText(const std::string& text, const QFont& font)
 void TKRTCanvas::TextOut(int x, int y, const TKRTShapedText& text) {
   if (TextShownAsBar()) return DrawTextBar(x + FOrigin.x(), y + FOrigin.y(), text.FWidth);
   FPainter.setPen(ColorToQColor(FFont.Color));
-  // On the baseline TextOut uses: the font's ascent below the top.
-  const QPointF origin(x + FOrigin.x(), y + FOrigin.y() + FMetrics.ascent() - text.FLineAscent);
-  for (const QGlyphRun& run : text.FRuns) FPainter.drawGlyphRun(origin, run);
+  DrawShaped(x + FOrigin.x(), y + FOrigin.y(), text);
 }
 
 void TKRTCanvas::TextRect(const QRect& rect, const std::string& text, int flags) {
@@ -206,19 +205,35 @@ void TKRTCanvas::DrawLine(QRect line, std::string_view text, bool centred, const
     return DrawTextBar(ClampCoord(x), line.top(), width);
   }
   const std::string_view drawn = DrawnPart(FMetrics, text);
+  // On screen an ordinary line is shaped once for all the repaints to come.
+  // Pictures draw their text as text: a vector picture keeps it searchable.
+  // Shaped runs carry no underline or strike-out of their own.
+  const bool keepShape = OnScreen() && drawn.size() == text.size() && text.size() <= KRT_SHAPED_LINE_BYTES &&
+                         !FFont.Underline && !FFont.StrikeOut;
+  const TKRTShapedText* shaped = keepShape ? &ShapedLine(FFont, FQFont, text) : nullptr;
   qint64 x = line.left();
   // A line drawn cut starts at the left: its full width is not drawn anyway.
   if (centred && drawn.size() == text.size()) {
-    x += (qint64(line.width()) - TextExtentIn(FMetrics, text).width()) / 2;
+    x += (qint64(line.width()) - (shaped ? shaped->Width() : TextExtentIn(FMetrics, text).width())) / 2;
   }
   if (x > visible.right() || x + kTextSpanBudget < visible.left()) return;
+  if (shaped) return DrawShaped(int(x), line.top(), *shaped);
   FPainter.drawText(QPoint(int(x), line.top() + FMetrics.ascent()), ToQString(drawn));
 }
 
-bool TKRTCanvas::TextShownAsBar() const {
+void TKRTCanvas::DrawShaped(int x, int top, const TKRTShapedText& text) {
+  // On the baseline drawText uses: the font's ascent below the top.
+  const QPointF origin(x, top + FMetrics.ascent() - text.FLineAscent);
+  for (const QGlyphRun& run : text.FRuns) FPainter.drawGlyphRun(origin, run);
+}
+
+bool TKRTCanvas::OnScreen() const {
   const QPaintDevice* device = FPainter.device();
-  return device && device->devType() == QInternal::Widget &&
-         FMetrics.height() * FPainter.worldTransform().m22() < kReadableTextHeight;
+  return device && device->devType() == QInternal::Widget;
+}
+
+bool TKRTCanvas::TextShownAsBar() const {
+  return OnScreen() && FMetrics.height() * FPainter.worldTransform().m22() < kReadableTextHeight;
 }
 
 // Estimated from the characters, half the line height for a narrow one and

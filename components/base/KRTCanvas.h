@@ -114,6 +114,10 @@ class TKRTCanvas {
   int BarWidth(std::string_view text) const;
   void DrawTextBar(int x, int top, int width);
   void DrawLine(QRect line, std::string_view text, bool centred, const QRect& visible);
+  // Shaped text with its top at `top`, in device coordinates of the painter.
+  void DrawShaped(int x, int top, const TKRTShapedText& text);
+  // Painting a widget, not a picture.
+  bool OnScreen() const;
 
   QPainter& FPainter;
   TKRTFont FFont;

@@ -48,23 +48,31 @@ int TKRTGraphicControl::ConstrainHeight(int h) const {
 
 void TKRTGraphicControl::SetBounds(int left, int top, int width, int height) {
   // Within the coordinate limit, so that every edge and centre computed from
-  // the bounds fits in 32 bits.
-  const QRect r(ClampCoord(left), ClampCoord(top), ConstrainWidth(width), ConstrainHeight(height));
+  // the bounds fits in 32 bits. The current size meets the constraints
+  // already: layout moves every box of a region and resizes few.
+  const int w = width == FBounds.width() ? width : ConstrainWidth(width);
+  const int h = height == FBounds.height() ? height : ConstrainHeight(height);
+  ApplyBounds(QRect(ClampCoord(left), ClampCoord(top), w, h));
+}
+
+void TKRTGraphicControl::ApplyBounds(const QRect& r) {
   if (r == FBounds) return;
-  Invalidate();
   const QRect old = FBounds;
   FBounds = r;
   if (FParent) {
+    if (FVisible) {
+      FParent->InvalidateRect(old);
+      FParent->InvalidateRect(r);
+    }
     FParent->ControlBoundsChanged(old, r);
     FParent->GeometryChanged();
     FParent->ControlChanged(this);
   }
-  Invalidate();
 }
 
 void TKRTGraphicControl::SetConstraints(const TKRTSizeConstraints& c) {
   FConstraints = c;
-  SetBounds(Left(), Top(), Width(), Height());
+  ApplyBounds(QRect(Left(), Top(), ConstrainWidth(Width()), ConstrainHeight(Height())));
 }
 
 void TKRTGraphicControl::SetFont(const TKRTFont& font) {

@@ -98,6 +98,7 @@ class TKRTGraphicControl : public TKRTObject {
   int ConstrainHeight(int h) const;
 
  private:
+  void ApplyBounds(const QRect& r);
   friend class TKRTControlHost;
 
   // Read on every placement: kept together at the front.

@@ -66,7 +66,10 @@ void TKRTShape::AdjustSizeToCaption() {
 bool TKRTShape::IsSizedBox() const {
   if (!FAutoSize || !FIsShowCaption || FBoxType != sbtBox || !FHasOutline || !FCaptionExtent) return false;
   const QSize size = SizeForCaption(*FCaptionExtent);
-  return Width() == ConstrainWidth(size.width()) && Height() == ConstrainHeight(size.height()) &&
+  // The current size meets the constraints: an equal size needs no check.
+  const bool widthFits = Width() == size.width() || Width() == ConstrainWidth(size.width());
+  const bool heightFits = Height() == size.height() || Height() == ConstrainHeight(size.height());
+  return widthFits && heightFits &&
          FOutlineWidth == Width() - FLinePen.Width && FOutlineHeight == Height() - FLinePen.Width;
 }
 
