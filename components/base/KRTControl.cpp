@@ -187,7 +187,13 @@ QPoint TKRTControlHost::ControlsExtent() {
 
 void TKRTControlHost::InvalidateRect(const QRect& r) {
   if (r.isEmpty()) return;
-  FDirty = FDirty.united(r);
+  // Called for every box a layout moves: the union is written out here.
+  if (FDirty.isEmpty()) {
+    FDirty = r;
+  } else {
+    FDirty.setCoords(std::min(FDirty.left(), r.left()), std::min(FDirty.top(), r.top()),
+                     std::max(FDirty.right(), r.right()), std::max(FDirty.bottom(), r.bottom()));
+  }
   if (FFlushPosted) return;
   FFlushPosted = true;
   // The context object drops the call if the widget is gone by then.

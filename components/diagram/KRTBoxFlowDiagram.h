@@ -236,7 +236,8 @@ class TKRTBoxFlowDiagram : public QWidget,
 
   // Layout walks that already know the MaxBottom of the prior sibling (it
   // was laid out in the same walk) pass it on instead of measuring again.
-  void PlaceNodeBelow(TNode* X, std::optional<int> APriorBottom);
+  // Answers whether the box is now sized to its caption (IsSizedBox).
+  bool PlaceNodeBelow(TNode* X, std::optional<int> APriorBottom);
   int LayOutSubtreeBelow(TNode* Y, std::optional<int> APriorBottom);
   // FitCaseBox with the last child's centre line given instead of read: a
   // load fits a box against its last child as that child stood when added.

@@ -9,12 +9,18 @@
 
 void TKRTBoxFlowDiagram::PlaceNode(TNode* X) { PlaceNodeBelow(X, std::nullopt); }
 
-void TKRTBoxFlowDiagram::PlaceNodeBelow(TNode* X, std::optional<int> APriorBottom) {
+bool TKRTBoxFlowDiagram::PlaceNodeBelow(TNode* X, std::optional<int> APriorBottom) {
   TKRTShape* s = X->Shape();
-  // A box that sizes itself to its caption replaces the height at once; a
-  // first height of BoxShapeHeight would be written only to be overwritten.
-  if (!s->AutoSize() || !s->IsShowCaption()) s->SetHeight(FBoxShapeHeight);
-  s->SetBoxType(s->BoxType());
+  // Most boxes a layout re-places only move: one already sized to its
+  // caption with its outline would come out of the reshaping as it is.
+  bool sized = s->IsSizedBox();
+  if (!sized) {
+    // A box that sizes itself to its caption replaces the height at once; a
+    // first height of BoxShapeHeight would be written only to be overwritten.
+    if (!s->AutoSize() || !s->IsShowCaption()) s->SetHeight(FBoxShapeHeight);
+    s->SetBoxType(s->BoxType());
+    sized = s->IsSizedBox();
+  }
   const int h2 = s->Height() / 2;
   const bool xIsCase = s->BoxType() == sbtCase;
   // Summed in 64 bits; the box then clamps to the coordinate limit.
@@ -35,6 +41,7 @@ void TKRTBoxFlowDiagram::PlaceNodeBelow(TNode* X, std::optional<int> APriorBotto
     top = qint64(FPaddingTop) + (xIsCase ? FBoxShapeHeight / 2 : 0);
   }
   s->SetBounds(ClampCoord(left), ClampCoord(top), s->Width(), s->Height());
+  return sized;
 }
 
 void TKRTBoxFlowDiagram::FitCaseBox(TNode* X) {
@@ -85,19 +92,20 @@ int TKRTBoxFlowDiagram::LayOutSubtreeBelow(TNode* Y, std::optional<int> APriorBo
     int next;
     int prior;     // MaxBottom of the last finished child's subtree
     int children;  // the largest MaxBottom of the finished children's subtrees
+    bool sized;    // sized to its caption when placed; laying out children keeps it so
   };
-  PlaceNodeBelow(Y, APriorBottom);
-  std::vector<Frame> stack{{Y, 0, 0, INT_MIN}};
+  std::vector<Frame> stack{{Y, 0, 0, INT_MIN, PlaceNodeBelow(Y, APriorBottom)}};
   for (;;) {
     Frame& f = stack.back();
     if (f.next < f.node->ChildCount()) {
       TNode* child = f.node->GetChild(f.next);
-      PlaceNodeBelow(child, f.next > 0 ? std::optional<int>(f.prior) : std::nullopt);
+      const bool sized = PlaceNodeBelow(child, f.next > 0 ? std::optional<int>(f.prior) : std::nullopt);
       ++f.next;
-      stack.push_back({child, 0, 0, INT_MIN});
+      stack.push_back({child, 0, 0, INT_MIN, sized});
       continue;
     }
-    FitCaseBox(f.node);
+    // FitCaseBox, without asking again whether the box is sized.
+    if (!f.sized || FitsAsSelectionBox(f.node)) FitCaseBox(f.node);
     FPaintIndex.SubtreeLaidOut(f.node);
     const int lowest = std::max(f.children, Bottom(f.node->Shape()));
     stack.pop_back();
