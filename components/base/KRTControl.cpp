@@ -73,6 +73,8 @@ void TKRTGraphicControl::ApplyBounds(const QRect& r) {
 void TKRTGraphicControl::SetConstraints(const TKRTSizeConstraints& c) {
   FConstraints = c;
   ApplyBounds(QRect(Left(), Top(), ConstrainWidth(Width()), ConstrainHeight(Height())));
+  // Sizes asked for later come out otherwise, even where this one stayed.
+  if (FParent) FParent->ControlChanged(this);
 }
 
 void TKRTGraphicControl::SetFont(const TKRTFont& font) {
@@ -160,6 +162,13 @@ void TKRTControlHost::ControlBoundsChanged(const QRect& oldBounds, const QRect& 
   else if (oldEdge.x() >= FExtent.x()) FExtentStale = true;
   if (newEdge.y() >= FExtent.y()) FExtent.setY(newEdge.y());
   else if (oldEdge.y() >= FExtent.y()) FExtentStale = true;
+}
+
+void TKRTControlHost::ControlsShifted(const QRect& AOld, const QRect& ANew) {
+  InvalidateRect(AOld);
+  InvalidateRect(ANew);
+  ControlBoundsChanged(AOld, ANew);
+  GeometryChanged();
 }
 
 void TKRTControlHost::ControlAdded(const QRect& bounds) {

@@ -67,6 +67,9 @@ class TKRTGraphicControl : public TKRTObject {
   // position or size beyond the coordinate limit (KRTGeometry) to that limit.
   void SetBounds(int left, int top, int width, int height);
   QRect BoundsRect() const { return FBounds; }
+  // Moves the control without a word to its host: for whoever moves many
+  // controls as one and then tells the host once (ControlsShifted).
+  void ShiftBounds(QPoint ADelta) { FBounds.translate(ADelta); }
   QRect ClientRect() const { return QRect(0, 0, Width(), Height()); }
 
   const TKRTSizeConstraints& Constraints() const { return FConstraints; }
@@ -195,6 +198,9 @@ class TKRTControlHost {
   virtual void ControlChanged(TKRTGraphicControl*) {}
   // The wheel over the host outside every control (or over a control without a handler).
   virtual void HostMouseWheel(QWheelEvent* e);
+  // Controls moved together by ShiftBounds: AOld bounds them all before the
+  // move, ANew after it.
+  void ControlsShifted(const QRect& AOld, const QRect& ANew);
 
  private:
   friend class TKRTGraphicControl;

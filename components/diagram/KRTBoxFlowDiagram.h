@@ -42,21 +42,21 @@ class TKRTBoxFlowDiagram : public QWidget,
   TKRTBoxFlowDiagramType DiagramType() const { return FDiagramType; }
   void SetDiagramType(TKRTBoxFlowDiagramType AType);
   int BoxShapeWidth() const { return FBoxShapeWidth; }
-  void SetBoxShapeWidth(int v) { FBoxShapeWidth = v; }
+  void SetBoxShapeWidth(int v) { FBoxShapeWidth = v; ForgetLayouts(); }
   int BoxShapeHeight() const { return FBoxShapeHeight; }
-  void SetBoxShapeHeight(int v) { FBoxShapeHeight = v; }
+  void SetBoxShapeHeight(int v) { FBoxShapeHeight = v; ForgetLayouts(); }
   int Gap() const { return FGap; }
-  void SetGap(int v) { FGap = v; }
+  void SetGap(int v) { FGap = v; ForgetLayouts(); }
   int PaddingLeft() const { return FPaddingLeft; }
-  void SetPaddingLeft(int v) { FPaddingLeft = v; }
+  void SetPaddingLeft(int v) { FPaddingLeft = v; ForgetLayouts(); }
   int PaddingTop() const { return FPaddingTop; }
-  void SetPaddingTop(int v) { FPaddingTop = v; }
+  void SetPaddingTop(int v) { FPaddingTop = v; ForgetLayouts(); }
   int PaddingRight() const { return FPaddingRight; }
   void SetPaddingRight(int v) { FPaddingRight = v; }
   int PaddingBottom() const { return FPaddingBottom; }
   void SetPaddingBottom(int v) { FPaddingBottom = v; }
   int LineWidth() const { return FLineWidth; }
-  void SetLineWidth(int v) { FLineWidth = v; }
+  void SetLineWidth(int v) { FLineWidth = v; ForgetLayouts(); }
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool v);
   // The size of the whole picture: with AutoSize its content and paddings
@@ -238,6 +238,19 @@ class TKRTBoxFlowDiagram : public QWidget,
   // was laid out in the same walk) pass it on instead of measuring again.
   // Answers whether the box is now sized to its caption (IsSizedBox).
   bool PlaceNodeBelow(TNode* X, std::optional<int> APriorBottom);
+  // A subtree that a whole walk laid out, unchanged since, comes out of
+  // another walk as it was, moved with its top box: its top box is placed
+  // and the rest moved by as much. Answers the subtree's lowest bottom, or
+  // nothing when the subtree has to be walked.
+  std::optional<int> MoveLaidOutSubtree(TNode* X, std::optional<int> APriorBottom);
+  bool HoldsLayout(const TNode* X) const;
+  // Moves every box below X by ADelta; false (and nothing moved) when a box
+  // would leave the coordinate range, where layout would clamp it instead.
+  bool ShiftDescendants(TNode* X, QPoint ADelta);
+  // The lowest bottom of the subtree's boxes.
+  int SubtreeBottom(const TNode* X) const;
+  // A setting that places boxes changed: no subtree is as layout left it.
+  void ForgetLayouts() { ++FLayoutGeneration; }
   int LayOutSubtreeBelow(TNode* Y, std::optional<int> APriorBottom);
   // FitCaseBox with the last child's centre line given instead of read: a
   // load fits a box against its last child as that child stood when added.
@@ -265,6 +278,8 @@ class TKRTBoxFlowDiagram : public QWidget,
   void DrawJumpLine(TKRTCanvas& ACanvas, QPoint F, QPoint T);
 
   TKRTBoxFlowDiagramType FDiagramType = bfdtTransitionDiagram;
+  // Counts the changes of settings that place boxes (TLayoutState); 0 is never one.
+  std::uint32_t FLayoutGeneration = 1;
   int FBoxShapeWidth = 100;
   int FBoxShapeHeight = 100;
   int FGap = 40;

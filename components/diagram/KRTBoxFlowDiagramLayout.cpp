@@ -26,7 +26,7 @@ bool TKRTBoxFlowDiagram::PlaceNodeBelow(TNode* X, std::optional<int> APriorBotto
   // Summed in 64 bits; the box then clamps to the coordinate limit.
   qint64 left, top;
   if (TNode* p = X->PriorSibling()) {
-    top = qint64(APriorBottom ? *APriorBottom : p->MaxBottom()) + FGap;
+    top = qint64(APriorBottom ? *APriorBottom : SubtreeBottom(p)) + FGap;
     left = p->Shape()->Left();
   } else if (TNode* q = X->Parent()) {
     const TKRTShape* qs = q->Shape();
@@ -87,6 +87,7 @@ int TKRTBoxFlowDiagram::LayOutSubtreeBelow(TNode* Y, std::optional<int> APriorBo
   // Depth first with an explicit stack: a node is placed before its children
   // and fitted after them. A finished subtree is final within the walk, so
   // its MaxBottom is collected on the way up and handed to its next sibling.
+  if (const std::optional<int> moved = MoveLaidOutSubtree(Y, APriorBottom)) return *moved;
   struct Frame {
     TNode* node;
     int next;
@@ -95,25 +96,93 @@ int TKRTBoxFlowDiagram::LayOutSubtreeBelow(TNode* Y, std::optional<int> APriorBo
     bool sized;    // sized to its caption when placed; laying out children keeps it so
   };
   std::vector<Frame> stack{{Y, 0, 0, INT_MIN, PlaceNodeBelow(Y, APriorBottom)}};
+  const auto finished = [&](int lowest) {
+    Frame& parent = stack.back();
+    parent.prior = lowest;
+    parent.children = std::max(parent.children, lowest);
+  };
   for (;;) {
     Frame& f = stack.back();
     if (f.next < f.node->ChildCount()) {
       TNode* child = f.node->GetChild(f.next);
-      const bool sized = PlaceNodeBelow(child, f.next > 0 ? std::optional<int>(f.prior) : std::nullopt);
+      const std::optional<int> prior = f.next > 0 ? std::optional<int>(f.prior) : std::nullopt;
       ++f.next;
-      stack.push_back({child, 0, 0, INT_MIN, sized});
+      if (const std::optional<int> moved = MoveLaidOutSubtree(child, prior)) {
+        finished(*moved);
+      } else {
+        stack.push_back({child, 0, 0, INT_MIN, PlaceNodeBelow(child, prior)});
+      }
       continue;
     }
     // FitCaseBox, without asking again whether the box is sized.
     if (!f.sized || FitsAsSelectionBox(f.node)) FitCaseBox(f.node);
     FPaintIndex.SubtreeLaidOut(f.node);
     const int lowest = std::max(f.children, Bottom(f.node->Shape()));
+    // The fit and every change below came before: what holds now, holds.
+    if (FDiagramType == bfdtTransitionDiagram) f.node->LayoutState = {FLayoutGeneration, lowest};
     stack.pop_back();
     if (stack.empty()) return lowest;
-    Frame& parent = stack.back();
-    parent.prior = lowest;
-    parent.children = std::max(parent.children, lowest);
+    finished(lowest);
   }
+}
+
+bool TKRTBoxFlowDiagram::HoldsLayout(const TNode* X) const {
+  // Only in a transition diagram does a subtree's layout depend on nothing
+  // but its top box's place: a PAD walk also fits selection boxes again.
+  return FDiagramType == bfdtTransitionDiagram && X->LayoutState.LaidOutIn == FLayoutGeneration;
+}
+
+int TKRTBoxFlowDiagram::SubtreeBottom(const TNode* X) const {
+  return HoldsLayout(X) ? X->LayoutState.Bottom : X->MaxBottom();
+}
+
+std::optional<int> TKRTBoxFlowDiagram::MoveLaidOutSubtree(TNode* X, std::optional<int> APriorBottom) {
+  if (!HoldsLayout(X)) return std::nullopt;
+  const TKRTShape* s = X->Shape();
+  const QRect before = s->BoundsRect();
+  const int bottom = X->LayoutState.Bottom;
+  PlaceNodeBelow(X, APriorBottom);  // a move forgets the state: it is put back below
+  const QRect after = s->BoundsRect();
+  if (after.size() != before.size()) return std::nullopt;
+  const QPoint delta = after.topLeft() - before.topLeft();
+  if (!delta.isNull() && !ShiftDescendants(X, delta)) return std::nullopt;
+  X->LayoutState = {FLayoutGeneration, bottom + delta.y()};
+  return X->LayoutState.Bottom;
+}
+
+bool TKRTBoxFlowDiagram::ShiftDescendants(TNode* X, QPoint ADelta) {
+  // One pass moves the boxes, their paint extents and kept bottoms, and
+  // bounds where the boxes were; should the bounds leave the coordinate
+  // range, a second pass takes everything back.
+  qint64 left = KRT_MAX_COORD, top = KRT_MAX_COORD, right = -qint64(KRT_MAX_COORD), bottom = -qint64(KRT_MAX_COORD);
+  const auto shiftAll = [&](QPoint d) {
+    std::vector<TNode*> stack;
+    for (int i = X->ChildCount() - 1; i >= 0; --i) stack.push_back(X->GetChild(i));
+    while (!stack.empty()) {
+      TNode* n = stack.back();
+      stack.pop_back();
+      TKRTShape* s = n->Shape();
+      left = std::min<qint64>(left, s->Left());
+      top = std::min<qint64>(top, s->Top());
+      right = std::max<qint64>(right, qint64(s->Left()) + s->Width());
+      bottom = std::max<qint64>(bottom, qint64(s->Top()) + s->Height());
+      s->ShiftBounds(d);
+      n->PaintState.Extent.translate(d);
+      n->LayoutState.Bottom += d.y();
+      for (int i = n->ChildCount() - 1; i >= 0; --i) stack.push_back(n->GetChild(i));
+    }
+  };
+  shiftAll(ADelta);
+  if (right < left) return true;  // no descendants
+  const auto within = [](qint64 v) { return v >= -KRT_MAX_COORD && v <= KRT_MAX_COORD; };
+  if (!within(left + ADelta.x()) || !within(top + ADelta.y()) || !within(right + ADelta.x()) ||
+      !within(bottom + ADelta.y())) {
+    shiftAll(-ADelta);
+    return false;
+  }
+  const QRect was(QPoint(int(left), int(top)), QPoint(int(right) - 1, int(bottom) - 1));
+  ControlsShifted(was, was.translated(ADelta));
+  return true;
 }
 
 int TKRTBoxFlowDiagram::LayOutChildren(TNode* AParent) {
@@ -171,6 +240,7 @@ void TKRTBoxFlowDiagram::SetAutoSize(bool v) {
 void TKRTBoxFlowDiagram::SetDiagramType(TKRTBoxFlowDiagramType AType) {
   if (AType == FDiagramType) return;
   FDiagramType = AType;
+  ForgetLayouts();
   FPaintIndex.Invalidate();  // every connector starts elsewhere
   // Creation order of the boxes: a fixed order, the same on every run.
   for (auto* c = FirstControl(); c; c = c->NextControl()) {

@@ -39,7 +39,10 @@ TKRTBoxFlowPaintIndex& TKRTBoxFlowDiagram::PaintIndex() {
 
 void TKRTBoxFlowDiagram::ControlChanged(TKRTGraphicControl* AControl) {
   // A box without its node yet is listed when it is placed.
-  if (TNode* node = static_cast<TKRTShape*>(AControl)->Node()) FPaintIndex.NodeChanged(node);
+  if (TNode* node = static_cast<TKRTShape*>(AControl)->Node()) {
+    FPaintIndex.NodeChanged(node);
+    node->ForgetLaidOut();
+  }
 }
 
 void TKRTBoxFlowDiagram::PaintDiagram(QPainter& APainter, const QRect& AExposed) {

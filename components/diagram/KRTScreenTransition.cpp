@@ -56,8 +56,17 @@ void TKRTScreenTransition::Renumber(int from) {
   for (int i = from; i < ChildCount(); ++i) FChildren[size_t(i)]->FIndex = i;
 }
 
+void TKRTScreenTransition::ForgetLaidOut() {
+  // An ancestor of a node that holds nothing holds nothing either: the walk
+  // up stops at the first such node, so repeated changes cost nothing more.
+  for (TKRTScreenTransition* n = this; n && n->LayoutState.LaidOutIn != 0; n = n->FParent) {
+    n->LayoutState.LaidOutIn = 0;
+  }
+}
+
 std::unique_ptr<TKRTScreenTransition> TKRTScreenTransition::Release(int index) {
   NoteReshape();
+  ForgetLaidOut();
   std::unique_ptr<TKRTScreenTransition> node = std::move(FChildren[size_t(index)]);
   FChildren.erase(FChildren.begin() + index);
   Renumber(index);
@@ -78,6 +87,7 @@ void TKRTScreenTransition::SetParent(TKRTScreenTransition* AParent) {
 void TKRTScreenTransition::AppendChild(TKRTScreenTransition* AChild) {
   if (HasChild(AChild)) return;
   if (!FChildren.empty()) NoteReshape();  // the last child gains a next sibling
+  ForgetLaidOut();
   AChild->FIndex = ChildCount();
   FChildren.emplace_back(AChild);
 }
@@ -89,6 +99,7 @@ void TKRTScreenTransition::DeleteChild(TKRTScreenTransition* AChild) {
 void TKRTScreenTransition::MoveTo(int AIndex) {
   if (!FParent || AIndex == FIndex || AIndex < 0 || AIndex >= FParent->ChildCount()) return;
   NoteReshape();
+  FParent->ForgetLaidOut();
   auto& list = FParent->FChildren;
   const int from = FIndex;
   if (from < AIndex) {

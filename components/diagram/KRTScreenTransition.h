@@ -69,6 +69,10 @@ class TKRTScreenTransition : public TKRTObject {
   static std::uint64_t ReshapeCount() { return FReshapes.load(std::memory_order_relaxed); }
   static void NoteReshape() { FReshapes.fetch_add(1, std::memory_order_relaxed); }
 
+  // Something this subtree's layout depends on changed (a box, a child list):
+  // neither this node nor an ancestor holds a subtree as layout left it.
+  void ForgetLaidOut();
+
   // This node or its nearest ancestor that has a next sibling; nullptr if none.
   TKRTScreenTransition* NearestWithNextSibling();
 
@@ -113,5 +117,17 @@ class TKRTScreenTransition : public TKRTObject {
     // overlapping, so those that meet a rectangle are found by bisection.
     bool ChildrenInOrder = false;
   } PaintState;
+
+  // Kept by the diagram's layout (ForgetLaidOut aside, nobody else writes
+  // it): the subtree as a whole layout walk left it, so that a later walk
+  // that only moves it moves its boxes instead of placing each again.
+  struct TLayoutState {
+    // The diagram's layout generation whose walk laid the subtree out, 0
+    // when none did or something in it changed since. A node that holds
+    // one has descendants that all hold it too.
+    std::uint32_t LaidOutIn = 0;
+    // The lowest bottom of the subtree's boxes, while LaidOutIn holds.
+    int Bottom = 0;
+  } LayoutState;
 
 };

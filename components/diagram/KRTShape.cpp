@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "KRTGeometry.h"
+#include "KRTScreenTransition.h"
 #include "KRTText.h"
 
 QSize MultiLineTextExtent(const QFontMetrics& AMetrics, const std::string& AText) {
@@ -31,6 +32,7 @@ void TKRTShape::SetCaption(const std::string& ACaption) {
   if (caption == FCaption) return;
   FCaption = std::move(caption);
   FCaptionExtent.reset();
+  LayoutInputChanged();
   if (FAutoSize) {
     AdjustSizeToCaption();
     SetBoxType(FBoxType);
@@ -40,9 +42,20 @@ void TKRTShape::SetCaption(const std::string& ACaption) {
   Invalidate();
 }
 
+void TKRTShape::LayoutInputChanged() {
+  if (FNode) FNode->ForgetLaidOut();
+}
+
+void TKRTShape::SetAutoSize(bool v) {
+  if (v == FAutoSize) return;
+  FAutoSize = v;
+  LayoutInputChanged();
+}
+
 void TKRTShape::SetIsShowCaption(bool v) {
   if (v == FIsShowCaption) return;
   FIsShowCaption = v;
+  LayoutInputChanged();
   Invalidate();
 }
 
@@ -106,19 +119,23 @@ QPoint OutlinePoint(int boxType, int casePoints, int w, int h, int AIndex) {
 // Stores only what differs: layout re-places every box of a region, and most
 // keep their outline; unwritten memory need not be written back.
 template <class T>
-void Update(T& field, const T& value) {
-  if (!(field == value)) field = value;
+bool Update(T& field, const T& value) {
+  if (field == value) return false;
+  field = value;
+  return true;
 }
 
 }  // namespace
 
 void TKRTShape::SetBoxType(int ABoxType, int ACasePointCount) {
   if (FAutoSize) AdjustSizeToCaption();
-  Update(FBoxType, ABoxType);
-  Update(FBoxCasePointCount, ACasePointCount);
-  Update(FOutlineWidth, Width() - FLinePen.Width);
-  Update(FOutlineHeight, Height() - FLinePen.Width);
-  Update(FHasOutline, true);
+  // Each compared on its own: a changed type must not skip the outline.
+  bool changed = Update(FBoxType, ABoxType);
+  changed |= Update(FBoxCasePointCount, ACasePointCount);
+  changed |= Update(FOutlineWidth, Width() - FLinePen.Width);
+  changed |= Update(FOutlineHeight, Height() - FLinePen.Width);
+  changed |= Update(FHasOutline, true);
+  if (changed) LayoutInputChanged();
 }
 
 std::vector<QPoint> TKRTShape::OutlinePoints() const {

@@ -72,9 +72,7 @@ class TKRTShape : public TKRTGraphicControl {
   void SetIsShowCaption(bool v);
   bool AutoSize() const { return FAutoSize; }
   // Takes effect at the next caption change or SetBoxType.
-  void SetAutoSize(bool v) {
-    if (v != FAutoSize) FAutoSize = v;
-  }
+  void SetAutoSize(bool v);
 
   void SetBoxType(int ABoxType);
   void SetBoxType(int ABoxType, int ACasePointCount);
@@ -100,6 +98,9 @@ class TKRTShape : public TKRTGraphicControl {
   void DrawFocusFrame(TKRTCanvas& ACanvas);
   void DrawCaption(TKRTCanvas& ACanvas);
   IKRTShapeHost* ShapeHost() const;
+  // What layout makes of the box may differ now: its node's subtree, and
+  // those of its ancestors, are no longer as layout left them.
+  void LayoutInputChanged();
   // The caption measured in the shape's font, kept until caption or font change.
   QSize CaptionExtent();
   // The size a caption of extent AExtent asks for, within the constraints.

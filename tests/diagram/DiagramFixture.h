@@ -55,9 +55,10 @@ class PaddedDiagram : public ::testing::Test {
       }
     }
   };
-  Snapshot Take() const {
+  Snapshot Take() const { return SnapshotOf(D); }
+  static Snapshot SnapshotOf(const TKRTBoxFlowDiagram& d) {
     Snapshot s;
-    for (auto* c = D.FirstControl(); c; c = c->NextControl()) {
+    for (auto* c = d.FirstControl(); c; c = c->NextControl()) {
       const auto* shape = static_cast<const TKRTShape*>(c);
       s.Bounds.push_back(shape->BoundsRect());
       s.Outlines.push_back(shape->OutlinePoints());
