@@ -4,6 +4,9 @@
 #include <QFile>
 
 TBenchNoteWindow::TBenchNoteWindow(const std::string& ADiagram) {
+  // The recovery copy follows its own clock, not a key: with an hour's
+  // interval only a pause of two seconds writes one, between measurements.
+  qputenv("LUMORA_RECOVERY_INTERVAL_MS", "3600000");
   const std::string text =
       R"({ "selectIndex" : 0, "sheets" : [{ "caption" : "Sheet1", "diagram" : )" + ADiagram + " }] }";
   const QString path = QDir(FDir.path()).filePath(QStringLiteral("bench.lumo"));

@@ -133,7 +133,22 @@ bool TKRTBoxFlowDiagram::HoldsLayout(const TNode* X) const {
 }
 
 int TKRTBoxFlowDiagram::SubtreeBottom(const TNode* X) const {
-  return HoldsLayout(X) ? X->LayoutState.Bottom : X->MaxBottom();
+  // Subtrees that hold their layout know their lowest bottom: only what
+  // changed since is walked (in a PAD diagram, where none holds, all of it).
+  thread_local std::vector<const TNode*> stack;
+  stack.assign(1, X);
+  int bottom = INT_MIN;
+  while (!stack.empty()) {
+    const TNode* n = stack.back();
+    stack.pop_back();
+    if (HoldsLayout(n)) {
+      bottom = std::max(bottom, n->LayoutState.Bottom);
+      continue;
+    }
+    bottom = std::max(bottom, Bottom(n->Shape()));
+    for (int i = 0; i < n->ChildCount(); ++i) stack.push_back(n->GetChild(i));
+  }
+  return bottom;
 }
 
 std::optional<int> TKRTBoxFlowDiagram::MoveLaidOutSubtree(TNode* X, std::optional<int> APriorBottom) {

@@ -100,9 +100,6 @@ class TKRTScreenTransition : public TKRTObject {
   std::vector<std::unique_ptr<TKRTScreenTransition>> FChildren;
 
  public:
-  // Raised first thing when the node is destroyed.
-  TNotifyEvent OnDestroy;
-
   // Kept by the diagram's paint index (nobody else writes it): where the
   // subtree's boxes, connectors and branch texts lie, so that painting a
   // small part of a huge diagram walks down only into subtrees that meet it.
@@ -129,5 +126,9 @@ class TKRTScreenTransition : public TKRTObject {
     // The lowest bottom of the subtree's boxes, while LaidOutIn holds.
     int Bottom = 0;
   } LayoutState;
+
+  // Raised first thing when the node is destroyed. After the states above,
+  // which a layout walk reads at every node while this is seldom read.
+  TNotifyEvent OnDestroy;
 
 };
