@@ -105,6 +105,7 @@ BENCHMARK(BM_KeyMovesSelection)->Arg(0)->Arg(1)->ArgName("middle")->Unit(benchma
 struct TKey {
   Qt::Key Key;
   const char* Text = "";
+  Qt::KeyboardModifiers Modifiers = Qt::NoModifier;
 };
 
 // Each iteration presses the keys before (not measured), the measured key
@@ -119,13 +120,13 @@ void TimeKey(benchmark::State& state, std::initializer_list<TKey> before, TKey m
   const auto untimed = [&](std::initializer_list<TKey> keys) {
     state.PauseTiming();
     const int start = note.Counter.Paints;
-    for (const TKey& k : keys) note.Press(k.Key, Qt::NoModifier, QString::fromLatin1(k.Text));
+    for (const TKey& k : keys) note.Press(k.Key, k.Modifiers, QString::fromLatin1(k.Text));
     untimedPaints += note.Counter.Paints - start;
     state.ResumeTiming();
   };
   for (auto _ : state) {
     untimed(before);
-    note.Press(measured.Key, Qt::NoModifier, QString::fromLatin1(measured.Text));
+    note.Press(measured.Key, measured.Modifiers, QString::fromLatin1(measured.Text));
     untimed(after);
   }
   note.Counter.Paints -= untimedPaints;
@@ -138,6 +139,14 @@ void BM_KeyAddsBox(benchmark::State& state) {
   TimeKey(state, {}, {Qt::Key_Tab}, {{Qt::Key_Escape}, {Qt::Key_Delete}});
 }
 BENCHMARK(BM_KeyAddsBox)->Arg(0)->Arg(1)->ArgName("middle")->Unit(benchmark::kMillisecond);
+
+// Insert puts a box between the selected box and its parent, which moves
+// the selected box's subtree a column to the right; Escape and Ctrl+Z (not
+// measured) take it back, so the next Insert meets the same forest.
+void BM_KeyInsertsBox(benchmark::State& state) {
+  TimeKey(state, {}, {Qt::Key_Insert}, {{Qt::Key_Escape}, {Qt::Key_Z, "", Qt::ControlModifier}});
+}
+BENCHMARK(BM_KeyInsertsBox)->Arg(0)->Arg(1)->ArgName("middle")->Unit(benchmark::kMillisecond);
 
 // Ctrl+Z takes back a box that Tab added (Escape closed its editor), Ctrl+Y
 // makes it again: each measured against the Tab of BM_KeyAddsBox.
