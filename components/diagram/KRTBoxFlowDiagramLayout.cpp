@@ -171,7 +171,9 @@ bool TKRTBoxFlowDiagram::ShiftDescendants(TNode* X, QPoint ADelta) {
   // range, a second pass takes everything back.
   qint64 left = KRT_MAX_COORD, top = KRT_MAX_COORD, right = -qint64(KRT_MAX_COORD), bottom = -qint64(KRT_MAX_COORD);
   const auto shiftAll = [&](QPoint d) {
-    std::vector<TNode*> stack;
+    // Called for every moved subtree of a walk: the stack is kept between calls.
+    thread_local std::vector<TNode*> stack;
+    stack.clear();
     for (int i = X->ChildCount() - 1; i >= 0; --i) stack.push_back(X->GetChild(i));
     while (!stack.empty()) {
       TNode* n = stack.back();
