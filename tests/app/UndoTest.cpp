@@ -209,8 +209,8 @@ TEST_F(Undo, ARandomSessionUndoesToTheStartAndRedoesToTheEnd) {
       case 0: Keys("Tab Esc"); break;
       case 1: Keys(big ? "Delete" : "Insert Esc"); break;
       case 2: Keys(big ? "Delete" : "Ctrl+Insert Esc"); break;
-      case 3:
-      case 4: Keys("Delete"); break;
+      case 3: Keys("Delete"); break;
+      case 4: Keys("Ctrl+X"); break;
       case 5: Form->ExecuteCommand(MessageCommand("SelectShape.SetCaption", "c" + std::to_string(i))); break;
       case 6: Keys("Ctrl+B"); break;
       case 7: (D().DiagramType() == bfdtPAD ? Form->FTransitionDiagram_mitem : Form->FPAD_mitem)->trigger(); break;
