@@ -144,6 +144,12 @@ void TLNNote::SetFileName(const std::string& AValue) {
   RefreshPageCaption();
 }
 
+void TLNNote::SetFileName(const std::string& AValue, long long ADiskSize, long long ADiskTime) {
+  SetFileName(AValue);
+  FDiskSize = ADiskSize;
+  FDiskTime = ADiskTime;
+}
+
 std::string TLNNote::GetCaption() const {
   std::string caption = "(None)";
   if (!FFileName.empty()) {

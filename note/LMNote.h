@@ -46,6 +46,14 @@ class TLNNote : public TKRTObject {
   QMenu* SheetPopup() const { return FSheetPopup.get(); }
   const std::string& FileName() const { return FFileName; }
   void SetFileName(const std::string& AValue);
+  // Names the file and takes what a note knew of it when that note last read
+  // or wrote it (a restored copy's note), so that Save asks when the file
+  // differs; ADiskSize -1: nothing is known of it.
+  void SetFileName(const std::string& AValue, long long ADiskSize, long long ADiskTime);
+  // The file's size and time (ms since the epoch) when this note last read
+  // or wrote it; size -1 while it never did.
+  long long DiskSize() const { return FDiskSize; }
+  long long DiskTime() const { return FDiskTime; }
 
   // The page's caption: the file's base name, or "(None)", then " *" when modified.
   std::string GetCaption() const;
@@ -106,7 +114,8 @@ class TLNNote : public TKRTObject {
   // checked first: when anything is wrong, the note is left as it was.
   void LoadFromFile(const std::string& AFileName);
   // True when the file was changed by another program since this note last
-  // read or wrote it (its size or time differ); a file that is gone is not.
+  // read or wrote it (its size or time differ), or when the note never read
+  // nor wrote the file that is there; a file that is gone is not.
   bool FileChangedOnDisk() const;
 
  private:

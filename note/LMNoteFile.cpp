@@ -81,10 +81,13 @@ void TLNNote::StampFile() {
 }
 
 bool TLNNote::FileChangedOnDisk() const {
-  if (FFileName.empty() || FDiskSize < 0) return false;
+  if (FFileName.empty()) return false;
   const QFileInfo info(QString::fromStdString(FFileName));
   // A file that is gone has nothing to lose by a save.
-  return info.exists() && (info.size() != FDiskSize || info.lastModified().toMSecsSinceEpoch() != FDiskTime);
+  if (!info.exists()) return false;
+  // A file this note never saw may hold anything: a save would lose it unseen.
+  if (FDiskSize < 0) return true;
+  return info.size() != FDiskSize || info.lastModified().toMSecsSinceEpoch() != FDiskTime;
 }
 
 void TLNNote::LoadFromFile(const std::string& AFileName) {
