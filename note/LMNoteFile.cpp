@@ -78,15 +78,16 @@ void TLNNote::StampFile() {
   const QFileInfo info(QString::fromStdString(FFileName));
   FDiskSize = info.exists() ? info.size() : -1;
   FDiskTime = info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
+  FDiskUnknown = false;
 }
 
 bool TLNNote::FileChangedOnDisk() const {
-  if (FFileName.empty()) return false;
+  if (FFileName.empty() || (FDiskSize < 0 && !FDiskUnknown)) return false;
   const QFileInfo info(QString::fromStdString(FFileName));
   // A file that is gone has nothing to lose by a save.
   if (!info.exists()) return false;
-  // A file this note never saw may hold anything: a save would lose it unseen.
-  if (FDiskSize < 0) return true;
+  // A restored copy that knows nothing of the file there would lose it unseen.
+  if (FDiskUnknown) return true;
   return info.size() != FDiskSize || info.lastModified().toMSecsSinceEpoch() != FDiskTime;
 }
 

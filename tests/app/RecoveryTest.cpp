@@ -43,6 +43,11 @@ TEST(RecoverySchedule, WritesAfterAQuietMomentAndAtTheLatestOneIntervalAfterTheF
   schedule.Changed(50000);
   EXPECT_EQ(schedule.Deadline(), 52000) << "the interval counts from the first change after the copy";
 
+  schedule.Failed(60000);
+  EXPECT_EQ(schedule.Deadline(), 70000) << "a copy that failed is tried again one interval later";
+  schedule.Changed(61000);
+  EXPECT_EQ(schedule.Deadline(), 63000) << "or a quiet moment after another change";
+
   TLMSaveSchedule shortInterval(500, 2000);
   shortInterval.Changed(0);
   EXPECT_EQ(shortInterval.Deadline(), 500) << "the quiet moment never exceeds the interval";
@@ -686,13 +691,13 @@ TEST_F(Recovery, ACopyThatCannotBeWrittenIsShownInTheWindowAndTriedAgain) {
 
   Build("a", "a");
   Note()->SetModified(true);
-  QTRY_VERIFY_WITH_TIMEOUT(!shown->isHidden(), 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->isHidden(); }, 5000)) << "the failure is shown";
   EXPECT_TRUE(shown->text().startsWith(QStringLiteral("自動保存できません"))) << shown->text().toStdString();
   EXPECT_EQ(CopiesOnDisk(), 0u);
 
   ASSERT_TRUE(QFile::remove(session));
   ASSERT_TRUE(QDir().rename(away, session));
-  QTRY_VERIFY_WITH_TIMEOUT(shown->isHidden(), 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown->isHidden(); }, 5000)) << "the good write clears it";
   EXPECT_EQ(CopiesOnDisk(), 1u) << "written without another change";
 }
 
