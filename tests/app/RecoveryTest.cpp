@@ -2,6 +2,9 @@
 // apart, the offer at start, and copies that cannot be opened.
 #include <QDirIterator>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <sys/stat.h>
 #include <cstdio>
 
@@ -699,6 +702,48 @@ TEST_F(Recovery, ACopyThatCannotBeWrittenIsShownInTheWindowAndTriedAgain) {
   ASSERT_TRUE(QDir().rename(away, session));
   EXPECT_TRUE(QTest::qWaitFor([&] { return shown->isHidden(); }, 5000)) << "the good write clears it";
   EXPECT_EQ(CopiesOnDisk(), 1u) << "written without another change";
+}
+
+}  // namespace
+
+namespace {
+
+struct DialogCase {
+  const char* Action;  // a button's text, or a key pressed in the list
+  std::vector<TLMRecoverAnswer> Expected;
+};
+
+TEST(RecoveryDialog, CheckedCopiesAreRestoredTheOthersDiscardedAndLaterKeepsThemAll) {
+  using A = TLMRecoverAnswer;
+  const DialogCase cases[] = {
+      {"復元する", {A::Restore, A::Discard, A::Restore}},
+      {"Return", {A::Restore, A::Discard, A::Restore}},
+      {"破棄する", {A::Discard, A::Discard, A::Discard}},
+      {"後で", {A::Later, A::Later, A::Later}},
+      {"Escape", {A::Later, A::Later, A::Later}},
+  };
+  for (const DialogCase& c : cases) {
+    TLMQtQuestions questions(nullptr);
+    QTimer::singleShot(0, [&c] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      auto* list = dialog ? dialog->findChild<QListWidget*>() : nullptr;
+      if (!list) {
+        ADD_FAILURE() << "no list of copies";
+        if (dialog) dialog->close();
+        return;
+      }
+      list->item(1)->setCheckState(Qt::Unchecked);
+      const QString action = QString::fromUtf8(c.Action);
+      if (action == QLatin1String("Return") || action == QLatin1String("Escape")) {
+        list->setFocus();
+        QTest::keyClick(list, action == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
+        return;
+      }
+      for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == action) button->click();
+    });
+    EXPECT_EQ(questions.AskRecover("前回の編集内容を復元しますか？", {"a", "b", "c"}), c.Expected) << c.Action;
+  }
 }
 
 }  // namespace
