@@ -197,11 +197,9 @@ void TLNStaleSession::RemoveCopy(const TLNRecoveryCopy& ACopy) const {
 }
 
 void TLNStaleSession::Finish() {
-  if (FLock && Copies().empty()) {
-    FLock.reset();
-    RemoveSessionFolder(FDir);
-  }
+  const bool emptied = FLock && Copies().empty();
   FLock.reset();
+  if (emptied) RemoveSessionFolder(FDir);
 }
 
 // ---------------------------------------------------------------------------
