@@ -747,3 +747,30 @@ TEST(RecoveryDialog, CheckedCopiesAreRestoredTheOthersDiscardedAndLaterKeepsThem
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Recovery, APageWithUnsavedChangesIsReplacedByACopyOnlyWhenTheUserAgrees) {
+  for (const bool agree : {false, true}) {
+    SCOPED_TRACE(agree ? "agreed" : "declined");
+    const std::string path = WriteNote("busy.lumo", "on disk");
+    LeaveCopies({{path, Document}});
+    StartWithRecovery({QString::fromStdString(path)});
+    Build("mine", "mine");
+    Note()->SetModified(true);
+    Q.RecoverAnswers = {{TLMRecoverAnswer::Restore}};
+    Q.Answers = {agree};
+    Form->OfferRecovery();
+    ASSERT_EQ(Q.Log.size(), 2u);
+    EXPECT_EQ(Q.Log[1].rfind("ask: 復元の確認 / 「busy *」のページに保存していない変更があります。", 0), 0u) << Q.Log[1];
+    EXPECT_EQ(PageCaptions(), (std::vector<std::string>{"busy *"}));
+    EXPECT_EQ(Tree(), agree ? "restored" : "mine");
+    EXPECT_EQ(TLNRecoveryStore(Root()).ListAll().size(), 1u) << "the copy kept, or this editor's copy in its place";
+    Form.reset();
+    QDir(Root()).removeRecursively();
+    Q.Log.clear();
+    StartWithRecovery();
+  }
+}
+
+}  // namespace
