@@ -28,13 +28,24 @@ void TLMSaveSchedule::Changed(std::int64_t ANow) {
   FLast = ANow;
 }
 
+void TLMSaveSchedule::Failed(std::int64_t ANow) {
+  // The quiet moment is past the interval: only a new change brings it forward.
+  FFirst = ANow;
+  FLast = ANow + FInterval;
+}
+
 std::optional<std::int64_t> TLMSaveSchedule::Deadline() const {
   if (!FFirst) return std::nullopt;
   return std::min(FLast + FQuiet, *FFirst + FInterval);
 }
 
-TLMAutoSave::TLMAutoSave(TLNNotebook& ANotes, TLNRecoveryStore& AStore, std::int64_t AIntervalMs, TClock AClock)
-    : FNotes(ANotes), FStore(AStore), FInterval(AIntervalMs), FClock(std::move(AClock)) {
+TLMAutoSave::TLMAutoSave(TLNNotebook& ANotes, TLNRecoveryStore& AStore, std::int64_t AIntervalMs, TClock AClock,
+                         TFailureShown AFailureShown)
+    : FNotes(ANotes),
+      FStore(AStore),
+      FInterval(AIntervalMs),
+      FClock(std::move(AClock)),
+      FFailureShown(std::move(AFailureShown)) {
   if (!FClock) {
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
@@ -84,20 +95,38 @@ void TLMAutoSave::NoteEdited(TLNNote& ANote) {
 }
 
 void TLMAutoSave::Post(TLNNote& ANote, TEntry& AEntry) {
-  // Also after a failure: retried at the next change, not in a busy loop.
   AEntry.Schedule.Written();
-  FWorker.start([this, id = AEntry.Id, name = ANote.FileName(), text = ANote.DocumentText()] {
+  FWorker.start([this, id = AEntry.Id, name = ANote.FileName(), size = ANote.DiskSize(), time = ANote.DiskTime(),
+                 text = ANote.DocumentText()] {
     std::string error;
     try {
-      FStore.Write(id, name, text);
+      FStore.Write(id, name, size, time, text);
     } catch (const std::exception& e) {
-      // Tried again at the next change; the editor itself goes on.
+      // The editor itself goes on; the copy is tried again later.
       error = e.what();
       qWarning("%s", e.what());
     }
-    std::lock_guard<std::mutex> hold(FErrorLock);
-    FLastError = error;
+    {
+      std::lock_guard<std::mutex> hold(FErrorLock);
+      FLastError = error;
+    }
+    QMetaObject::invokeMethod(this, [this, id, error] { Finished(id, error); }, Qt::QueuedConnection);
   });
+}
+
+void TLMAutoSave::Finished(int AId, const std::string& AError) {
+  const bool failing = !AError.empty();
+  // Told once when the failures start, and once when they end.
+  if (failing != FFailing) {
+    FFailing = failing;
+    if (FFailureShown) FFailureShown(AError);
+  }
+  if (!failing) return;
+  for (auto& [note, entry] : FEntries)
+    // Unless the note was saved, closed or changed again in the meantime.
+    if (entry.Id == AId && IsOpen(note) && note->Modified() && !entry.Schedule.Deadline())
+      entry.Schedule.Failed(FClock());
+  Arm();
 }
 
 void TLMAutoSave::PostRemove(int AId) {

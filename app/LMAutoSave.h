@@ -5,6 +5,8 @@
 // continuous typing writes once per interval, not at every key. The note's
 // text is made on the message loop (milliseconds); the files are written on
 // a worker thread, one job after another, so a slow disk never stalls typing.
+// A copy that cannot be written (a full disk) is tried again every interval
+// until it is, and the window is told when the failures start and end.
 
 #include <QObject>
 #include <QThreadPool>
@@ -37,6 +39,9 @@ class TLMSaveSchedule {
   std::optional<std::int64_t> Deadline() const;
   bool Due(std::int64_t ANow) const { return Deadline() && ANow >= *Deadline(); }
   void Written() { FFirst.reset(); }
+  // The copy could not be written: tried again one interval from ANow, or
+  // sooner after another change.
+  void Failed(std::int64_t ANow);
 
  private:
   std::int64_t FInterval;
@@ -48,8 +53,12 @@ class TLMSaveSchedule {
 class TLMAutoSave : public QObject {
  public:
   using TClock = std::function<std::int64_t()>;
+  // The failure of the first write that failed after a good one, or empty
+  // for the first good write after failures.
+  using TFailureShown = std::function<void(const std::string&)>;
   // AStore must be open. AClock defaults to a monotonic clock.
-  TLMAutoSave(TLNNotebook& ANotes, TLNRecoveryStore& AStore, std::int64_t AIntervalMs, TClock AClock = {});
+  TLMAutoSave(TLNNotebook& ANotes, TLNRecoveryStore& AStore, std::int64_t AIntervalMs, TClock AClock = {},
+              TFailureShown AFailureShown = {});
   // Waits for the writes under way.
   ~TLMAutoSave() override;
 
@@ -79,11 +88,15 @@ class TLMAutoSave : public QObject {
   // Hands the note's copy, made now, to the worker.
   void Post(TLNNote& ANote, TEntry& AEntry);
   void PostRemove(int AId);
+  // On the message loop, after a write: a failed copy is tried again later.
+  void Finished(int AId, const std::string& AError);
 
   TLNNotebook& FNotes;
   TLNRecoveryStore& FStore;
   std::int64_t FInterval;
   TClock FClock;
+  TFailureShown FFailureShown;
+  bool FFailing = false;
   QTimer FTimer;
   int FNextId = 1;
   std::map<TLNNote*, TEntry, std::less<>> FEntries;

@@ -228,8 +228,9 @@ int Run(const QStringList& AArguments, const QStringList& ARefused, QTextStream&
   if (parser.isSet(o.RecoverList)) {
     if (!parser.positionalArguments().isEmpty()) Usage(QStringLiteral("--recover-list はノートファイルをとりません"));
     for (const TLNRecoveryCopy& c : TLNRecoveryStore(TLNRecoveryStore::DefaultRoot()).ListAll())
-      AOut << QString::fromStdString(c.FileName) << '\t' << QString::fromStdString(c.Time) << '\t' << c.Size
-           << '\t' << QString::fromStdString(c.CopyFile) << '\n';
+      // A name holding a line break or a tab would break the line apart.
+      AOut << QString::fromStdString(LNShownText(c.FileName)) << '\t' << QString::fromStdString(LNShownText(c.Time))
+           << '\t' << c.Size << '\t' << QString::fromStdString(LNShownText(c.CopyFile)) << '\n';
     return kLMExitSuccess;
   }
   if (parser.positionalArguments().size() != 1)

@@ -21,6 +21,7 @@
 
 class QAction;
 class QActionGroup;
+class QLabel;
 class QMenu;
 class QStatusBar;
 class QTabWidget;
@@ -75,8 +76,9 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void NoteEdited(TLNNote& ANote) override;
 
   // --- recovery copies
-  // Offers the copies of editors that ended without saving: restored ones
-  // open in new pages, modified; damaged ones are reported and set aside.
+  // Offers the copies of editors that ended without saving, each to be
+  // restored, discarded or kept: restored ones open modified, on new pages
+  // or on the page of their file; damaged ones are reported and set aside.
   void OfferRecovery();
   // nullptr when the window writes no copies.
   TLMAutoSave* AutoSave() const { return FAutoSave.get(); }
@@ -217,6 +219,8 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   QAction* FAbout_mitem = nullptr;
   QTabWidget* FNotebook = nullptr;
   QStatusBar* StatusBar1 = nullptr;
+  // Shown while recovery copies cannot be written.
+  QLabel* FRecoveryError_lbl = nullptr;
   TFLMFindBar* FFind_bar = nullptr;
   TLMStatusInfo* FStatusInfo = nullptr;
   TFLMHelpWindow* FHelpWindow = nullptr;
@@ -286,7 +290,11 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   TKRTCommandList FCommandList;
   std::unique_ptr<TLNNotebook> FNotes;
   void StartRecovery(const std::string& AFolder);
-  void RestoreCopies(class TLNStaleSession& ASession);
+  // Opens the copy on a page, or answers false when it stays where it is;
+  // a copy that cannot be opened is set aside and named in ADamaged.
+  bool RestoreCopy(class TLNStaleSession& ASession, const struct TLNRecoveryCopy& ACopy, std::string& ADamaged);
+  // A failure of the copies in the status bar until a copy is written again.
+  void ShowRecoveryFailure(const std::string& AError);
   std::unique_ptr<TLNRecoveryStore> FRecovery;
   std::unique_ptr<TLMAutoSave> FAutoSave;
   // Offers to read a note's file again when another program changed it.

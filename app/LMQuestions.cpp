@@ -1,8 +1,13 @@
 #include "LMQuestions.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 const char* const LMNoteFilter = "Lumora Note (.lumo)|*.lumo";
 
@@ -60,17 +65,46 @@ std::optional<std::string> TLMQtQuestions::ChooseSaveFile(const std::string& APr
   return RunFileDialog(FParent, QFileDialog::AcceptSave, APreset, AFilter);
 }
 
-TLMRecoverAnswer TLMQtQuestions::AskRecover(const std::string& AText) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Lumora"), ToQ(AText), QMessageBox::NoButton, FParent);
-  QPushButton* restore = box.addButton(QStringLiteral("復元する"), QMessageBox::AcceptRole);
-  QPushButton* discard = box.addButton(QStringLiteral("破棄する"), QMessageBox::DestructiveRole);
-  QPushButton* later = box.addButton(QStringLiteral("後で"), QMessageBox::RejectRole);
-  box.setDefaultButton(restore);
-  box.setEscapeButton(later);
-  box.exec();
-  if (box.clickedButton() == restore) return TLMRecoverAnswer::Restore;
-  if (box.clickedButton() == discard) return TLMRecoverAnswer::Discard;
-  return TLMRecoverAnswer::Later;
+// A list of the copies, each checked to be restored: "復元する" restores the
+// checked ones and discards the others, "破棄する" discards them all, "後で"
+// (and Esc) keeps them all.
+std::vector<TLMRecoverAnswer> TLMQtQuestions::AskRecover(const std::string& AText,
+                                                         const std::vector<std::string>& ACopies) {
+  QDialog dialog(FParent);
+  dialog.setWindowTitle(QStringLiteral("Lumora"));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* heading = new QLabel(ToQ(AText), &dialog);
+  heading->setTextFormat(Qt::PlainText);
+  layout->addWidget(heading);
+  auto* list = new QListWidget(&dialog);
+  for (const std::string& copy : ACopies) {
+    auto* item = new QListWidgetItem(ToQ(copy), list);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Checked);
+  }
+  layout->addWidget(list);
+  auto* hint = new QLabel(QStringLiteral("チェックしたコピーを復元し、チェックを外したコピーは破棄します。"), &dialog);
+  layout->addWidget(hint);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  QPushButton* restore = buttons->addButton(QStringLiteral("復元する"), QDialogButtonBox::AcceptRole);
+  QPushButton* discard = buttons->addButton(QStringLiteral("破棄する"), QDialogButtonBox::DestructiveRole);
+  buttons->addButton(QStringLiteral("後で"), QDialogButtonBox::RejectRole);
+  restore->setDefault(true);
+  QAbstractButton* clicked = nullptr;
+  QObject::connect(buttons, &QDialogButtonBox::clicked, &dialog, [&](QAbstractButton* AButton) {
+    clicked = AButton;
+    dialog.done(AButton == restore || AButton == discard ? QDialog::Accepted : QDialog::Rejected);
+  });
+  dialog.exec();
+  std::vector<TLMRecoverAnswer> answers(ACopies.size(), TLMRecoverAnswer::Later);
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    if (clicked == discard)
+      answers[i] = TLMRecoverAnswer::Discard;
+    else if (clicked == restore)
+      answers[i] = list->item(static_cast<int>(i))->checkState() == Qt::Checked ? TLMRecoverAnswer::Restore
+                                                                                : TLMRecoverAnswer::Discard;
+  }
+  return answers;
 }
 
 bool TLMScriptedQuestions::AskYesCancel(const std::string& ACaption, const std::string& AText) {
@@ -93,9 +127,14 @@ std::optional<std::string> TLMScriptedQuestions::ChooseSaveFile(const std::strin
   return Take(SaveFiles);
 }
 
-TLMRecoverAnswer TLMScriptedQuestions::AskRecover(const std::string& AText) {
-  Log.push_back("recover: " + AText);
-  return Take(RecoverAnswers).value_or(TLMRecoverAnswer::Later);
+std::vector<TLMRecoverAnswer> TLMScriptedQuestions::AskRecover(const std::string& AText,
+                                                               const std::vector<std::string>& ACopies) {
+  std::string line = "recover: " + AText + "\n";
+  for (const std::string& copy : ACopies) line += "\n" + copy;
+  Log.push_back(line);
+  std::vector<TLMRecoverAnswer> answers = Take(RecoverAnswers).value_or(std::vector<TLMRecoverAnswer>());
+  answers.resize(ACopies.size(), TLMRecoverAnswer::Later);
+  return answers;
 }
 
 std::vector<std::string> TLMScriptedQuestions::Errors() const {

@@ -10,8 +10,8 @@
 
 class QWidget;
 
-// The answers to the offer of recovery copies left by an editor that ended
-// without saving.
+// What becomes of one recovery copy left by an editor that ended without
+// saving: restored, discarded, or kept for the next start.
 enum class TLMRecoverAnswer { Restore, Discard, Later };
 
 class ILMQuestions {
@@ -29,9 +29,9 @@ class ILMQuestions {
   // ("Description|*.ext", whose extension is added to a name without one);
   // nothing on cancel.
   virtual std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) = 0;
-  // Offers the copies described in AText: restore (the default), discard,
-  // or keep them for the next start.
-  virtual TLMRecoverAnswer AskRecover(const std::string& AText) = 0;
+  // Offers the copies under the heading AText, one line each in ACopies;
+  // answers one choice per copy (restoring every copy is the default).
+  virtual std::vector<TLMRecoverAnswer> AskRecover(const std::string& AText, const std::vector<std::string>& ACopies) = 0;
 };
 
 // Qt's message boxes and file dialogs, over the given window.
@@ -43,7 +43,7 @@ class TLMQtQuestions : public ILMQuestions {
   void ShowError(const std::string& AText) override;
   std::optional<std::string> ChooseOpenFile() override;
   std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) override;
-  TLMRecoverAnswer AskRecover(const std::string& AText) override;
+  std::vector<TLMRecoverAnswer> AskRecover(const std::string& AText, const std::vector<std::string>& ACopies) override;
 
  private:
   QWidget* FParent;
@@ -52,7 +52,9 @@ class TLMQtQuestions : public ILMQuestions {
 // Answers from queues filled beforehand; an empty queue answers Cancel.
 // Everything asked or shown is written to Log, one line each:
 // "ask: CAPTION / TEXT", "message: TEXT", "error: TEXT", "open?", "save? PRESET",
-// "recover: TEXT". An empty queue of recovery answers keeps the copies.
+// "recover: TEXT" (the heading, an empty line, then a line per copy). Each
+// recovery answer holds a choice per copy; missing ones, and an empty queue,
+// keep the copies.
 class TLMScriptedQuestions : public ILMQuestions {
  public:
   bool AskYesCancel(const std::string& ACaption, const std::string& AText) override;
@@ -60,7 +62,7 @@ class TLMScriptedQuestions : public ILMQuestions {
   void ShowError(const std::string& AText) override;
   std::optional<std::string> ChooseOpenFile() override;
   std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) override;
-  TLMRecoverAnswer AskRecover(const std::string& AText) override;
+  std::vector<TLMRecoverAnswer> AskRecover(const std::string& AText, const std::vector<std::string>& ACopies) override;
 
   // The errors shown, in order.
   std::vector<std::string> Errors() const;
@@ -68,7 +70,7 @@ class TLMScriptedQuestions : public ILMQuestions {
   std::deque<bool> Answers;
   std::deque<std::string> OpenFiles;
   std::deque<std::string> SaveFiles;
-  std::deque<TLMRecoverAnswer> RecoverAnswers;
+  std::deque<std::vector<TLMRecoverAnswer>> RecoverAnswers;
   std::vector<std::string> Log;
 };
 

@@ -39,7 +39,7 @@ void BM_WriteCopy(benchmark::State& state) {
   const std::string text = note->DocumentText();
   TLNRecoveryStore store(dir.filePath(QStringLiteral("recovery")));
   store.Open();
-  for (auto _ : state) store.Write(1, note->FileName(), text);
+  for (auto _ : state) store.Write(1, note->FileName(), note->DiskSize(), note->DiskTime(), text);
   store.Close();
 }
 

@@ -139,9 +139,19 @@ void TLNNote::RefreshModified() {
 
 void TLNNote::SetFileName(const std::string& AValue) {
   // Another file: what this note knew of the old one says nothing of it.
-  if (AValue != FFileName) FDiskSize = -1;
+  if (AValue != FFileName) {
+    FDiskSize = -1;
+    FDiskUnknown = false;
+  }
   FFileName = AValue;
   RefreshPageCaption();
+}
+
+void TLNNote::SetFileName(const std::string& AValue, long long ADiskSize, long long ADiskTime) {
+  SetFileName(AValue);
+  FDiskSize = ADiskSize;
+  FDiskTime = ADiskTime;
+  FDiskUnknown = ADiskSize < 0;
 }
 
 std::string TLNNote::GetCaption() const {

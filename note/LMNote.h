@@ -46,6 +46,15 @@ class TLNNote : public TKRTObject {
   QMenu* SheetPopup() const { return FSheetPopup.get(); }
   const std::string& FileName() const { return FFileName; }
   void SetFileName(const std::string& AValue);
+  // Names the file and takes what a note knew of it when that note last read
+  // or wrote it (a restored copy's note), so that Save asks when the file
+  // differs; ADiskSize -1: nothing is known of it, and any file there counts
+  // as changed.
+  void SetFileName(const std::string& AValue, long long ADiskSize, long long ADiskTime);
+  // The file's size and time (ms since the epoch) when this note last read
+  // or wrote it; size -1 while it never did.
+  long long DiskSize() const { return FDiskSize; }
+  long long DiskTime() const { return FDiskTime; }
 
   // The page's caption: the file's base name, or "(None)", then " *" when modified.
   std::string GetCaption() const;
@@ -106,7 +115,8 @@ class TLNNote : public TKRTObject {
   // checked first: when anything is wrong, the note is left as it was.
   void LoadFromFile(const std::string& AFileName);
   // True when the file was changed by another program since this note last
-  // read or wrote it (its size or time differ); a file that is gone is not.
+  // read or wrote it (its size or time differ), or when the note was given
+  // its file knowing nothing of it; a file that is gone is not.
   bool FileChangedOnDisk() const;
 
  private:
@@ -138,6 +148,8 @@ class TLNNote : public TKRTObject {
   // while the note has not touched its file.
   long long FDiskSize = -1;
   long long FDiskTime = 0;
+  // Named by SetFileName with nothing known of the file.
+  bool FDiskUnknown = false;
   void StampFile();
   // LoadFromFile, where memory that runs out is still an exception of its own.
   void LoadDocument(const std::string& AFileName);

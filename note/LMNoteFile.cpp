@@ -78,13 +78,17 @@ void TLNNote::StampFile() {
   const QFileInfo info(QString::fromStdString(FFileName));
   FDiskSize = info.exists() ? info.size() : -1;
   FDiskTime = info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
+  FDiskUnknown = false;
 }
 
 bool TLNNote::FileChangedOnDisk() const {
-  if (FFileName.empty() || FDiskSize < 0) return false;
+  if (FFileName.empty() || (FDiskSize < 0 && !FDiskUnknown)) return false;
   const QFileInfo info(QString::fromStdString(FFileName));
   // A file that is gone has nothing to lose by a save.
-  return info.exists() && (info.size() != FDiskSize || info.lastModified().toMSecsSinceEpoch() != FDiskTime);
+  if (!info.exists()) return false;
+  // A restored copy that knows nothing of the file there would lose it unseen.
+  if (FDiskUnknown) return true;
+  return info.size() != FDiskSize || info.lastModified().toMSecsSinceEpoch() != FDiskTime;
 }
 
 void TLNNote::LoadFromFile(const std::string& AFileName) {

@@ -1,6 +1,11 @@
 // Recovery copies: when they fall due, the locks that keep two editors
 // apart, the offer at start, and copies that cannot be opened.
 #include <QDirIterator>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <sys/stat.h>
 #include <cstdio>
 
 #include "AppFixture.h"
@@ -40,6 +45,11 @@ TEST(RecoverySchedule, WritesAfterAQuietMomentAndAtTheLatestOneIntervalAfterTheF
   EXPECT_EQ(schedule.Deadline(), std::nullopt) << "a written copy waits for the next change";
   schedule.Changed(50000);
   EXPECT_EQ(schedule.Deadline(), 52000) << "the interval counts from the first change after the copy";
+
+  schedule.Failed(60000);
+  EXPECT_EQ(schedule.Deadline(), 70000) << "a copy that failed is tried again one interval later";
+  schedule.Changed(61000);
+  EXPECT_EQ(schedule.Deadline(), 63000) << "or a quiet moment after another change";
 
   TLMSaveSchedule shortInterval(500, 2000);
   shortInterval.Changed(0);
@@ -88,13 +98,13 @@ class RecoveryStore : public ::testing::Test {
 
 TEST_F(RecoveryStore, ARunningEditorsCopiesAreNeverTakenAStaleOnesAre) {
   auto running = NewStore();
-  running->Write(1, "/home/u/a.lumo", "A");
+  running->Write(1, "/home/u/a.lumo", -1, 0, "A");
   auto killed = NewStore();
-  killed->Write(1, "", "B");
+  killed->Write(1, "", -1, 0, "B");
   const QString killedDir = killed->SessionDir();
   Kill(killed);
   auto quitWithoutLock = NewStore();
-  quitWithoutLock->Write(3, "/home/u/c.lumo", "C");
+  quitWithoutLock->Write(3, "/home/u/c.lumo", -1, 0, "C");
   const QString unlockedDir = quitWithoutLock->SessionDir();
   Kill(quitWithoutLock);
   QFile::remove(unlockedDir + QStringLiteral("/lock"));
@@ -117,8 +127,8 @@ TEST_F(RecoveryStore, ARunningEditorsCopiesAreNeverTakenAStaleOnesAre) {
 
 TEST_F(RecoveryStore, ACopyCarriesItsFileNameTimeAndSizeAndGoesWhenRemoved) {
   auto store = NewStore();
-  store->Write(2, "/home/u/日本語.lumo", "12345");
-  store->Write(1, "", "x");
+  store->Write(2, "/home/u/日本語.lumo", -1, 0, "12345");
+  store->Write(1, "", -1, 0, "x");
   const auto copies = LNListRecoveryCopies(store->SessionDir());
   ASSERT_EQ(copies.size(), 2u);
   EXPECT_EQ(copies[0].FileName, "");
@@ -141,21 +151,28 @@ const char* const Document =
 class Recovery : public AppFixture {
  protected:
   Recovery() { StartWithRecovery(); }
-  void StartWithRecovery() {
+  void StartWithRecovery(const QStringList& AFiles = {}) {
     Form.reset();
     TLMMainFormOptions options;
     options.Questions = &Q;
     options.UseSettings = false;
+    options.Files = AFiles;
     options.RecoveryFolder = Root().toStdString();
     Form = std::make_unique<TFLMMainForm>(options);
   }
   QString Root() const { return Dir.path() + QStringLiteral("/recovery"); }
-  // A killed editor's session holding these copies (file name, text).
-  void LeaveCopies(const std::vector<std::pair<std::string, std::string>>& ACopies) {
+  // A killed editor's session holding these copies.
+  struct TLeftCopy {
+    std::string FileName;
+    std::string Text;
+    long long DiskSize = -1;  // what the note knew of its file
+    long long DiskTime = 0;
+  };
+  void LeaveCopies(const std::vector<TLeftCopy>& ACopies) {
     auto store = std::make_unique<TLNRecoveryStore>(Root());
     store->Open();
     int id = 0;
-    for (const auto& [name, text] : ACopies) store->Write(++id, name, text);
+    for (const TLeftCopy& c : ACopies) store->Write(++id, c.FileName, c.DiskSize, c.DiskTime, c.Text);
     Kill(store);
   }
   std::size_t CopiesOnDisk() const { return TLNRecoveryStore(Root()).ListAll().size(); }
@@ -167,22 +184,22 @@ class Recovery : public AppFixture {
 TEST_F(Recovery, ARestoredNoteOpensOnANewPageModifiedUnderItsOwnName) {
   const std::string named = Path("plan.lumo");
   LeaveCopies({{named, Document}, {"", Document}});
-  Q.RecoverAnswers = {TLMRecoverAnswer::Restore};
+  Q.RecoverAnswers = {{TLMRecoverAnswer::Restore, TLMRecoverAnswer::Restore}};
   Form->OfferRecovery();
   ASSERT_EQ(Q.Log.size(), 1u);
   EXPECT_EQ(Q.Log[0].rfind("recover: 前回の編集内容を復元しますか？\n\n" + named + "  ", 0), 0u) << Q.Log[0];
   EXPECT_NE(Q.Log[0].find("(None)"), std::string::npos);
-  EXPECT_EQ(PageCaptions(), (std::vector<std::string>{"(None)", "plan *", "(None) *"}));
-  EXPECT_EQ(Notes().SelectIndex(), 2);
-  EXPECT_EQ(Notes().Notes(1)->FileName(), named);
-  EXPECT_EQ(Notes().Notes(2)->FileName(), "");
+  EXPECT_EQ(PageCaptions(), (std::vector<std::string>{"plan *", "(None) *"})) << "no empty page beside them";
+  EXPECT_EQ(Notes().SelectIndex(), 1);
+  EXPECT_EQ(Notes().Notes(0)->FileName(), named);
+  EXPECT_EQ(Notes().Notes(1)->FileName(), "");
   EXPECT_EQ(Tree(), "restored");
   // The old session is gone only because this editor holds its own copies.
   EXPECT_EQ(CopiesOnDisk(), 2u);
   auto me = TLNRecoveryStore(Root());
   EXPECT_TRUE(me.TakeStaleSessions().empty());
 
-  Notes().SetSelectIndex(1);
+  Notes().SetSelectIndex(0);
   Keys("Ctrl+S");
   Form->AutoSave()->Flush();
   EXPECT_EQ(ReadFile(named), Document);
@@ -191,13 +208,13 @@ TEST_F(Recovery, ARestoredNoteOpensOnANewPageModifiedUnderItsOwnName) {
 
 TEST_F(Recovery, DiscardRemovesTheCopiesLaterKeepsThemForTheNextStart) {
   LeaveCopies({{"", Document}});
-  Q.RecoverAnswers = {TLMRecoverAnswer::Later};
+  Q.RecoverAnswers = {{TLMRecoverAnswer::Later}};
   Form->OfferRecovery();
   EXPECT_EQ(Notes().NoteCount(), 1);
   EXPECT_EQ(CopiesOnDisk(), 1u);
 
   StartWithRecovery();
-  Q.RecoverAnswers = {TLMRecoverAnswer::Discard};
+  Q.RecoverAnswers = {{TLMRecoverAnswer::Discard}};
   Form->OfferRecovery();
   EXPECT_EQ(Q.Log.size(), 2u) << "offered again at the next start";
   EXPECT_EQ(Notes().NoteCount(), 1);
@@ -210,14 +227,14 @@ TEST_F(Recovery, DiscardRemovesTheCopiesLaterKeepsThemForTheNextStart) {
 
 TEST_F(Recovery, ADamagedCopyIsReportedAndSetAsideTheOthersAreRestored) {
   LeaveCopies({{"", R"({ "selectIndex" : 0, "sheets" : [)"}, {Path("good.lumo"), Document}});
-  Q.RecoverAnswers = {TLMRecoverAnswer::Restore};
+  Q.RecoverAnswers = {{TLMRecoverAnswer::Restore, TLMRecoverAnswer::Restore}};
   Form->OfferRecovery();
   ASSERT_EQ(Q.Errors().size(), 1u);
   EXPECT_EQ(Q.Errors()[0].rfind("復元できないコピーがありました。", 0), 0u) << Q.Errors()[0];
   ASSERT_EQ(Damaged().size(), 1);
   EXPECT_EQ(ReadFile((Root() + QStringLiteral("/damaged/") + Damaged()[0]).toStdString()),
             R"({ "selectIndex" : 0, "sheets" : [)");
-  EXPECT_EQ(PageCaptions(), (std::vector<std::string>{"(None)", "good *"}));
+  EXPECT_EQ(PageCaptions(), (std::vector<std::string>{"good *"}));
 }
 
 TEST_F(Recovery, EditsAreCopiedWhenDueAndTheCopyGoesWhenTheNoteIsSaved) {
@@ -263,7 +280,7 @@ TEST_F(RecoveryStore, TheCommandLineListsEveryCopyForScripts) {
   qputenv("XDG_DATA_HOME", Dir.path().toUtf8());
   auto store = std::make_unique<TLNRecoveryStore>(TLNRecoveryStore::DefaultRoot());
   store->Open();
-  store->Write(1, "/home/u/a.lumo", "abc");
+  store->Write(1, "/home/u/a.lumo", -1, 0, "abc");
   const auto copy = LNListRecoveryCopies(store->SessionDir()).at(0);
   const std::pair<QStringList, std::pair<int, QString>> cases[] = {
       {{"lumora", "--recover-list"},
@@ -404,6 +421,356 @@ TEST_F(ChangedElsewhere, UnsavedChangesAreNotReplacedByTheFile) {
   QTest::qWait(800);
   EXPECT_TRUE(Q.Log.empty());
   EXPECT_EQ(Tree(), "mine");
+}
+
+}  // namespace
+
+namespace {
+
+// --- what lies in the recovery folder besides the copies
+
+// The mode bits of a path, the path itself rather than what a link leads to.
+unsigned ModeOf(const QString& APath) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(APath).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+void SetAge(const QString& APath, int ADays) {
+  QFile file(APath);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-ADays), QFileDevice::FileModificationTime));
+}
+
+struct LinkCase {
+  const char* Name;
+  const char* Link;  // below the recovery folder
+};
+
+TEST_F(Recovery, ALinkInTheRecoveryFolderIsNeverFollowed) {
+  const LinkCase cases[] = {
+      {"a link named like a session", "session-1-1"},
+      {"a link in place of the folder of damaged copies", "damaged"},
+      {"a link in place of a copy", "session-4194305-2/1.lumo"},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QTemporaryDir victim;
+    const QString kept = victim.path() + QStringLiteral("/keep.lumo");
+    {
+      QFile file(kept);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(Document);
+    }
+    SetAge(kept, 400);
+    const QString link = Root() + QLatin1Char('/') + QLatin1String(c.Link);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).absolutePath()));
+    ASSERT_TRUE(QFile::link(QFileInfo(link).fileName() == QLatin1String("1.lumo") ? kept : victim.path(), link));
+
+    Q.RecoverAnswers = {{TLMRecoverAnswer::Discard, TLMRecoverAnswer::Discard}};
+    Form->OfferRecovery();
+    StartWithRecovery();
+    Form->OfferRecovery();
+    Form.reset();
+    EXPECT_TRUE(QFileInfo(victim.path()).isDir());
+    EXPECT_EQ(ReadFile(kept.toStdString()), Document);
+    EXPECT_TRUE(Q.Log.empty()) << Q.Log.front();
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link itself is no copy of this editor's";
+    QDir(Root()).removeRecursively();
+    StartWithRecovery();
+  }
+}
+
+TEST_F(RecoveryStore, TheFoldersAndCopiesAreTheUsersAlone) {
+  const mode_t oldMask = ::umask(022);
+  // A recovery folder made open by an earlier version is closed again.
+  ASSERT_TRUE(QDir().mkpath(Root()));
+  ASSERT_TRUE(QFile::setPermissions(Root(), QFile::Permissions(0x7755)));
+  auto store = NewStore();
+  store->Write(1, "/home/u/private.lumo", -1, 0, "secret");
+  ::umask(oldMask);
+  const std::pair<QString, unsigned> cases[] = {
+      {Root(), 0700},
+      {store->SessionDir(), 0700},
+      {store->SessionDir() + QStringLiteral("/1.lumo"), 0600},
+      {store->SessionDir() + QStringLiteral("/1.json"), 0600},
+  };
+  for (const auto& [path, mode] : cases) EXPECT_EQ(ModeOf(path), mode) << path.toStdString();
+}
+
+// The size and time of the file as a note that read it would remember them.
+std::pair<long long, long long> StampOf(const std::string& APath) {
+  const QFileInfo info(QString::fromStdString(APath));
+  return {info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+void Overwrite(const std::string& APath, const std::string& AText) {
+  QFile file(QString::fromStdString(APath));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(AText.data(), qint64(AText.size()));
+}
+
+struct StampCase {
+  const char* Name;
+  bool Stamped;           // the copy knows the file as the note last saw it
+  const char* Afterwards;  // what another program wrote there after, or nullptr
+  bool Gone;              // the file was deleted after the crash
+  bool Asks;
+};
+
+TEST_F(Recovery, SavingARestoredNoteAsksWhenTheFileIsNotWhatTheNoteLastSaw) {
+  const StampCase cases[] = {
+      {"the file as the note last saw it", true, nullptr, false, false},
+      {"changed by another program after the crash", true, "their longer version", false, true},
+      {"a copy that knows nothing of the file", false, nullptr, false, true},
+      {"a file that is gone", true, nullptr, true, false},
+  };
+  int n = 0;
+  for (const StampCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = WriteNote("n" + std::to_string(++n) + ".lumo", "theirs");
+    const auto [size, time] = c.Stamped ? StampOf(path) : std::pair<long long, long long>{-1, 0};
+    LeaveCopies({{path, Document, size, time}});
+    if (c.Afterwards) Overwrite(path, c.Afterwards);
+    if (c.Gone) QFile::remove(QString::fromStdString(path));
+    const std::string before = ReadFile(path);
+    StartWithRecovery();
+    Q.RecoverAnswers = {{TLMRecoverAnswer::Restore}};
+    Form->OfferRecovery();
+    ASSERT_EQ(Notes().NoteCount(), 1);
+    Q.Answers = {false};
+    Keys("Ctrl+S");
+    EXPECT_EQ(Q.Log.size(), c.Asks ? 2u : 1u);
+    if (c.Asks) {
+      EXPECT_EQ(Q.Log.back().rfind("ask: 上書きの確認 / ", 0), 0u) << Q.Log.back();
+      EXPECT_EQ(ReadFile(path), before) << "declined: the other version stays";
+      EXPECT_TRUE(Note()->Modified());
+    } else {
+      EXPECT_EQ(ReadFile(path), Document);
+    }
+    Form->AutoSave()->Flush();
+    Q.Log.clear();
+  }
+}
+
+TEST_F(Recovery, ACopyRemembersWhatItsNoteKnewOfTheFile) {
+  const std::string path = WriteNote("known.lumo", "A");
+  StartWithRecovery({QString::fromStdString(path)});
+  Overwrite(path, "changed by another program, unseen by the note");
+  Build("mine", "mine");
+  Note()->SetModified(true);
+  Form->AutoSave()->WriteNow(*Note());
+  const auto copies = TLNRecoveryStore(Root()).ListAll();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].DiskSize, Note()->DiskSize());
+  EXPECT_EQ(copies[0].DiskTime, Note()->DiskTime());
+  EXPECT_NE(copies[0].DiskSize, StampOf(path).first) << "the note's knowledge, not the file's state now";
+}
+
+TEST_F(Recovery, ACopyOfAFileOpenOnAPageIsRestoredOnThatPage) {
+  const std::string path = WriteNote("open.lumo", "on disk");
+  const auto [size, time] = StampOf(path);
+  LeaveCopies({{path, Document, size, time}});
+  StartWithRecovery({QString::fromStdString(path)});
+  Q.RecoverAnswers = {{TLMRecoverAnswer::Restore}};
+  Form->OfferRecovery();
+  EXPECT_EQ(PageCaptions(), (std::vector<std::string>{"open *"})) << "one page per file";
+  EXPECT_EQ(Tree(), "restored");
+  EXPECT_EQ(Note()->FileName(), path);
+  Overwrite(path, "changed after the restore");
+  Q.Answers = {false};
+  Keys("Ctrl+S");
+  ASSERT_EQ(Q.Log.size(), 2u);
+  EXPECT_EQ(Q.Log[1].rfind("ask: 上書きの確認 / ", 0), 0u) << Q.Log[1];
+}
+
+TEST_F(Recovery, EachCopyIsRestoredDiscardedOrKeptAsTheUserChooses) {
+  LeaveCopies({{Path("a.lumo"), Document}, {Path("b.lumo"), Document}, {Path("c.lumo"), Document}});
+  Q.RecoverAnswers = {{TLMRecoverAnswer::Restore, TLMRecoverAnswer::Discard, TLMRecoverAnswer::Later}};
+  Form->OfferRecovery();
+  EXPECT_EQ(PageCaptions(), (std::vector<std::string>{"a *"}));
+  Form.reset();
+
+  StartWithRecovery();
+  Form->OfferRecovery();
+  ASSERT_EQ(Q.Log.size(), 2u);
+  EXPECT_EQ(Q.Log[1].find(Path("a.lumo")), std::string::npos) << "restored: no longer offered";
+  EXPECT_EQ(Q.Log[1].find(Path("b.lumo")), std::string::npos) << "discarded";
+  EXPECT_NE(Q.Log[1].find(Path("c.lumo")), std::string::npos) << "kept for the next start";
+  EXPECT_NE(Q.Log[1].find(QDateTime::currentDateTime().toString(QStringLiteral("M月d日 ")).toStdString()),
+            std::string::npos)
+      << "a time a person reads: " << Q.Log[1];
+}
+
+// A session folder whose lock this editor cannot judge.
+QString LeaveForeignSession(const QString& ARoot, const QString& AName, const QByteArray& ALock) {
+  const QString dir = ARoot + QLatin1Char('/') + AName;
+  EXPECT_TRUE(QDir().mkpath(dir));
+  for (const auto& [file, text] : {std::pair{"lock", ALock}, {"1.lumo", QByteArray(Document)},
+                                   {"1.json", QByteArray(R"({ "fileName" : "/elsewhere/x.lumo" })")}}) {
+    QFile out(dir + QLatin1Char('/') + QLatin1String(file));
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+  }
+  return dir;
+}
+
+TEST_F(Recovery, SessionsOfAnotherComputerOrWithAnUnreadableLockAreOfferedAndNeverRemovedUnasked) {
+  const QString other = LeaveForeignSession(Root(), QStringLiteral("session-7-1"), "12345\nlumora\nother-host\n");
+  const QString garbage = LeaveForeignSession(Root(), QStringLiteral("session-8-1"), "\x01\x02 not a lock");
+  for (int start = 0; start < 2; ++start) {
+    Form->OfferRecovery();
+    ASSERT_EQ(Q.Log.size(), std::size_t(start + 1));
+    EXPECT_NE(Q.Log.back().find("(別のコンピューター other-host のセッション)"), std::string::npos) << Q.Log.back();
+    EXPECT_NE(Q.Log.back().find("(ロックファイルが読めないセッション)"), std::string::npos) << Q.Log.back();
+    StartWithRecovery();
+  }
+  EXPECT_EQ(CopiesOnDisk(), 2u);
+
+  Q.RecoverAnswers = {{TLMRecoverAnswer::Discard, TLMRecoverAnswer::Later}};
+  Form->OfferRecovery();
+  EXPECT_EQ(CopiesOnDisk(), 1u) << "only the copy the user discarded goes";
+  EXPECT_TRUE(QFile::exists(other + QStringLiteral("/lock"))) << "its editor may still run";
+  EXPECT_TRUE(QFile::exists(garbage + QStringLiteral("/1.lumo")));
+}
+
+TEST_F(Recovery, DamagedCopiesGoAfterThirtyDays) {
+  const QString damaged = Root() + QStringLiteral("/damaged");
+  ASSERT_TRUE(QDir().mkpath(damaged + QStringLiteral("/folder")));
+  const std::pair<const char*, int> files[] = {{"old.lumo", 31}, {"recent.lumo", 29}};
+  for (const auto& [name, days] : files) {
+    Overwrite((damaged + QLatin1Char('/') + QLatin1String(name)).toStdString(), "x");
+    SetAge(damaged + QLatin1Char('/') + QLatin1String(name), days);
+  }
+  Form->OfferRecovery();
+  EXPECT_EQ(QDir(damaged).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            (QStringList{QStringLiteral("folder"), QStringLiteral("recent.lumo")}));
+}
+
+TEST_F(RecoveryStore, HostileNamesStayOnOneLineInTheCommandLineList) {
+  const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", Dir.path().toUtf8());
+  const std::pair<const char*, const char*> cases[] = {
+      {"/n/line\nbreak.lumo", "/n/line\\u000Abreak.lumo"},
+      {"/n/tab\there.lumo", "/n/tab\\u0009here.lumo"},
+      {"/n/\u202Eomul.exe", "/n/\\u202Eomul.exe"},
+      {"/n/\u2066isolated\u2069\u200F.lumo", "/n/\\u2066isolated\\u2069\\u200F.lumo"},
+      {"/n/para\u2029graph\r.lumo", "/n/para\\u2029graph\\u000D.lumo"},
+  };
+  for (const auto& [name, shown] : cases) {
+    auto store = std::make_unique<TLNRecoveryStore>(TLNRecoveryStore::DefaultRoot());
+    store->Open();
+    store->Write(1, name, -1, 0, "abc");
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    EXPECT_EQ(LMRunCommandLine({"lumora", "--recover-list"}, outStream, errStream), 0);
+    EXPECT_EQ(out.count(QLatin1Char('\n')), 1) << out.toStdString();
+    EXPECT_TRUE(out.startsWith(QString::fromUtf8(shown) + QLatin1Char('\t'))) << out.toStdString();
+    EXPECT_EQ(LNShownText(name), shown);
+    store->Close();
+  }
+  qputenv("XDG_DATA_HOME", oldHome);
+}
+
+TEST_F(Recovery, HostileNamesStayOnOneLineInTheOffer) {
+  LeaveCopies({{"/n/a\nb\u202E.lumo", Document}});
+  Form->OfferRecovery();
+  ASSERT_EQ(Q.Log.size(), 1u);
+  EXPECT_NE(Q.Log[0].find("\n\n/n/a\\u000Ab\\u202E.lumo  "), std::string::npos) << Q.Log[0];
+}
+
+TEST_F(Recovery, ACopyThatCannotBeWrittenIsShownInTheWindowAndTriedAgain) {
+  qputenv("LUMORA_RECOVERY_INTERVAL_MS", "100");
+  StartWithRecovery();
+  qunsetenv("LUMORA_RECOVERY_INTERVAL_MS");
+  const QStringList sessions = QDir(Root()).entryList({QStringLiteral("session-*")}, QDir::Dirs);
+  ASSERT_EQ(sessions.size(), 1);
+  // A file in the session folder's place fails every write, even for root.
+  const QString session = Root() + QLatin1Char('/') + sessions[0];
+  const QString away = session + QStringLiteral(".away");
+  ASSERT_TRUE(QDir().rename(session, away));
+  Overwrite(session.toStdString(), "in the way");
+  auto* shown = Form->findChild<QLabel*>(QStringLiteral("FRecoveryError_lbl"));
+  ASSERT_NE(shown, nullptr);
+
+  Build("a", "a");
+  Note()->SetModified(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->isHidden(); }, 5000)) << "the failure is shown";
+  EXPECT_TRUE(shown->text().startsWith(QStringLiteral("自動保存できません"))) << shown->text().toStdString();
+  EXPECT_EQ(CopiesOnDisk(), 0u);
+
+  ASSERT_TRUE(QFile::remove(session));
+  ASSERT_TRUE(QDir().rename(away, session));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown->isHidden(); }, 5000)) << "the good write clears it";
+  EXPECT_EQ(CopiesOnDisk(), 1u) << "written without another change";
+}
+
+}  // namespace
+
+namespace {
+
+struct DialogCase {
+  const char* Action;  // a button's text, or a key pressed in the list
+  std::vector<TLMRecoverAnswer> Expected;
+};
+
+TEST(RecoveryDialog, CheckedCopiesAreRestoredTheOthersDiscardedAndLaterKeepsThemAll) {
+  using A = TLMRecoverAnswer;
+  const DialogCase cases[] = {
+      {"復元する", {A::Restore, A::Discard, A::Restore}},
+      {"Return", {A::Restore, A::Discard, A::Restore}},
+      {"破棄する", {A::Discard, A::Discard, A::Discard}},
+      {"後で", {A::Later, A::Later, A::Later}},
+      {"Escape", {A::Later, A::Later, A::Later}},
+  };
+  for (const DialogCase& c : cases) {
+    TLMQtQuestions questions(nullptr);
+    QTimer::singleShot(0, [&c] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      auto* list = dialog ? dialog->findChild<QListWidget*>() : nullptr;
+      if (!list) {
+        ADD_FAILURE() << "no list of copies";
+        if (dialog) dialog->close();
+        return;
+      }
+      list->item(1)->setCheckState(Qt::Unchecked);
+      const QString action = QString::fromUtf8(c.Action);
+      if (action == QLatin1String("Return") || action == QLatin1String("Escape")) {
+        list->setFocus();
+        QTest::keyClick(list, action == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
+        return;
+      }
+      for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == action) button->click();
+    });
+    EXPECT_EQ(questions.AskRecover("前回の編集内容を復元しますか？", {"a", "b", "c"}), c.Expected) << c.Action;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Recovery, APageWithUnsavedChangesIsReplacedByACopyOnlyWhenTheUserAgrees) {
+  for (const bool agree : {false, true}) {
+    SCOPED_TRACE(agree ? "agreed" : "declined");
+    const std::string path = WriteNote("busy.lumo", "on disk");
+    LeaveCopies({{path, Document}});
+    StartWithRecovery({QString::fromStdString(path)});
+    Build("mine", "mine");
+    Note()->SetModified(true);
+    Q.RecoverAnswers = {{TLMRecoverAnswer::Restore}};
+    Q.Answers = {agree};
+    Form->OfferRecovery();
+    ASSERT_EQ(Q.Log.size(), 2u);
+    EXPECT_EQ(Q.Log[1].rfind("ask: 復元の確認 / 「busy *」のページに保存していない変更があります。", 0), 0u) << Q.Log[1];
+    EXPECT_EQ(PageCaptions(), (std::vector<std::string>{"busy *"}));
+    EXPECT_EQ(Tree(), agree ? "restored" : "mine");
+    EXPECT_EQ(TLNRecoveryStore(Root()).ListAll().size(), 1u) << "the copy kept, or this editor's copy in its place";
+    Form.reset();
+    QDir(Root()).removeRecursively();
+    Q.Log.clear();
+    StartWithRecovery();
+  }
 }
 
 }  // namespace

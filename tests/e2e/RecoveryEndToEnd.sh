@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Recovery after a crash in the real editor: a box added and captioned, the
 # copy written (LUMORA_RECOVERY_INTERVAL_MS shortens the interval to half a
-# second), the editor killed with SIGKILL, started again on the same data
-# folder, the copy restored with Return (the default button) and saved with
-# Ctrl+S under the note's own name.
+# second), the editor killed with SIGKILL, the note's file written by another
+# program, the editor started again on the same data folder, the copy
+# restored with Return (the default button) and saved with Ctrl+S under the
+# note's own name: asked first, since the file changed after the note last
+# saw it (Escape keeps the other program's file, Return overwrites it). The
+# copy is the user's alone (0600).
 # Usage: RecoveryEndToEnd.sh PATH-TO-lumora
 set -euo pipefail
 source "$(dirname "$0")/EditorSession.sh"
@@ -12,14 +15,30 @@ export XDG_DATA_HOME="$work/data" LUMORA_RECOVERY_INTERVAL_MS=500
 e2e_start recovery.lumo "$(box A False "")"
 fail=0
 
+# Waits for the window whose title is the question's caption and gives it
+# the keyboard (no window manager does): sets fail if none comes.
+expect_question() {
+  local dialog
+  if dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -1); then
+    xdotool windowfocus --sync "$dialog"
+  else
+    echo "no question \"$1\""; fail=1
+  fi
+  sleep 0.3
+}
+
 keys Tab            # a child of A, its caption editor open
 typed "abc"
 keys Escape
 sleep 1.5           # past the interval
 copies=$("$work/lumora" --recover-list | wc -l)
 [[ $copies -eq 1 ]] || { echo "expected one recovery copy, found $copies"; fail=1; }
+mode=$(stat -c %a "$("$work/lumora" --recover-list | cut -f4)")
+[[ $mode == 600 ]] || { echo "the recovery copy's mode is $mode, not 600"; fail=1; }
 kill -KILL "$pid"
 wait "$pid" || true
+theirs=$(document "$(box theirs False "")")
+printf '%s' "$theirs" >"$note"
 
 "$work/lumora" 2>"$work/stderr" &
 pid=$!
@@ -30,6 +49,12 @@ dialog=$(xdotool search --onlyvisible --name '^Lumora$' | tail -1)
 xdotool windowfocus --sync "$dialog"
 keys Return         # 復元する
 keys ctrl+s
+expect_question "上書きの確認"
+keys Escape         # キャンセル
+e2e_expect_file "the other program's file after cancel" "$theirs" "$note"
+keys ctrl+s
+expect_question "上書きの確認"
+keys Return         # はい
 
 e2e_stop
 e2e_expect_file "saved note" "$(document "$(box A False "$(box abc False "")")")" "$note"
