@@ -283,6 +283,9 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   TKRTCommandList FCommandList;
   std::unique_ptr<TLNNotebook> FNotes;
   void StartRecovery(const std::string& AFolder);
+  // Puts back the old bytes of the in-place saves a killed editor left
+  // unfinished (kept in the recovery folder); the user hears of each.
+  void MendUnfinishedSaves(const std::string& ARecoveryFolder);
   void RestoreCopies(class TLNStaleSession& ASession);
   std::unique_ptr<TLNRecoveryStore> FRecovery;
   std::unique_ptr<TLMAutoSave> FAutoSave;

@@ -7,6 +7,7 @@
 #include "LMMainForm.h"
 #include "LMFileText.h"
 #include "LMFileWatch.h"
+#include "LMInPlaceSave.h"
 #include "LMNotebook.h"
 #include "LMSettings.h"
 
@@ -131,6 +132,12 @@ void TFLMMainForm::FileChangedElsewhere(TLNNote& ANote) {
     ANote.LoadFromFile(name);
     UpdateDiagramTypeMenu();
   });
+}
+
+void TFLMMainForm::MendUnfinishedSaves(const std::string& ARecoveryFolder) {
+  // The window's recovery folder keeps the old bytes of its in-place saves too.
+  LNSetInPlaceFolder(QString::fromStdString(ARecoveryFolder) + QStringLiteral("/inplace"));
+  for (std::string& message : LNMendUnfinishedSaves()) FStartErrors.push_back(std::move(message));
 }
 
 bool TFLMMainForm::AskToCloseModified() {

@@ -26,6 +26,7 @@ std::string OfferText(const std::vector<std::unique_ptr<TLNStaleSession>>& ASess
 
 void TFLMMainForm::StartRecovery(const std::string& AFolder) {
   if (AFolder.empty()) return;
+  MendUnfinishedSaves(AFolder);
   auto store = std::make_unique<TLNRecoveryStore>(QString::fromStdString(AFolder));
   try {
     store->Open();
