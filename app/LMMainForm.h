@@ -149,6 +149,7 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   // The failures met while the command line's files were opened, shown once
   // the window is on screen.
   const std::vector<std::string>& StartErrors() const { return FStartErrors; }
+  TLMFileWatch& FileWatch() const { return *FFileWatch; }
 
   // --- finding one's way (LMMainFormNavigation.cpp)
   // Closes the note on show, asking first when it has unsaved changes.
@@ -289,8 +290,14 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void RestoreCopies(class TLNStaleSession& ASession);
   std::unique_ptr<TLNRecoveryStore> FRecovery;
   std::unique_ptr<TLMAutoSave> FAutoSave;
-  // Offers to read a note's file again when another program changed it.
+  // Offers to read a note's file again when another program changed it, or
+  // for a note with unsaved changes shows the bar that tells of the change.
   void FileChangedElsewhere(TLNNote& ANote);
+  void ShowChangedOnDiskBar(TLNNote& ANote);
+  // Reads the note's file again, giving up its changes.
+  void ReloadNote(TLNNote& ANote);
+  // The note was just read from or written to its file: the bar goes.
+  void NoteMatchesItsFile(TLNNote& ANote);
   std::unique_ptr<TLMFileWatch> FFileWatch;
   void ExportVector(const char* AFilter, TLMExportFormat AFormat);
 

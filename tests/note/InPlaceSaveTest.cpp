@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "FileSizeLimit.h"
-#include "KRTJson.h"
 #include "LMFileText.h"
 #include "LMInPlaceSave.h"
+#include "UnfinishedSave.h"
 
 extern const std::string kExampleNote;
 
@@ -35,22 +35,6 @@ class InPlaceSave : public ::testing::Test {
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("(missing)");
   }
   QStringList KeptFiles() const { return QDir(Kept.path()).entryList(QDir::Files, QDir::Name); }
-
-  // What a save killed after it kept the old bytes leaves: the old bytes and
-  // the record naming the file.
-  void LeaveUnfinishedSave(const QString& AId, const QString& AFile, const std::string& AOld, bool ARecord = true) {
-    const QString base = Kept.filePath(AId);
-    QFile old(base + QStringLiteral(".old"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write(AOld.data(), qint64(AOld.size()));
-    if (!ARecord) return;
-    TKRTJsonValue record = TKRTJsonValue::NewObject();
-    record.Add("fileName", AFile.toStdString());
-    const std::string text = WriteJson(record);
-    QFile info(base + QStringLiteral(".json"));
-    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
-    info.write(text.data(), qint64(text.size()));
-  }
 
   QTemporaryDir Files;
   QTemporaryDir Kept;
@@ -94,7 +78,7 @@ TEST_F(InPlaceSave, AReservationThatFailsChangesNoByte) {
 
 TEST_F(InPlaceSave, ASaveCutShortGetsItsOldBytesBackAtTheNextStart) {
   const QString path = Write(QStringLiteral("n.lumo"), std::string(100, 'n'));  // half of the new bytes
-  LeaveUnfinishedSave(QStringLiteral("1-2-3"), path, kExampleNote);
+  LeaveUnfinishedSave(Kept.path(), QStringLiteral("1-2-3"), path, kExampleNote);
   const std::vector<std::string> told = LNMendUnfinishedSaves();
   EXPECT_EQ(told, std::vector<std::string>{"\"" + path.toStdString() +
                                            "\" の保存が途中で終わっていたため、保存前の内容に戻しました。"});
@@ -105,7 +89,7 @@ TEST_F(InPlaceSave, ASaveCutShortGetsItsOldBytesBackAtTheNextStart) {
 
 TEST_F(InPlaceSave, OldBytesThatCannotGoBackStayAsANoteFile) {
   const QString gone = Files.filePath(QStringLiteral("gone.lumo"));
-  LeaveUnfinishedSave(QStringLiteral("1-2-3"), gone, kExampleNote);
+  LeaveUnfinishedSave(Kept.path(), QStringLiteral("1-2-3"), gone, kExampleNote);
   const QString kept = Kept.filePath(QStringLiteral("1-2-3.lumo"));
   EXPECT_EQ(LNMendUnfinishedSaves(),
             std::vector<std::string>{"\"" + gone.toStdString() +
@@ -121,9 +105,9 @@ TEST_F(InPlaceSave, ASaveStillRunningIsLeftAloneAndOneThatNeverBeganIsDropped) {
   const std::string half(100, 'n');
   const QString running = Write(QStringLiteral("running.lumo"), half);
   const QString unbegun = Write(QStringLiteral("unbegun.lumo"), half);
-  LeaveUnfinishedSave(QStringLiteral("1-2-3"), running, kExampleNote);
+  LeaveUnfinishedSave(Kept.path(), QStringLiteral("1-2-3"), running, kExampleNote);
   // Killed before its record was whole: the file was never touched.
-  LeaveUnfinishedSave(QStringLiteral("4-5-6"), unbegun, kExampleNote, false);
+  LeaveUnfinishedSave(Kept.path(), QStringLiteral("4-5-6"), unbegun, kExampleNote, false);
   QLockFile lock(Kept.filePath(QStringLiteral("1-2-3.lock")));
   ASSERT_TRUE(lock.tryLock(0));
 
