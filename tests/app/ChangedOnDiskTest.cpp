@@ -29,6 +29,10 @@ class ChangedOnDisk : public AppFixture {
   static void Rename(const std::string& AFrom, const std::string& ATo) {
     ASSERT_EQ(std::rename(AFrom.c_str(), ATo.c_str()), 0) << AFrom;
   }
+  // Waits for the window's watch to ask its ACount-th question.
+  bool AskedAgain(std::size_t ACount) {
+    return QTest::qWaitFor([&] { return Q.Log.size() >= ACount; }, 5000) && Q.Log.size() == ACount;
+  }
   TLMChangedOnDiskBar* Bar() const { return TLMChangedOnDiskBar::Find(*Note()->Page()); }
   bool BarShown() const { return Bar() && Bar()->isVisible(); }
 };
@@ -43,14 +47,14 @@ TEST_F(ChangedOnDisk, TheWatchFollowsThePathAfterItWasBrieflyALink) {
 
   ASSERT_TRUE(QFile::link(QString::fromStdString(other), QString::fromStdString(path + ".link")));
   Rename(path + ".link", path);
-  QTRY_COMPARE_WITH_TIMEOUT(Q.Log.size(), std::size_t(1), 5000);
+  ASSERT_TRUE(AskedAgain(1));
   EXPECT_EQ(LastQuestion(), ReloadQuestion);
   WriteNote("n.new", "the note again");
   Rename(Path("n.new"), path);
-  QTRY_COMPARE_WITH_TIMEOUT(Q.Log.size(), std::size_t(2), 5000);
+  ASSERT_TRUE(AskedAgain(2));
 
   WriteNote("n.lumo", "changed where it lies");
-  QTRY_COMPARE_WITH_TIMEOUT(Q.Log.size(), std::size_t(3), 5000);
+  ASSERT_TRUE(AskedAgain(3));
   EXPECT_EQ(LastQuestion(), ReloadQuestion);
 }
 
