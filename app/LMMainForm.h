@@ -146,8 +146,8 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void FExportPDF_mitemClick();
   void FExportSVG_mitemClick();
 
-  // The failures met while the command line's files were opened, shown once
-  // the window is on screen.
+  // The failures met while the command line's files were opened, and the
+  // saves in place put back at start, shown once the window is on screen.
   const std::vector<std::string>& StartErrors() const { return FStartErrors; }
   TLMFileWatch& FileWatch() const { return *FFileWatch; }
 
