@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -134,7 +135,8 @@ class TOldBytes {
     if (!QDir().mkpath(folder) ||
         !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
       Fail(AFile, QStringLiteral("保存前の内容を控えるフォルダーを作れません: ") + folder);
-    static int count = 0;
+    // Notes are saved on the window's thread, recovery copies on a worker.
+    static std::atomic<int> count{0};
     const QString id = QStringLiteral("%1-%2-%3")
                            .arg(QCoreApplication::applicationPid())
                            .arg(QDateTime::currentMSecsSinceEpoch())
@@ -149,8 +151,8 @@ class TOldBytes {
         ::rename(Native(kept.Path(PartSuffix)).constData(), Native(kept.Path(RecordSuffix)).constData()) != 0 ||
         !SyncFolder(folder)) {
       const QString cause = KRTErrnoFailure(errno);
-      kept.Drop();
       QFile::remove(kept.Path(PartSuffix));
+      kept.Drop();
       Fail(AFile, QStringLiteral("保存前の内容を控えられません (%1): %2").arg(folder, cause));
     }
     return kept;
