@@ -129,6 +129,9 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void NextSelectShapeSibling();
   void PriorSelectShapeSibling();
   void DeleteShape();
+  // Removes the selected box with its whole subtree as one step named
+  // AStepName. Answers false when the box stays: the sheet's only tree.
+  bool DeleteSelectedSubtree(const char* AStepName);
 
   // --- keyboard and the menus' handlers
   // The key map. Setting AKey to 0 consumes the key.

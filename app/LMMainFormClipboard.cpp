@@ -19,9 +19,13 @@ void TFLMMainForm::CopyShape() {
   QApplication::clipboard()->setMimeData(data.release());
 }
 
+// Cut takes away exactly what it copied, the subtree, in one step.
 void TFLMMainForm::CutShape() {
+  TKRTBoxFlowScrollDiagram* D = CurrentDiagram();
+  if (!D || !D->SelectedNode()) return;
   CopyShape();
-  DeleteShape();
+  if (!DeleteSelectedSubtree("切り取り"))
+    StatusBar1->showMessage(QStringLiteral("シートの最後の図形は切り取れないので、コピーだけしました。"));
 }
 
 void TFLMMainForm::PasteShapes() {

@@ -186,6 +186,17 @@ void TFLMMainForm::DoDeleteShape() {
                [&](TLNDiagramEdit& e) { s.D->SelectNode(LNShapeSteps::DeleteNode(e, s.N)); });
 }
 
+bool TFLMMainForm::DeleteSelectedSubtree(const char* AStepName) {
+  auto s = SelectionOf(CurrentDiagram());
+  if (!s) return true;
+  TNode* next = nullptr;
+  RecordEdit(CurrentNote(), AStepName, [&](TLNDiagramEdit& e) {
+    next = LNShapeSteps::DeleteSubtree(e, s.N);
+    s.D->SelectNode(next);
+  });
+  return next != nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Diagram kind and bold: not commands, they leave no command history entry
 // but a step of the note's undo history

@@ -23,7 +23,8 @@ bool TFLMMainForm::KeyMapConsumes(TLMKey AKey, TLMShiftState AShift) const {
   switch (AKey) {
     case VK_INSERT:
     case VK_TAB: return true;
-    case VK_S:
+    // Ctrl+Shift+S is the save-as item's own short cut.
+    case VK_S: return (AShift & (ssCtrl | ssShift)) == ssCtrl;
     case VK_P:
     case VK_B: return AShift & ssCtrl;
     case VK_RETURN:
@@ -78,7 +79,7 @@ void TFLMMainForm::FormKeyDown(TKRTObject*, TLMKey& AKey, TLMShiftState AShift) 
     // Consumed, so that a key press acts once also when a dialog took the
     // focus meanwhile and the press would travel on to another receiver.
     case VK_S:
-      if (ctrl) {
+      if (ctrl && !shift) {
         consume();
         Save();
         return;

@@ -19,8 +19,6 @@ const QByteArray kRequest = QByteArrayLiteral("lumora-open");
 const QByteArray kAnswer = QByteArrayLiteral("lumora-ok");
 // A request ends with an empty entry; no entry is empty before it.
 const QByteArray kRequestEnd("\0\0", 2);
-// Far above any command line's length (the kernel allows 2 MB for all of it).
-constexpr qint64 kMaxRequestBytes = 16 * 1024 * 1024;
 // How often handed files look whether the question on screen has gone.
 constexpr int kModalPollMs = 100;
 
@@ -75,12 +73,15 @@ QString LMEditorSocketName() {
 
 bool LMHandFilesToEditor(const QString& AName, const QStringList& AFiles, int ATimeoutMs) {
   if (AName.isEmpty()) return false;
+  const QByteArray request = Request(AFiles);
+  // More than an editor takes: this start keeps its files.
+  if (request.size() > kLMMaxHandOverBytes) return false;
   const QDeadlineTimer deadline(ATimeoutMs);
   QLocalSocket socket;
   socket.connectToServer(AName);
   if (!socket.waitForConnected(Remaining(deadline)) || !PeerIsThisUser(socket.socketDescriptor()))
     return false;
-  socket.write(Request(AFiles));
+  socket.write(request);
   while (socket.bytesToWrite() > 0)
     if (!socket.waitForBytesWritten(Remaining(deadline))) return false;
   while (socket.bytesAvailable() < kAnswer.size())
@@ -110,18 +111,28 @@ bool TLMEditorServer::Listen(const QString& AName) {
 void TLMEditorServer::Accept() {
   while (QLocalSocket* socket = FServer.nextPendingConnection()) {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (!PeerIsThisUser(socket->socketDescriptor())) {
-      socket->abort();
+    if (FConnections >= kLMMaxHandOvers || !PeerIsThisUser(socket->socketDescriptor())) {
+      Drop(socket);
       continue;
     }
+    ++FConnections;
+    connect(socket, &QObject::destroyed, this, [this] { --FConnections; });
+    // A start gives up after the hand-over's time: so does the editor.
+    QTimer::singleShot(kLMHandOverTimeoutMs, socket, [socket] { Drop(socket); });
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
     Read(socket);
   }
 }
 
+void TLMEditorServer::Drop(QLocalSocket* ASocket) {
+  ASocket->abort();
+  ASocket->deleteLater();
+}
+
 void TLMEditorServer::Read(QLocalSocket* ASocket) {
-  if (ASocket->bytesAvailable() > kMaxRequestBytes) {
-    ASocket->abort();
+  // No list of paths is this long: the sender is no start of this program.
+  if (ASocket->bytesAvailable() > kLMMaxHandOverBytes) {
+    Drop(ASocket);
     return;
   }
   const QByteArray data = ASocket->peek(ASocket->bytesAvailable());
@@ -133,7 +144,7 @@ void TLMEditorServer::Read(QLocalSocket* ASocket) {
   for (qsizetype i = 1; i < entries.size(); ++i) files << QString::fromUtf8(entries[i]);
   const auto isAbsolute = [](const QString& AFile) { return QDir::isAbsolutePath(AFile); };
   if (entries.front() != kRequest || !std::all_of(files.begin(), files.end(), isAbsolute)) {
-    ASocket->abort();
+    Drop(ASocket);
     return;
   }
   ASocket->write(kAnswer);

@@ -17,6 +17,14 @@
 // How long a start waits for a running editor's answer before it passes that
 // editor over and opens a window of its own.
 constexpr int kLMHandOverTimeoutMs = 2000;
+// What a running editor hears at once, so that nothing a local program sends
+// can make it hold much memory: this many starts at the same time (more are
+// turned away at once), and this many bytes of one request. A request names
+// each file by its absolute path, at most PATH_MAX (4096) bytes, so it holds
+// 256 of the longest paths or thousands of usual ones; a start with more
+// files opens a window of its own.
+constexpr int kLMMaxHandOvers = 8;
+constexpr qint64 kLMMaxHandOverBytes = 256 * 4096;
 
 // What the command line asks of the editor: the note files, and whether to
 // open a separate window ("--new-window") instead of joining a running one.
@@ -57,8 +65,12 @@ class TLMEditorServer : public QObject {
  private:
   void Accept();
   void Read(QLocalSocket* ASocket);
+  // Closes the connection unanswered and frees it with its buffers.
+  static void Drop(QLocalSocket* ASocket);
   void Deliver(const QStringList& AFiles);
 
+  // The connections being heard; before FServer, which frees them last.
+  int FConnections = 0;
   QLocalServer FServer;
   TOnFiles FOnFiles;
 };

@@ -80,6 +80,24 @@ TNode* DeleteNode(TLNDiagramEdit& AEdit, TNode* X) {
   return D.DeleteNode(X);
 }
 
+TNode* DeleteSubtree(TLNDiagramEdit& AEdit, TNode* X) {
+  TKRTBoxFlowDiagram& D = AEdit.Diagram();
+  const TLNNodePath at = AEdit.PathOf(X);
+  TNode* next = X->Parent();
+  if (!next) {
+    const auto& roots = D.Roots();
+    if (roots.size() < 2) return nullptr;
+    const std::size_t i = std::size_t(at.Indexes().front());
+    next = (i + 1 < roots.size() ? roots[i + 1] : roots[i - 1]).get();
+  }
+  std::string text;
+  X->AppendJSONText(text);
+  AEdit.Add(LNDiagramOps::TTree{at, std::move(text), false});
+  D.SpliceDelete(X);
+  D.FinishSplice();
+  return next;
+}
+
 void SetCaption(TLNDiagramEdit& AEdit, TNode* N, const std::string& ACaption) {
   if (N->Caption() == ACaption) return;
   AEdit.Add(LNDiagramOps::TCaption{AEdit.PathOf(N), N->Caption(), ACaption});

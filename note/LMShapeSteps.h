@@ -18,6 +18,11 @@ TNode* AddChildren(TLNDiagramEdit& AEdit, TNode* AParent, int ACount);
 TNode* InsertParent(TLNDiagramEdit& AEdit, TNode* X);
 // Answers the node to select next, as the diagram's DeleteNode does.
 TNode* DeleteNode(TLNDiagramEdit& AEdit, TNode* X);
+// Removes X with its whole subtree; answers the node to select next: X's
+// parent, else the root after it, else the one before. The only tree of a
+// diagram stays, as Delete keeps a diagram's last box: then nothing happens
+// and nullptr is answered.
+TNode* DeleteSubtree(TLNDiagramEdit& AEdit, TNode* X);
 // Nothing is recorded when the caption stays as it was.
 void SetCaption(TLNDiagramEdit& AEdit, TNode* N, const std::string& ACaption);
 void SetFont(TLNDiagramEdit& AEdit, TNode* N, const TKRTFont& AFont);

@@ -101,7 +101,9 @@ void TKRTCommandList::Execute(std::string_view command) {
   if (!item) return;
   item->DoExecute(*param);
   // Only now: a run started by the handler is already recorded before this one.
-  if (item->IsUndo()) FHistory.emplace_back(item, std::move(param));
+  if (!item->IsUndo()) return;
+  if (FHistory.size() == kHistoryLimit) FHistory.pop_front();
+  FHistory.emplace_back(item, std::move(param));
 }
 
 std::string FileNameCommand(std::string_view keyword, std::string_view fileName) {

@@ -1,9 +1,10 @@
 #pragma once
 // Named commands run from command strings: a keyword, optionally followed by
 // a JSON object with the parameters, e.g. Lumora.Open {"file_name":"a.lumo"}.
-// Runs of undoable commands are kept in the list's history.
+// The newest runs of undoable commands are kept in the list's history.
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -103,8 +104,11 @@ class TKRTCommandList : public TKRTObject {
   const TKRTCommandCollection& Commands() const { return FCommands; }
   // Copies the items; the given collection stays the caller's.
   void SetCommands(const TKRTCommandCollection& v) { FCommands.Assign(v); }
-  // Undoable runs, oldest first.
-  const std::vector<TKRTCommandHistory>& History() const { return FHistory; }
+  // Undoable runs, oldest first; only the newest kHistoryLimit stay, since
+  // each holds its whole command string (a caption's full text) and nothing
+  // replays them: the note's undo history is what takes changes back.
+  static constexpr std::size_t kHistoryLimit = 1000;
+  const std::deque<TKRTCommandHistory>& History() const { return FHistory; }
 
   // Appends a command, even when one with the same keyword exists.
   TKRTCommandItem& AddCommand(std::string keyword, bool isUndo, TKRTCommandExecuteEvent onExecute,
@@ -114,7 +118,7 @@ class TKRTCommandList : public TKRTObject {
   void Execute(std::string_view command);
 
  private:
-  std::vector<TKRTCommandHistory> FHistory;
+  std::deque<TKRTCommandHistory> FHistory;
   TKRTCommandCollection FCommands;  // freed before the history
 };
 

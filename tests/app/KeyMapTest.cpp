@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <QStatusBar>
 
 #include <functional>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "AppFixture.h"
 #include "KRTTabBar.h"
+#include "LMClipboard.h"
 #include "LMSettings.h"
 
 namespace {
@@ -155,6 +157,64 @@ TEST_F(KeyMap, CtrlSCommitsTheCaptionBeforeWriting) {
   Keys("F2 z Ctrl+S");
   EXPECT_NE(ReadFile(Path("saved.lumo")).find(R"("caption" : "zA")"), std::string::npos);
   EXPECT_EQ(Q.Log, (std::vector<std::string>{"save? "}));
+}
+
+// Cut takes away exactly the subtree it copied, as one step: undone, the
+// diagram is what it was byte for byte, and a paste brings the subtree once.
+TEST_F(KeyMap, CtrlXCutsTheWholeSubtreeInOneStep) {
+  const struct {
+    const char* Forest;
+    const char* Cut;
+    const char* After;
+    const char* SelectedAfter;
+    const char* PasteUnder;  // where the subtree is pasted back
+    const char* Pasted;
+  } cases[] = {
+      {"A(B(C,D(E)),F)", "B", "A(F)", "A", "A", "A(F,B(C,D(E)))"},
+      {"A(B(C))", "C", "A(B)", "B", "B", "A(B(C))"},
+      {"R(x) S(y) T", "S", "R(x) T", "T", "R", "R(x,S(y)) T"},
+      {"R(x) S(y)", "S", "R(x)", "R", "x", "R(x(S(y)))"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Forest) + " cut " + c.Cut);
+    Build(c.Forest, c.Cut);
+    Note()->UndoStack().Clear();
+    const std::string before = D().JSONText();
+    Keys("Ctrl+X");
+    EXPECT_EQ(Tree(), c.After);
+    EXPECT_EQ(Selected(), c.SelectedAfter);
+    ASSERT_EQ(Note()->UndoStack().Count(), 1u);
+    EXPECT_EQ(Note()->UndoStack().UndoName(), "切り取り");
+    const std::string after = D().JSONText();
+    Keys("Ctrl+Z");
+    EXPECT_EQ(D().JSONText(), before);
+    EXPECT_EQ(Selected(), c.Cut);
+    Keys("Ctrl+Y");
+    EXPECT_EQ(D().JSONText(), after);
+    View()->SelectNode(N(c.PasteUnder));
+    Keys("Ctrl+V");
+    EXPECT_EQ(Tree(), c.Pasted);
+  }
+}
+
+// The sheet's only tree stays, as Delete keeps a sheet's last box: the cut
+// copies it, changes nothing and says so.
+TEST_F(KeyMap, CtrlXOnTheSheetsOnlyTreeCopiesItAndKeepsIt) {
+  for (const char* forest : {"A", "A(B(C))"}) {
+    SCOPED_TRACE(forest);
+    Build(forest, "A");
+    Note()->UndoStack().Clear();
+    Form->StatusBar1->clearMessage();
+    QApplication::clipboard()->clear();
+    Keys("Ctrl+X");
+    EXPECT_EQ(Tree(), forest);
+    EXPECT_EQ(Selected(), "A");
+    EXPECT_EQ(Note()->UndoStack().Count(), 0u);
+    EXPECT_FALSE(Form->StatusBar1->currentMessage().isEmpty());
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(LNClipboard::TreesOf(*data).size(), 1u);
+  }
 }
 
 TEST_F(KeyMap, TabNeverMovesTheFocus) {

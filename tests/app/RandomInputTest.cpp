@@ -1,13 +1,12 @@
 // Random input on the real main window: key presses, typed and composed
 // text, clicks, double and right clicks and drags on boxes, tabs, scroll bars
 // and arrows, the sheet popup and the edit menu, the window's own keys (find,
-// sheets, new and close note, zoom) and Ctrl+wheel, the note's file changed by
-// another program and the buttons of the bar that tells of it, with a
-// clipboard that holds
-// anything or nothing. After every event the note must be sound: its tabs and
-// sheets agree, the sheet on show is the one selected (at the zoom it was
-// left at), no sheet but the one left takes the diagram on show, the forest
-// is consistent, a hidden caption
+// sheets, new and close note, zoom, save and save as) and Ctrl+wheel, the
+// note's file changed by another program and the buttons of the bar that
+// tells of it, with a clipboard that holds anything or nothing. After every
+// event the note must be sound: its tabs and sheets agree, the sheet on show
+// is the one selected (at the zoom it was left at), no sheet but the one left
+// takes the diagram on show, the forest is consistent, a hidden caption
 // editor holds no focus; and now and then a save and a reload give the same
 // note. LUMORA_RANDOM_SEED and LUMORA_RANDOM_EVENTS choose the run.
 #include <gtest/gtest.h>
@@ -284,11 +283,20 @@ class RandomInput : public ::testing::Test {
     Log("switch note");
     Form->FNotebook->setCurrentIndex(Pick(count));
   }
+  // Ctrl+S, or Ctrl+Shift+S, which always asks for a name: given one
+  // (a new file) or cancelled.
   void Save() {
-    if (Chance(50)) Q.SaveFiles.push_back(NewFileName());
+    const bool saveAs = Chance(30);
+    const std::string name = Chance(50) ? NewFileName() : std::string();
+    if (!name.empty()) Q.SaveFiles.push_back(name);
     const bool named = Note() && !Note()->FileName().empty();
-    Key(Qt::Key_S, Qt::ControlModifier, "Ctrl+S");
-    if (named || (Note() && !Note()->FileName().empty())) Saved();
+    if (saveAs)
+      Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+S");
+    else
+      Key(Qt::Key_S, Qt::ControlModifier, "Ctrl+S");
+    // An answer the key did not ask for (a rename took it) is not kept for later.
+    Q.SaveFiles.clear();
+    if (Note() && (saveAs ? !name.empty() && Note()->FileName() == name : named || !Note()->FileName().empty())) Saved();
   }
   // Another program touches the note's file: a note without unsaved changes
   // is asked whether to read it again, one with changes shows its bar; or

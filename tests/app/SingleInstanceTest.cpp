@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -169,6 +170,49 @@ TEST_F(SingleInstance, MalformedRequestsAreRefusedUnanswered) {
   }
   Settle();
   EXPECT_TRUE(Received.empty());
+}
+
+// Whatever a local program sends, the editor holds a bounded number of
+// connections of bounded size, each for the hand-over's time at most, and
+// goes on answering starts afterwards.
+TEST_F(SingleInstance, ConnectionsAndRequestsAreBoundedAndTheEditorStillAnswers) {
+  ASSERT_TRUE(Server.Listen(Name()));
+  const auto unconnected = [](const std::vector<std::unique_ptr<QLocalSocket>>& ASockets) {
+    return std::count_if(ASockets.begin(), ASockets.end(),
+                         [](const auto& s) { return s->state() == QLocalSocket::UnconnectedState; });
+  };
+  // More silent connections than are heard: the extra ones are closed at once.
+  const int extra = 4;
+  std::vector<std::unique_ptr<QLocalSocket>> silent;
+  for (int i = 0; i < kLMMaxHandOvers + extra; ++i) {
+    silent.push_back(std::make_unique<QLocalSocket>());
+    silent.back()->connectToServer(Name());
+    ASSERT_TRUE(silent.back()->waitForConnected(1000));
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return unconnected(silent) >= extra; }, 1000));
+  QTest::qWait(50);
+  EXPECT_EQ(unconnected(silent), extra);
+  EXPECT_EQ(HandOver({QStringLiteral("/busy.lumo")}), false);  // every place is taken
+  // Silent ones go after the hand-over's time.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return unconnected(silent) == int(silent.size()); },
+                              kLMHandOverTimeoutMs + 1000));
+
+  // A request longer than any list of paths is refused unanswered.
+  QLocalSocket flood;
+  flood.connectToServer(Name());
+  ASSERT_TRUE(flood.waitForConnected(1000));
+  flood.write(QByteArray("lumora-open\0/", 13) + QByteArray(kLMMaxHandOverBytes, 'a') + QByteArray("\0\0", 2));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return flood.state() == QLocalSocket::UnconnectedState; }, 2000));
+  EXPECT_EQ(flood.readAll(), QByteArray());
+  // A start with more files than a request holds keeps them.
+  const QStringList many(int(kLMMaxHandOverBytes / 4000) + 1, QStringLiteral("/") + QString(4000, QLatin1Char('n')));
+  EXPECT_EQ(HandOver(many), false);
+
+  Settle();
+  EXPECT_TRUE(Received.empty());
+  EXPECT_EQ(HandOver({QStringLiteral("/a.lumo")}), true);
+  Settle();
+  EXPECT_EQ(Received, std::vector<QStringList>{{QStringLiteral("/a.lumo")}});
 }
 
 TEST_F(SingleInstance, TheSocketLiesInThePrivateRuntimeFolderAndNamesTheDisplay) {

@@ -97,6 +97,9 @@ TEST_F(Undo, EveryKindOfChangeGoesBackAndComesAgainWithItsSelection) {
       {"Delete a leaf", "A(B,C)", "B", keys("Delete"), 1, "A(C)"},
       {"Delete a box with children", "A(B(x,y),c)", "B", keys("Delete"), 1, "A(c,x,y)"},
       {"Delete a root with children", "R(x(g),y,z) S", "R", keys("Delete"), 1, "S x(g,y,z)"},
+      {"Ctrl+X a box with its subtree", "A(B(x,y(g)),c)", "B", keys("Ctrl+X"), 1, "A(c)"},
+      {"Ctrl+X a root", "R(x(g),y) S", "R", keys("Ctrl+X"), 1, "S"},
+      {"Ctrl+X the last of the roots", "R S(y)", "S", keys("Ctrl+X"), 1, "R"},
       {"Ctrl+B", "A(B)", "B", keys("Ctrl+B"), 1, nullptr},
       {"PAD", "Acasecase(B,C)", "B", [](Undo& t) { t.Form->FPAD_mitem->trigger(); }, 1, nullptr},
       {"drop on another branch", "A(B(x),C)", "x", drop("B", "C"), 1, "A(C(B(x)))"},
@@ -206,8 +209,8 @@ TEST_F(Undo, ARandomSessionUndoesToTheStartAndRedoesToTheEnd) {
       case 0: Keys("Tab Esc"); break;
       case 1: Keys(big ? "Delete" : "Insert Esc"); break;
       case 2: Keys(big ? "Delete" : "Ctrl+Insert Esc"); break;
-      case 3:
-      case 4: Keys("Delete"); break;
+      case 3: Keys("Delete"); break;
+      case 4: Keys("Ctrl+X"); break;
       case 5: Form->ExecuteCommand(MessageCommand("SelectShape.SetCaption", "c" + std::to_string(i))); break;
       case 6: Keys("Ctrl+B"); break;
       case 7: (D().DiagramType() == bfdtPAD ? Form->FTransitionDiagram_mitem : Form->FPAD_mitem)->trigger(); break;

@@ -106,6 +106,21 @@ TEST(CommandList, EntriesPointAtTheRegisteredItem) {
   EXPECT_EQ(list.History()[0].Param().Keyword(), "second");
 }
 
+// Each entry holds its whole command string: a long session keeps only the
+// newest entries, oldest dropped first.
+TEST(CommandList, HistoryKeepsOnlyTheNewestEntries) {
+  TKRTCommandList list;
+  list.AddCommand("Set", true, nullptr, nullptr);
+  const std::size_t runs = TKRTCommandList::kHistoryLimit + 5;
+  for (std::size_t n = 0; n < runs; ++n) {
+    list.Execute(MessageCommand("Set", std::to_string(n)));
+    EXPECT_LE(list.History().size(), TKRTCommandList::kHistoryLimit);
+  }
+  ASSERT_EQ(list.History().size(), TKRTCommandList::kHistoryLimit);
+  EXPECT_EQ(list.History().front().Param().Get("message").AsString(), "5");
+  EXPECT_EQ(list.History().back().Param().Get("message").AsString(), std::to_string(runs - 1));
+}
+
 TEST(CommandList, ReplacingTheCommandsFromAHandlerIsSafe) {
   TKRTCommandList list;
   TKRTCommandCollection empty;

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Starts the built editor in a real X server with a note on its command line,
 # builds a diagram from the keyboard with xdotool (Japanese captions typed as
-# Unicode), saves with Ctrl+S, lets the editor close, and checks the saved
-# note's bytes and the settings file; then types random keys at a second
-# session and checks that it lives on and saves a note that opens. The program is copied into a temporary
-# folder so that its settings file lives there.
+# Unicode), cuts and pastes a subtree, saves with Ctrl+S and under a name
+# with Ctrl+Shift+S, lets the editor close, and checks the saved notes' bytes
+# and the settings file; then types random keys at a second session and
+# checks that it lives on and saves a note that opens. The program is copied
+# into a temporary folder so that its settings file lives there.
 # Usage: EditorEndToEnd.sh PATH-TO-lumora
 set -euo pipefail
 
 source "$(dirname "$0")/EditorSession.sh"
 e2e_enter_x_server "$0" "$@"
 e2e_start plan.lumo "$(box A False "")"
+fail=0
 
 keys Tab            # a child of A, its caption editor open
 typed "子"
@@ -24,12 +26,24 @@ keys Escape
 keys Up Right       # from 兄 to 間, then to its child 子
 keys Delete         # 子 goes; 間 takes the selection
 keys ctrl+b         # 間 in bold
+keys Down Tab       # a child of 兄
+typed "孫"
+keys Escape
+keys Left ctrl+x    # 兄 goes with 孫; A takes the selection
+keys ctrl+v         # both come back once, as the last child of A
 keys ctrl+s
+keys ctrl+shift+s   # asks for a name
+e2e_focus_dialog
+keys ctrl+a
+typed "$work/copy.lumo"
+keys Return
 
 e2e_stop            # the window closes as its close button would
-fail=0
-e2e_expect_file "saved note" "$(document "$(box A False "$(box 間 True ""), $(box 兄 False "")")")" "$note"
-e2e_expect_file "settings" "{ \"Screen\" : { \"Top\" : 165, \"Left\" : 221, \"Width\" : 864, \"Height\" : 649 }, \"History\" : { \"Item0\" : \"${note//\//\\/}\" } }" "$work/lumora.conf"
+saved=$(document "$(box A False "$(box 間 True ""), $(box 兄 False "$(box 孫 False "")")")")
+e2e_expect_file "saved note" "$saved" "$note"
+copy="$work/copy.lumo"
+e2e_expect_file "note saved under a name" "$saved" "$copy"
+e2e_expect_file "settings" "{ \"Screen\" : { \"Top\" : 165, \"Left\" : 221, \"Width\" : 864, \"Height\" : 649 }, \"History\" : { \"Item0\" : \"${copy//\//\\/}\", \"Item1\" : \"${note//\//\\/}\" } }" "$work/lumora.conf"
 if [[ $status -ne 0 ]]; then echo "the editor ended with status $status"; cat "$work/stderr"; fail=1; fi
 
 # Second session: the paste that once crashed the editor (a key reaching the

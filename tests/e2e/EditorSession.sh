@@ -27,7 +27,7 @@ document() {  # the root boxes
 }
 
 # Writes the note NAME with the root boxes given, starts the editor on it and
-# waits for its window: sets note and pid.
+# waits for its window: sets note, pid and editor_window.
 e2e_start() {
   note="$work/$1"
   document "$2" >"$note"
@@ -40,7 +40,26 @@ e2e_start() {
   # The title names the note on show: "<page caption> - Lumora".
   window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Lumora$' | head -1)
   xdotool windowfocus --sync "$window"
+  editor_window=$window
   sleep 0.5
+}
+
+# Gives the keyboard to the dialog the editor put up, its visible window
+# other than the main one (no window manager does): sets fail if none comes.
+e2e_focus_dialog() {
+  local w i
+  for ((i = 0; i < 50; i++)); do
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      if [[ "$w" != "$editor_window" ]]; then
+        xdotool windowfocus --sync "$w"
+        sleep 0.3
+        return 0
+      fi
+    done
+    sleep 0.2
+  done
+  echo "no dialog came up"
+  fail=1
 }
 
 keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
