@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSet>
+#include <sys/stat.h>
 
 #include "LMNotebook.h"
 
@@ -10,6 +11,14 @@ namespace {
 
 QPair<qint64, qint64> DiskStamp(const QFileInfo& AInfo) {
   return {AInfo.size(), AInfo.lastModified().toMSecsSinceEpoch()};
+}
+
+// The file the path leads to now, through links: device and inode; none
+// when it leads nowhere.
+QPair<quint64, quint64> FileIdentity(const QString& APath) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(APath).constData(), &st) != 0) return {0, 0};
+  return {quint64(st.st_dev), quint64(st.st_ino)};
 }
 
 }  // namespace
@@ -46,9 +55,14 @@ void TLMFileWatch::Watch() {
   }
   const QStringList watched = FWatcher.files() + FWatcher.directories();
   for (const QString& path : watched)
-    if (!wanted.contains(path)) FWatcher.removePath(path);
+    if (!wanted.contains(path) || FWatchedFiles.value(path) != FileIdentity(path)) {
+      FWatcher.removePath(path);
+      FWatchedFiles.remove(path);
+    }
+  const QStringList still = FWatcher.files() + FWatcher.directories();
   for (const QString& path : wanted)
-    if (!watched.contains(path) && QFileInfo::exists(path)) FWatcher.addPath(path);
+    if (!still.contains(path) && QFileInfo::exists(path) && FWatcher.addPath(path))
+      FWatchedFiles.insert(path, FileIdentity(path));
 }
 
 void TLMFileWatch::CheckNow() {

@@ -40,4 +40,8 @@ class TLMFileWatch : public QObject {
   bool FReporting = false;
   // The notes' file names when the watch was last set up.
   std::vector<std::string> FWatchedNames;
+  // Per watched file, the file its path led to when the watch began (device
+  // and inode): the system watches that file, not the path, so when the path
+  // leads elsewhere now (a link that came and went) the watch begins again.
+  QHash<QString, QPair<quint64, quint64>> FWatchedFiles;
 };

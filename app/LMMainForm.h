@@ -151,9 +151,10 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void FExportPDF_mitemClick();
   void FExportSVG_mitemClick();
 
-  // The failures met while the command line's files were opened, shown once
-  // the window is on screen.
+  // The failures met while the command line's files were opened, and the
+  // saves in place put back at start, shown once the window is on screen.
   const std::vector<std::string>& StartErrors() const { return FStartErrors; }
+  TLMFileWatch& FileWatch() const { return *FFileWatch; }
 
   // --- finding one's way (LMMainFormNavigation.cpp)
   // Closes the note on show, asking first when it has unsaved changes.
@@ -295,10 +296,19 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   bool RestoreCopy(class TLNStaleSession& ASession, const struct TLNRecoveryCopy& ACopy, std::string& ADamaged);
   // A failure of the copies in the status bar until a copy is written again.
   void ShowRecoveryFailure(const std::string& AError);
+  // Puts back the old bytes of the in-place saves a killed editor left
+  // unfinished (kept in the recovery folder); the user hears of each.
+  void MendUnfinishedSaves(const std::string& ARecoveryFolder);
   std::unique_ptr<TLNRecoveryStore> FRecovery;
   std::unique_ptr<TLMAutoSave> FAutoSave;
-  // Offers to read a note's file again when another program changed it.
+  // Offers to read a note's file again when another program changed it, or
+  // for a note with unsaved changes shows the bar that tells of the change.
   void FileChangedElsewhere(TLNNote& ANote);
+  void ShowChangedOnDiskBar(TLNNote& ANote);
+  // Reads the note's file again, giving up its changes.
+  void ReloadNote(TLNNote& ANote);
+  // The note was just read from or written to its file: the bar goes.
+  void NoteMatchesItsFile(TLNNote& ANote);
   std::unique_ptr<TLMFileWatch> FFileWatch;
   void ExportVector(const char* AFilter, TLMExportFormat AFormat);
 

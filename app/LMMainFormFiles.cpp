@@ -2,11 +2,14 @@
 // and recent files, and the question before the window closes.
 #include <QAction>
 #include <QFileInfo>
+#include <QPointer>
 
 #include "KRTBoxFlowScrollDiagram.h"
 #include "LMMainForm.h"
+#include "LMChangedOnDiskBar.h"
 #include "LMFileText.h"
 #include "LMFileWatch.h"
+#include "LMInPlaceSave.h"
 #include "LMNotebook.h"
 #include "LMSettings.h"
 
@@ -119,18 +122,45 @@ void TFLMMainForm::OpenHandedOverFiles(const QStringList& AFileNames) {
 }
 
 void TFLMMainForm::FileChangedElsewhere(TLNNote& ANote) {
-  // Unsaved changes stay: the next save asks before it overwrites the file.
-  if (ANote.Modified()) return;
+  // Unsaved changes stay: the bar tells of the change at once, and the next
+  // save asks before it overwrites the file.
+  if (ANote.Modified()) {
+    ShowChangedOnDiskBar(ANote);
+    return;
+  }
   for (int i = 0; i < FNotes->NoteCount(); ++i)
     if (FNotes->Notes(i) == &ANote) FNotes->SetSelectIndex(i);
-  const std::string name = ANote.FileName();
-  if (!FQuestions->AskYesCancel("再読み込みの確認", "ファイルが他のプログラムで変更されています。\r\n" + name +
-                                                       "\r\nファイルから読み込み直しますか？"))
+  if (!FQuestions->AskYesCancel("再読み込みの確認", "ファイルが他のプログラムで変更されています。\r\n" +
+                                                       ANote.FileName() + "\r\nファイルから読み込み直しますか？"))
     return;
-  Guard([&] {
-    ANote.LoadFromFile(name);
-    UpdateDiagramTypeMenu();
-  });
+  Guard([&] { ReloadNote(ANote); });
+}
+
+void TFLMMainForm::ShowChangedOnDiskBar(TLNNote& ANote) {
+  QWidget* page = ANote.Page();
+  if (!page) return;
+  // The bar may outlive its note on the page: it finds the note again.
+  TLMChangedOnDiskBar::On(*page, [this, page = QPointer<QWidget>(page)] {
+    for (int i = 0; page && i < FNotes->NoteCount(); ++i)
+      if (FNotes->Notes(i)->Page() == page) return ReloadNote(*FNotes->Notes(i));
+  }).ShowFor(ANote.FileName());
+}
+
+void TFLMMainForm::ReloadNote(TLNNote& ANote) {
+  ANote.LoadFromFile(ANote.FileName());
+  UpdateDiagramTypeMenu();
+  NoteMatchesItsFile(ANote);
+}
+
+void TFLMMainForm::NoteMatchesItsFile(TLNNote& ANote) {
+  if (QWidget* page = ANote.Page())
+    if (TLMChangedOnDiskBar* bar = TLMChangedOnDiskBar::Find(*page)) bar->hide();
+}
+
+void TFLMMainForm::MendUnfinishedSaves(const std::string& ARecoveryFolder) {
+  // The window's recovery folder keeps the old bytes of its in-place saves too.
+  LNSetInPlaceFolder(QString::fromStdString(ARecoveryFolder) + QStringLiteral("/inplace"));
+  for (std::string& message : LNMendUnfinishedSaves()) FStartErrors.push_back(std::move(message));
 }
 
 bool TFLMMainForm::AskToCloseModified() {
@@ -158,6 +188,7 @@ void TFLMMainForm::DoOpen(const TKRTCommandParam& AParam) {
   if (!note) return;
   note->LoadFromFile(name);
   UpdateDiagramTypeMenu();
+  NoteMatchesItsFile(*note);
   AddRecentFile(name);
 }
 
@@ -165,6 +196,7 @@ void TFLMMainForm::DoSave() {
   TLNNote* note = CurrentNote();
   if (!note) return;
   note->SaveToFile();
+  NoteMatchesItsFile(*note);
   AddRecentFile(note->FileName());
 }
 
@@ -179,5 +211,6 @@ void TFLMMainForm::DoSaveAs(const TKRTCommandParam& AParam) {
                        name + "\r\nそのページを閉じるか、別の名前を付けて下さい。");
   note->SetFileName(name);
   note->SaveToFile();
+  NoteMatchesItsFile(*note);
   AddRecentFile(name);
 }

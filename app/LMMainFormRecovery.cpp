@@ -50,6 +50,7 @@ struct TOffered {
 
 void TFLMMainForm::StartRecovery(const std::string& AFolder) {
   if (AFolder.empty()) return;
+  MendUnfinishedSaves(AFolder);
   auto store = std::make_unique<TLNRecoveryStore>(QString::fromStdString(AFolder));
   try {
     store->Open();

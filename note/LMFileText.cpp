@@ -1,10 +1,12 @@
 #include "LMFileText.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <new>
 
 #include "KRTFiles.h"
+#include "LMInPlaceSave.h"
 
 namespace {
 
@@ -16,9 +18,15 @@ namespace {
   throw LNSaveError(APath.toStdString(), AReason.toStdString());
 }
 
+// A note that exists, in a folder where no new file can be made beside it
+// (the folder of the file a link leads to, where QSaveFile writes).
+bool NeedsWritingInPlace(const QString& APath) {
+  const QFileInfo info(APath);
+  if (!info.exists()) return false;
+  return !QFileInfo(QFileInfo(info.canonicalFilePath()).absolutePath()).isWritable();
+}
+
 void WriteAll(QSaveFile& AFile, const QString& APath, const std::string& AText) {
-  // A note in a folder the user may not write is still saved, in place.
-  AFile.setDirectWriteFallback(true);
   // Unbuffered: a buffered write that the disk takes only in part would be
   // flushed short by the commit without an error, and replace the old file.
   // errno is cleared before each step, so that the cause read from it is that step's.
@@ -71,6 +79,12 @@ void WriteFileText(const std::string& AFileName, const std::string& AText) {
     KRTCheckWriteTarget(path);
   } catch (const EKRTFileError& e) {
     FailToSave(path, QString::fromUtf8(e.what()));
+  }
+  // Qt's own fallback writes in place without a reservation: a full disk
+  // would leave the note cut short.
+  if (NeedsWritingInPlace(path)) {
+    LNWriteInPlace(path, AText);
+    return;
   }
   QSaveFile file(path);
   WriteAll(file, path, AText);

@@ -33,8 +33,8 @@ std::string ReadFileText(const std::string& AFileName);
 // Replaces the file with exactly these bytes. The bytes go to a new file
 // beside it that takes the file's place only when all of them were written,
 // so on any failure the old file stays as it was. A file that may be written
-// in a folder that may not is written in place instead, keeping its
-// permissions. Throws ELNFileError, also when the name leads to something
+// in a folder that may not is written in place instead (LNWriteInPlace),
+// keeping its permissions. Throws ELNFileError, also when the name leads to something
 // other than a regular file (a device must never be replaced).
 void WriteFileText(const std::string& AFileName, const std::string& AText);
 

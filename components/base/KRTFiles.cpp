@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -15,10 +16,11 @@ constexpr qint64 ReadPiece = 1 << 20;
 
 }  // namespace
 
-QString KRTFileFailure(const QFileDevice& AFile) {
-  // Qt keeps only the system's text; errno still holds the cause right after the failed call.
-  if (AFile.error() == QFileDevice::NoError) return AFile.errorString();
-  switch (errno) {
+namespace {
+
+// The common causes in the user's words; empty for the rest.
+QString CauseWords(int AError) {
+  switch (AError) {
     case ENOSPC:
     case EDQUOT:
       return QStringLiteral("ディスクの空きがありません");
@@ -40,9 +42,22 @@ QString KRTFileFailure(const QFileDevice& AFile) {
     case EIO:
       return QStringLiteral("装置の読み書きに失敗しました");
     default:
-      break;
+      return QString();
   }
-  return AFile.errorString();
+}
+
+}  // namespace
+
+QString KRTFileFailure(const QFileDevice& AFile) {
+  // Qt keeps only the system's text; errno still holds the cause right after the failed call.
+  if (AFile.error() == QFileDevice::NoError) return AFile.errorString();
+  const QString words = CauseWords(errno);
+  return words.isEmpty() ? AFile.errorString() : words;
+}
+
+QString KRTErrnoFailure(int AError) {
+  const QString words = CauseWords(AError);
+  return words.isEmpty() ? QString::fromLocal8Bit(std::strerror(AError)) : words;
 }
 
 QString KRTSizeText(qint64 ABytes) {

@@ -20,6 +20,8 @@ class EKRTFileError : public std::runtime_error {
 // words for the common causes (read right after the failure: it comes from
 // errno); the system's own text for the rest.
 QString KRTFileFailure(const QFileDevice& AFile);
+// The cause an errno value stands for, as KRTFileFailure words it.
+QString KRTErrnoFailure(int AError);
 
 // A size in the units a person reads: "64 MB", "512 KB", "100 バイト".
 QString KRTSizeText(qint64 ABytes);

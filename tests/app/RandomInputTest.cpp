@@ -1,13 +1,14 @@
 // Random input on the real main window: key presses, typed and composed
 // text, clicks, double and right clicks and drags on boxes, tabs, scroll bars
 // and arrows, the sheet popup and the edit menu, the window's own keys (find,
-// sheets, new and close note, zoom, save and save as) and Ctrl+wheel, with a
-// clipboard that holds anything or nothing. After every event the note must
-// be sound: its tabs and sheets agree, the sheet on show is the one selected
-// (at the zoom it was left at), no sheet but the one left takes the diagram
-// on show, the forest is consistent, a hidden caption editor holds no focus;
-// and now and then a save and a reload give the same note.
-// LUMORA_RANDOM_SEED and LUMORA_RANDOM_EVENTS choose the run.
+// sheets, new and close note, zoom, save and save as) and Ctrl+wheel, the
+// note's file changed by another program and the buttons of the bar that
+// tells of it, with a clipboard that holds anything or nothing. After every
+// event the note must be sound: its tabs and sheets agree, the sheet on show
+// is the one selected (at the zoom it was left at), no sheet but the one left
+// takes the diagram on show, the forest is consistent, a hidden caption
+// editor holds no focus; and now and then a save and a reload give the same
+// note. LUMORA_RANDOM_SEED and LUMORA_RANDOM_EVENTS choose the run.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -37,6 +39,8 @@
 #include "KRTBoxFlowScrollDiagram.h"
 #include "KRTTabBar.h"
 #include "KRTTabScrollButtons.h"
+#include "LMChangedOnDiskBar.h"
+#include "LMFileWatch.h"
 #include "LMMainForm.h"
 #include "LMNotebook.h"
 #include "LMShapeEditor.h"
@@ -294,6 +298,38 @@ class RandomInput : public ::testing::Test {
     Q.SaveFiles.clear();
     if (Note() && (saveAs ? !name.empty() && Note()->FileName() == name : named || !Note()->FileName().empty())) Saved();
   }
+  // Another program touches the note's file: a note without unsaved changes
+  // is asked whether to read it again, one with changes shows its bar; or
+  // one of the bar's buttons, when it shows.
+  void ChangedOnDisk() {
+    if (!Note()) return;
+    TLMChangedOnDiskBar* bar = TLMChangedOnDiskBar::Find(*Note()->Page());
+    if (bar && bar->isVisible() && Chance(70)) {
+      QPushButton* button = Chance(50) ? bar->FReload_btn : bar->FIgnore_btn;
+      Log("bar " + button->text().toStdString());
+      QTest::mouseClick(button, Qt::LeftButton);
+      if (button == bar->FReload_btn) Reloaded();
+      return;
+    }
+    if (Note()->FileName().empty()) return;
+    Log("file changed elsewhere");
+    QFile file(QString::fromStdString(Note()->FileName()));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << Trail();
+    ASSERT_TRUE(file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(1),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+    const bool reload = Chance(50);
+    if (reload) Q.Answers.push_back(true);
+    Form->FileWatch().CheckNow();
+    if (reload && Q.Answers.empty()) Reloaded();
+    Q.Answers.clear();
+  }
+  // A reload made the note's sheets anew; a new one may lie where an old one was.
+  void Reloaded() {
+    Reload = true;
+    for (int i = 0; i < Note()->SheetCount(); ++i) SheetZooms.erase(Note()->Sheets(i));
+    LastShown.erase(Note());
+  }
   // An open popup menu: one of its items, or closed.
   void ClosePopup() {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -310,6 +346,7 @@ class RandomInput : public ::testing::Test {
 
   void OneEvent() {
     Stepped = false;
+    Reload = false;
     const int boxes = D() ? D()->ShapeCount() : 0;
     // The diagrams stay small enough for every check after every event.
     const int growth = boxes > 120 ? 2 : 10;
@@ -358,6 +395,7 @@ class RandomInput : public ::testing::Test {
       Note()->SheetPopup()->popup(Form->mapToGlobal(QPoint(10, 10)));
       return ClosePopup();
     }
+    if (r < 95) return ChangedOnDisk();
     if (r < 96) {
       // The caption editor's caret timer fires now and then between keys.
       if (Editing() && Note()->CaptionEditor()->FVisibled_timer->isActive()) {
@@ -402,7 +440,7 @@ class RandomInput : public ::testing::Test {
       ASSERT_TRUE(selected >= 0 && selected < note->SheetCount()) << Trail();
       ASSERT_EQ(note->CurrentSheet(), note->Sheets(selected)) << Trail();
     }
-    if (!Note() || Note() != ABefore.Note || !ABefore.Shown) return;
+    if (!Note() || Note() != ABefore.Note || !ABefore.Shown || Reload) return;
     const TLNSheet* shown = Note()->CurrentSheet();
     for (const auto& [sheet, text] : ABefore.Texts) {
       if (sheet == ABefore.Shown || sheet == shown) continue;
@@ -500,7 +538,10 @@ class RandomInput : public ::testing::Test {
   void CheckSaveAndReload() {
     if (!Note() || Editing() || Renaming() || QApplication::activePopupWidget()) return;
     if (Note()->FileName().empty()) Q.SaveFiles.push_back(NewFileName());
+    // A file touched by the other program is overwritten, as the user may choose.
+    if (Note()->FileChangedOnDisk()) Q.Answers.push_back(true);
     Form->Save();
+    Q.Answers.clear();
     if (Note()->FileName().empty()) return;
     ASSERT_FALSE(Note()->Modified()) << Trail();
     Saved();
@@ -545,6 +586,8 @@ class RandomInput : public ::testing::Test {
   unsigned long Events = 0;
   // The event was an undo or a redo, which may show another sheet and then change it.
   bool Stepped = false;
+  // The event read the note's file again: its sheets are all new.
+  bool Reload = false;
   int Files = 0;
 };
 

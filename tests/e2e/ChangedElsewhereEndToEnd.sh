@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A note's file changed by another program while the editor has it open:
-# with unsaved changes, Ctrl+S asks before it overwrites the file (Escape
-# keeps the other program's file, Return overwrites it); without unsaved
-# changes, the editor offers to read the file again.
+# with unsaved changes, a bar tells of it without taking the keyboard, and
+# Ctrl+S asks before it overwrites the file (Escape keeps the other
+# program's file, Return overwrites it); without unsaved changes, the editor
+# offers to read the file again.
 # Usage: ChangedElsewhereEndToEnd.sh PATH-TO-lumora
 set -euo pipefail
 source "$(dirname "$0")/EditorSession.sh"
@@ -27,6 +28,11 @@ typed "mine"
 keys Escape
 theirs=$(document "$(box theirs False "")")
 printf '%s' "$theirs" >"$note"
+# The bar tells of the change at once and asks nothing: typing goes on.
+sleep 1
+keys Tab
+typed "more"
+keys Escape
 keys ctrl+s
 expect_question "上書きの確認"
 keys Escape         # キャンセル
@@ -34,7 +40,7 @@ e2e_expect_file "the other program's file after cancel" "$theirs" "$note"
 keys ctrl+s
 expect_question "上書きの確認"
 keys Return         # はい
-mine=$(document "$(box A False "$(box mine False "")")")
+mine=$(document "$(box A False "$(box mine False "$(box more False "")")")")
 e2e_expect_file "the note saved over it" "$mine" "$note"
 
 # Nothing unsaved now: a new change on disk is offered, and read on Return.

@@ -9,6 +9,7 @@
 
 #include "FileSizeLimit.h"
 #include "HostileFiles.h"
+#include "LMInPlaceSave.h"
 #include "NoteFixture.h"
 
 namespace {
@@ -24,7 +25,9 @@ class NoteFailure : public NoteFixture {
     Note->AddSheet("Other", true);
     Note->Diagram()->AddChild(Note->Diagram()->SelectedNode());
     Before = State(Note);
+    LNSetInPlaceFolder(Kept.path());
   }
+  ~NoteFailure() override { LNSetInPlaceFolder(QString()); }
 
   // The message of the error LoadFromFile raises; fails the test when it raises none.
   std::string OpenError(const std::string& APath) {
@@ -49,6 +52,8 @@ class NoteFailure : public NoteFixture {
 
   TLNNote* Note;
   std::string Before;
+  // Where a save in place keeps the old bytes.
+  QTemporaryDir Kept;
 };
 
 TEST_F(NoteFailure, EachTruncationOfTheExampleFailsAndChangesNothing) {
@@ -255,6 +260,7 @@ TEST_F(NoteFailure, WritableNoteInAReadOnlyFolderIsSavedInPlace) {
   const auto forThisUser = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
   EXPECT_EQ(QFile::permissions(q) & ~forThisUser, permissions);
   EXPECT_EQ(files, QStringList{QStringLiteral("kept.lumo")});
+  EXPECT_TRUE(QDir(Kept.path()).entryList(QDir::Files).isEmpty()) << "the old bytes went with the save";
 }
 
 // A save onto a pipe or a device writes nothing there and puts no file in its place.
