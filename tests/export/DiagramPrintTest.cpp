@@ -201,6 +201,52 @@ TEST_F(Print, PreviewCountsEveryPage) {
   EXPECT_EQ(preview.pageCount(), qint64(std::ceil(D.Extent().height() / std::floor(area.height()))));
 }
 
+// Shown smaller than printed, every side of every box still shows.
+TEST_F(Print, PreviewShowsEverySideOfTheBoxes) {
+  LoadGrid(3, 3);
+  QPrinter printer(QPrinter::HighResolution);
+  SetUpPrinter(printer);
+  QPrintPreviewWidget preview(&printer);
+  TLMPrintOptions options;
+  options.Layout = TLMPrintLayout::FullSize;
+  QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
+                   [&](QPrinter* APrinter) { PrintDiagram(D, *APrinter, options); });
+  preview.resize(500, 700);
+  preview.show();
+  preview.fitInView();
+  preview.updatePreview();
+  const QImage shown = preview.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // The paper is the white of the picture; a diagram pixel, its share of the paper's width.
+  QRect paper;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixel(x, y) == qRgb(255, 255, 255)) paper |= QRect(x, y, 1, 1);
+  const double paperPixels = printer.pageLayout().fullRect(QPageLayout::Point).width() * D.logicalDpiY() / 72.0;
+  const double zoom = paper.width() / paperPixels;
+  ASSERT_LT(zoom, 0.9);
+  const auto at = [&](double x, double y) {
+    const double margin = kMarginPoints * D.logicalDpiY() / 72.0;
+    return QPointF(paper.left() + (margin + x) * zoom, paper.top() + (margin + y) * zoom);
+  };
+  // Some pixel within one of the line, dark enough to see.
+  const auto inked = [&](QPointF p) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (qGray(shown.pixel(int(p.x()) + dx, int(p.y()) + dy)) < 200) return true;
+    return false;
+  };
+  for (int r = 0; r < 3; ++r) {
+    const TKRTScreenTransition* box = D.Roots()[0]->GetChild(r);
+    for (; box; box = box->ChildCount() ? box->GetChild(0) : nullptr) {
+      const QRect b = box->Shape()->BoundsRect();
+      // The middle of each side, inside its line.
+      const QPointF sides[] = {at(b.left() + 0.5, b.center().y()), at(b.right() + 0.5, b.center().y()),
+                               at(b.center().x(), b.top() + 0.5), at(b.center().x(), b.bottom() + 0.5)};
+      for (const QPointF& side : sides) EXPECT_TRUE(inked(side)) << box->Caption() << " " << side.x() << "," << side.y();
+    }
+  }
+}
+
 // Every page at full size is the export's piece of the diagram under it,
 // left to right, then top to bottom; the captions stay text.
 TEST_F(Print, FullSizePagesShowTheExportedPieces) {
