@@ -66,16 +66,21 @@ QFont FooterFont(const TKRTBoxFlowDiagram& ADiagram) {
   return font.ToQFont();
 }
 
-// The sheet's name at the left and "n / N" at the right of the page's last line.
-void PaintFooter(QPainter& APainter, const QPrinter& APrinter, const QFont& AFont, const QString& ASheetName,
+// The sheet's name at the left, cut short before it reaches "n / N" at the
+// right of the page's last line.
+void PaintFooter(QPainter& APainter, QPrinter& APrinter, const QFont& AFont, const QString& ASheetName,
                  qint64 APage, qint64 APages) {
   const QRectF page = APrinter.pageRect(QPrinter::DevicePixel);
   const QRectF line(0, 0, page.width(), page.height());
+  const QString number = QStringLiteral("%1 / %2").arg(APage + 1).arg(APages);
+  const QFontMetricsF metrics(AFont, &APrinter);
+  const double room = line.width() - metrics.horizontalAdvance(number) - 2 * metrics.height();
   APainter.save();
   APainter.setFont(AFont);
   APainter.setPen(Qt::black);
-  APainter.drawText(line, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, ASheetName);
-  APainter.drawText(line, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("%1 / %2").arg(APage + 1).arg(APages));
+  APainter.drawText(line, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                    metrics.elidedText(ASheetName, Qt::ElideRight, std::max(0.0, room)));
+  APainter.drawText(line, Qt::AlignRight | Qt::AlignBottom, number);
   APainter.restore();
 }
 

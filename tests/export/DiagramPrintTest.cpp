@@ -330,6 +330,12 @@ TEST_F(Print, FooterNamesTheSheetAndThePage) {
     EXPECT_TRUE(text.contains(QStringLiteral("設計Sheet1"))) << page;
     EXPECT_TRUE(text.contains(QStringLiteral("%1/%2").arg(page).arg(pages))) << page << " " << text.toStdString();
   }
+  // A name longer than the line is cut short, with an ellipsis, before the page number.
+  options.SheetName = QStringLiteral("長い名前").repeated(100);
+  ASSERT_EQ(PrintToFile(options), pages);
+  const QString text = TextOfPage(1);
+  EXPECT_TRUE(text.contains(QStringLiteral("長い名前長い名前")) && text.contains(QChar(0x2026))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("1/%1").arg(pages))) << text.toStdString();
 }
 
 }  // namespace
