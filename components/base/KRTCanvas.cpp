@@ -2,8 +2,8 @@
 
 #include <QGuiApplication>
 #include <QPaintDevice>
-#include <QScreen>
 #include <QPolygon>
+#include <QScreen>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
