@@ -40,15 +40,11 @@ void PaintVector(TKRTBoxFlowDiagram& d, QPaintDevice& device, const TLMExportOpt
   if (!painter.isActive()) throw Failure(QStringLiteral("描画を始められません"));
   const QRect all(QPoint(0, 0), d.Extent());
   if (!options.Transparent) painter.fillRect(all, options.Background);
-  d.PaintArea(painter, all);
+  PaintDiagramArea(d, painter, all, 1);
 }
 
-// Vector pages use the resolution the diagram was laid out at, so that text
-// keeps its size against the boxes.
-int LayoutDpi(const TKRTBoxFlowDiagram& d) { return d.logicalDpiY(); }
-
 void WritePdf(TKRTBoxFlowDiagram& d, QIODevice& out, const TLMExportOptions& options) {
-  const int dpi = LayoutDpi(d);
+  const int dpi = DiagramLayoutDpi(d);
   QPdfWriter pdf(&out);
   pdf.setCreator(QStringLiteral("Lumora"));
   pdf.setResolution(dpi);
@@ -66,7 +62,7 @@ void WriteSvg(TKRTBoxFlowDiagram& d, QIODevice& out, const TLMExportOptions& opt
   {
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
-    svg.setResolution(LayoutDpi(d));
+    svg.setResolution(DiagramLayoutDpi(d));
     svg.setSize(d.Extent());
     svg.setViewBox(QRect(QPoint(0, 0), d.Extent()));
     PaintVector(d, svg, options);
@@ -164,6 +160,17 @@ void Export(TKRTBoxFlowDiagram& d, const QString& fileName, TLMExportFormat form
 }
 
 }  // namespace
+
+int DiagramLayoutDpi(const TKRTBoxFlowDiagram& ADiagram) { return ADiagram.logicalDpiY(); }
+
+void PaintDiagramArea(TKRTBoxFlowDiagram& ADiagram, QPainter& APainter, const QRect& AArea, double AScale) {
+  APainter.save();
+  APainter.scale(AScale, AScale);
+  APainter.translate(-AArea.topLeft());
+  APainter.setClipRect(AArea, Qt::IntersectClip);
+  ADiagram.PaintArea(APainter, AArea);
+  APainter.restore();
+}
 
 QSizeF ExportPictureSize(const TKRTBoxFlowDiagram& ADiagram, double AScale) {
   // A hair under a whole pixel is rounding, not a pixel more.

@@ -5,11 +5,13 @@
 // only when complete, so a failure never leaves a half-written file behind.
 
 #include <QColor>
+#include <QRect>
 #include <QSizeF>
 #include <QString>
 #include <optional>
 #include <stdexcept>
 
+class QPainter;
 class TKRTBoxFlowDiagram;
 
 enum class TLMExportFormat { Png, Jpeg, Bmp, Pdf, Svg };
@@ -42,6 +44,16 @@ constexpr int kLMJpegMaxSide = 65500;
 // The most pixels a PNG may have: about a minute's work for a diagram dense
 // with boxes and text on a small machine (the figures are in the README).
 constexpr qint64 kLMPngMaxPixels = qint64(16000) * 1000 * 1000;
+
+// The resolution the diagram was laid out at: vector pages draw one of its
+// pixels as one dot at it, so that text keeps its size against the boxes.
+int DiagramLayoutDpi(const TKRTBoxFlowDiagram& ADiagram);
+
+// Paints an area of the diagram (in its pixels) at AScale device pixels a
+// diagram pixel, the area's top left corner at the painter's origin, and
+// nothing outside it. What PDF pages and printed pages show; fonts keep
+// their size against the boxes on a device of any resolution.
+void PaintDiagramArea(TKRTBoxFlowDiagram& ADiagram, QPainter& APainter, const QRect& AArea, double AScale);
 
 // The format that a file name's extension names (letter case ignored).
 std::optional<TLMExportFormat> ExportFormatOfFileName(const QString& AFileName);

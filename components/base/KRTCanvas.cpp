@@ -1,7 +1,9 @@
 #include "KRTCanvas.h"
 
+#include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPolygon>
+#include <QScreen>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -52,6 +54,16 @@ Qt::PenStyle ToQtPenStyle(TKRTPenStyle s) {
   return Qt::SolidLine;
 }
 
+// Fonts in points are measured without a device, at the primary screen's
+// resolution, and the boxes laid out to fit; a painter resolves them at its
+// device's. A printer's 1200 dots an inch would draw them many times larger
+// than the boxes drawn through a painter scaled to the same page.
+double PointScaleOn(const QPaintDevice* device) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!device || !screen || device->logicalDpiY() <= 0) return 1;
+  return double(qRound(screen->logicalDotsPerInchY())) / device->logicalDpiY();
+}
+
 }  // namespace
 
 QSize TextExtentIn(const QFontMetrics& metrics, std::string_view text) {
@@ -66,8 +78,23 @@ QSize TextExtentIn(const QFontMetrics& metrics, std::string_view text) {
 }
 
 TKRTCanvas::TKRTCanvas(QPainter& painter)
-    : FPainter(painter), FQFont(FFont.ToQFont()), FMetrics(FQFont) {
-  FPainter.setRenderHint(QPainter::Antialiasing, false);
+    : FPainter(painter),
+      FPointScale(PointScaleOn(painter.device())),
+      FQFont(FFont.ToQFont()),
+      FDrawnFont(DrawnFont()),
+      FMetrics(FQFont) {
+  // Lines keep to whole pixels. A printer's pages, though, are also shown
+  // in its preview at any zoom, where lines thinner than a pixel drawn
+  // that way would vanish; the printer itself has no pixels to keep to.
+  const QPaintDevice* device = painter.device();
+  if (!device || device->devType() != QInternal::Printer) FPainter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+QFont TKRTCanvas::DrawnFont() const {
+  if (FPointScale == 1 || FQFont.pointSizeF() <= 0) return FQFont;
+  QFont drawn = FQFont;
+  drawn.setPointSizeF(FQFont.pointSizeF() * FPointScale);
+  return drawn;
 }
 
 void TKRTCanvas::SetFont(const TKRTFont& font) {
@@ -78,6 +105,7 @@ void TKRTCanvas::SetFont(const TKRTFont& font) {
   FFont = font;
   if (glyphsChange) {
     FQFont = FFont.ToQFont();
+    FDrawnFont = DrawnFont();
     FMetrics = QFontMetrics(FQFont);
   }
 }
@@ -86,7 +114,7 @@ void TKRTCanvas::ApplyFont() {
   // Given at every text, never remembered: a save and restore of the painter
   // around a control's paint puts back an older font behind the canvas's back,
   // and text must be drawn in the font it was measured with.
-  FPainter.setFont(FQFont);
+  FPainter.setFont(FDrawnFont);
   FPainter.setPen(ColorToQColor(FFont.Color));
 }
 

@@ -107,6 +107,7 @@ class TKRTCanvas {
   bool Enlarged() const;
   void ApplyBrush();
   void ApplyFont();
+  QFont DrawnFont() const;
   QRect VisibleArea() const;
   // On screen, text scaled below a readable height is drawn as a grey bar
   // of its width: as informative and far cheaper. Pictures keep their text.
@@ -120,8 +121,13 @@ class TKRTCanvas {
   bool OnScreen() const;
 
   QPainter& FPainter;
+  // The resolution fonts are measured at over the painter's device's: what
+  // their points are multiplied by for the device to draw them at that size.
+  double FPointScale;
   TKRTFont FFont;
   QFont FQFont;
+  // FQFont as the painter resolves it to the size it was measured at.
+  QFont FDrawnFont;
   QFontMetrics FMetrics;
   QPoint FOrigin;
 };
