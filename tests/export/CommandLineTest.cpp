@@ -176,7 +176,7 @@ TEST_F(CommandLine, HostileFilesAreRefused) {
       {{"--dump-layout", pipe}, pipe, notRegular},
       {{"--dump-layout", "/dev/zero"}, "/dev/zero", notRegular},
       {{"--export", Path("x.png"), "/dev/zero"}, "/dev/zero", notRegular},
-      {{"--dump-layout", Path("huge.lumo")}, Path("huge.lumo"), "上限 64 MB"},
+      {{"--dump-layout", Path("huge.lumo")}, Path("huge.lumo"), "上限 256 MB"},
       {{"--run", "/dev/zero", note, "--output", Path("o.lumo")}, "/dev/zero", notRegular},
       {{"--run", pipe, note, "--output", Path("o.lumo")}, pipe, notRegular},
       {{"--run", Path("huge.txt"), note, "--output", Path("o.lumo")}, Path("huge.txt"), "上限 16 MB"},
