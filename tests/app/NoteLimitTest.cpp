@@ -37,7 +37,7 @@ TEST_F(NoteLimit, APastePastTheLimitIsRefusedAndOneWithinItIsMade) {
   EXPECT_NE(Errors()[0].find("開ける大きさの上限 " + std::to_string(limit) + " バイト"), std::string::npos) << Errors()[0];
   Note()->SetMaxFileBytes(kLNMaxNoteFileBytes);
   Keys("Ctrl+V");
-  EXPECT_EQ(Tree(), "A(一(二)三)");
+  EXPECT_EQ(Tree(), "A(一(二),三)");
 }
 
 TEST_F(NoteLimit, ACaptionPastTheLimitStaysInTheEditor) {
