@@ -1,7 +1,7 @@
 // Pasting an outline of 100,000 and 330,000 lines under one box, as the
 // window and `--paste-outline` do: read the text, check the note's room,
 // build the boxes in one pass, record the step. Counters: the time of each
-// part, the count of the note's size afterwards (what the room check of
+// part and of its undo, the count of the note's size afterwards (what the room check of
 // every later paste or caption costs), the heap the finished paste keeps a
 // box (boxes and step), the heap the paste's own data takes on top of that
 // at its fullest (measured where the lines and the boxes made of them are
@@ -46,7 +46,7 @@ void BM_PasteOutline(benchmark::State& state) {
   TLNNote* note = notebook.NewNote();
   note->DiagramControl().AddRoot();
   TKRTBoxFlowDiagram::TNode* root = note->DiagramControl().Roots()[0].get();
-  double parse = 0, check = 0, paste = 0, count = 0, kept = 0, over = 0, step = 0;
+  double parse = 0, check = 0, paste = 0, count = 0, undo = 0, kept = 0, over = 0, step = 0;
   for (auto _ : state) {
     const double before = HeapBytes();
     double t = Now();
@@ -80,7 +80,9 @@ void BM_PasteOutline(benchmark::State& state) {
     over = (peak - after) / lines;
     step = double(note->UndoStack().Bytes()) / lines;
     state.PauseTiming();
+    t = Now();
     note->Undo();
+    undo += Now() - t;
     note->UndoStack().Clear();
     state.ResumeTiming();
   }
@@ -89,6 +91,7 @@ void BM_PasteOutline(benchmark::State& state) {
   state.counters["room_check_ms"] = check / n;
   state.counters["paste_ms"] = paste / n;
   state.counters["note_size_count_ms"] = count / n;
+  state.counters["undo_ms"] = undo / n;
   state.counters["kept_bytes_per_box"] = kept;
   state.counters["extra_peak_bytes_per_box"] = over;
   state.counters["step_bytes_per_box"] = step;
