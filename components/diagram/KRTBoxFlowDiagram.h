@@ -140,8 +140,7 @@ class TKRTBoxFlowDiagram : public QWidget,
   // --- the diagram object of the note files
   // The diagram object as the note file holds it, in the JSON writer's form.
   std::string JSONText() const;
-  // Its size, counted without making it.
-  std::size_t JSONTextSize() const;
+  // The same into a writer's destination, which may only count the bytes.
   void WriteJSONText(TKRTJsonOut& AOut) const;
   // How much that text grows when the forest's trees become the last
   // children of AParent.

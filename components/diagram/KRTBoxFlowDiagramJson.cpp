@@ -15,12 +15,6 @@ std::string TKRTBoxFlowDiagram::JSONText() const {
   return text;
 }
 
-std::size_t TKRTBoxFlowDiagram::JSONTextSize() const {
-  TKRTJsonOut out;
-  WriteJSONText(out);
-  return out.Size;
-}
-
 void TKRTBoxFlowDiagram::WriteJSONText(TKRTJsonOut& AOut) const {
   AOut.Add("{ \"diagramType\" : ");
   AOut.Add(FDiagramType == bfdtPAD ? "\"pad\"" : "\"transitionDiagram\"");

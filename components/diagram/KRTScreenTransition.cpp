@@ -165,12 +165,6 @@ void TKRTScreenTransition::AppendJSONText(std::string& AOut) const {
   WriteJSONText(out);
 }
 
-std::size_t TKRTScreenTransition::JSONTextSize() const {
-  TKRTJsonOut out;
-  WriteJSONText(out);
-  return out.Size;
-}
-
 void TKRTScreenTransition::WriteJSONText(TKRTJsonOut& AOut) const {
   // Most boxes share a font: its text is made once per run of equal fonts.
   const TKRTFont* lastFont = nullptr;

@@ -88,8 +88,7 @@ class TKRTScreenTransition : public TKRTObject {
   // The same object as the JSON writer writes it, straight into AOut: no
   // value tree in between, so a big diagram is written in a few milliseconds.
   void AppendJSONText(std::string& AOut) const;
-  // The size of that text, counted without making it.
-  std::size_t JSONTextSize() const;
+  // The same into a writer's destination, which may only count the bytes.
   void WriteJSONText(TKRTJsonOut& AOut) const;
   // The pieces of that form: a font's object, a childless box in a font
   // (its bytes in the text), and what stands between two siblings.
