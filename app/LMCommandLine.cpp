@@ -184,12 +184,17 @@ void RunScript(const QString& AScript, const QString& ANote, const QString& AOut
 // Adds the outline's trees under the first root of the selected sheet, as a
 // paste of the text there would, and saves the note under AOutput.
 void PasteOutline(const QString& AOutline, const QString& ANote, const QString& AOutput) {
-  const std::vector<std::string> trees =
-      LNClipboard::TreesOfOutline(ParseOutline(QString::fromUtf8(ReadTextFile(AOutline))));
-  if (trees.empty()) throw AboutFile(AOutline, "貼り付ける行がありません。");
+  LNClipboard::TTrees trees;
+  trees.Outline = LNClipboard::ForestOfOutline(ParseOutline(QString::fromUtf8(ReadTextFile(AOutline))));
+  if (trees.Empty()) throw AboutFile(AOutline, "貼り付ける行がありません。");
   TLMHeadlessEditor editor(ANote);
   TKRTBoxFlowDiagram::TNode* root = TLNNodePath({0}).Resolve(editor.Note().DiagramControl());
   if (!root) throw AboutFile(ANote, "選択中のシートに貼り付け先の図形がありません。");
+  try {
+    editor.Note().RequireRoomFor(LNClipboard::PastedTextSize(editor.Note().DiagramControl(), root, trees));
+  } catch (const ELNNoteTooLarge& e) {
+    throw AboutFile(ANote, e.what());
+  }
   TLNDiagramEdit edit(editor.Note(), "貼り付け");
   LNClipboard::Paste(edit, root, trees);
   edit.Commit();

@@ -34,11 +34,13 @@ void TFLMMainForm::PasteShapes() {
   TKRTBoxFlowDiagram::TNode* parent = D ? D->SelectedNode() : nullptr;
   const QMimeData* data = QApplication::clipboard()->mimeData();
   if (!note || !parent || !data) return;
-  const std::vector<std::string> trees = LNClipboard::TreesOf(*data);
-  if (trees.empty()) {
+  const LNClipboard::TTrees trees = LNClipboard::TreesOf(*data);
+  if (trees.Empty()) {
     StatusBar1->showMessage(QStringLiteral("貼り付けられるものがクリップボードにありません。図形か文字列をコピーしてください。"));
     return;
   }
+  // Refused before anything changes: a note past the limit would not open again.
+  note->RequireRoomFor(LNClipboard::PastedTextSize(*D->Diagram(), parent, trees));
   TLNDiagramEdit edit(*note, "貼り付け");
   D->SelectNode(LNClipboard::Paste(edit, parent, trees));
   edit.Commit();

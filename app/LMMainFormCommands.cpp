@@ -65,8 +65,11 @@ TKRTBoxFlowScrollDiagram* TFLMMainForm::CurrentDiagram() const { return FNotes->
 void TFLMMainForm::CommitCaption() {
   TLNNote* note = CurrentNote();
   if (!note || !note->IsEditingCaption()) return;
-  note->Diagram()->SetInplaceEditorVisible(false);
   const std::string text = note->EditorText();
+  // A caption the note has no room for stays in the editor, as typed.
+  if (const TNode* node = note->Diagram()->SelectedNode())
+    note->RequireRoomFor(LNShapeSteps::CaptionGrowth(node, text));
+  note->Diagram()->SetInplaceEditorVisible(false);
   ExecuteCommand(MessageCommand("SelectShape.SetCaption", text));
 }
 
@@ -114,9 +117,11 @@ void RecordEdit(TLNNote* ANote, const char* AName, TWork AWork) {
 
 void TFLMMainForm::DoSetCaption(const TKRTCommandParam& AParam) {
   const std::string& caption = AParam.Get("message").AsString();
-  if (auto s = SelectionOf(CurrentDiagram()))
+  if (auto s = SelectionOf(CurrentDiagram())) {
+    if (TLNNote* note = CurrentNote()) note->RequireRoomFor(LNShapeSteps::CaptionGrowth(s.N, caption));
     RecordEdit(CurrentNote(), "キャプションの変更",
                [&](TLNDiagramEdit& e) { LNShapeSteps::SetCaption(e, s.N, caption); });
+  }
 }
 
 void TFLMMainForm::DoAddToShape() {

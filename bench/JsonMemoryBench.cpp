@@ -1,5 +1,6 @@
 // The heap that reading a JSON text takes at its peak, for texts nested as
-// deep as their size allows: 20 MB of text should cost well under 500 MB.
+// deep as their size allows (20 MB of text should cost well under 500 MB)
+// and for the largest note the editor holds.
 // This program counts every allocation through its own operator new.
 #include <benchmark/benchmark.h>
 
@@ -62,6 +63,36 @@ BENCHMARK(BM_ReadDeepText)
     ->Args({Objects, 20})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// A diagram object as the note file writes it, every box with its font:
+// one root over `boxes` leaves. A million boxes make about 210 MB, the
+// largest note the editor holds; the peak is what opening it reads into.
+std::string NoteText(int boxes) {
+  const std::string font =
+      R"({ "name" : "ＭＳ ゴシック", "size" : 9, "charSet" : 128, "color" : -16777208, )"
+      R"("bold" : False, "italic" : False, "strikeOut" : False, "underline" : False })";
+  std::string text = R"({ "diagramType" : "transitionDiagram", "rootShapes" : [{ "caption" : "根", "font" : )" +
+                     font + R"(, "shapes" : [)";
+  for (int i = 0; i < boxes; ++i) {
+    if (i > 0) text += ", ";
+    text += R"({ "caption" : "項目 )" + std::to_string(i) + R"(", "font" : )" + font + R"(, "shapes" : [] })";
+  }
+  text += "] }] }";
+  return text;
+}
+
+void BM_ReadNoteText(benchmark::State& state) {
+  const std::string text = NoteText(int(state.range(0)));
+  for (auto _ : state) {
+    const std::size_t before = live;
+    peak = before;
+    benchmark::DoNotOptimize(ReadJson(text));
+    state.counters["peak_MB"] = double(peak - before) / 1e6;
+  }
+  state.counters["text_MB"] = double(text.size()) / 1e6;
+  state.counters["peak_bytes_per_box"] = double(peak - live) / double(state.range(0));
+}
+BENCHMARK(BM_ReadNoteText)->ArgName("boxes")->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

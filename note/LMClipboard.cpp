@@ -25,29 +25,12 @@ TLNOutline OutlineOf(const TNode& ANode) {
   return outline;
 }
 
-std::vector<std::string> TreesOfOutline(const TLNOutline& AOutline) {
-  std::vector<std::string> trees;
-  std::string tree;
-  // One entry per box still open: whether it has a child written yet.
-  std::vector<bool> open;
-  const auto closeTo = [&](std::size_t ALevel) {
-    for (; open.size() > ALevel; open.pop_back()) tree += "]}";
-  };
-  for (const TLNOutlineLine& line : AOutline) {
-    closeTo(static_cast<std::size_t>(line.Level));
-    if (open.empty()) {
-      if (!tree.empty()) trees.push_back(std::move(tree));
-      tree.clear();
-    } else {
-      if (open.back()) tree += ',';
-      open.back() = true;
-    }
-    tree += "{\"caption\":" + WriteJson(TKRTJsonValue(line.Caption.toStdString())) + ",\"shapes\":[";
-    open.push_back(false);
-  }
-  closeTo(0);
-  if (!tree.empty()) trees.push_back(std::move(tree));
-  return trees;
+TKRTFlatForest ForestOfOutline(const TLNOutline& AOutline) {
+  TKRTFlatForest forest;
+  forest.Levels.reserve(AOutline.size());
+  forest.Ends.reserve(AOutline.size());
+  for (const TLNOutlineLine& line : AOutline) forest.Add(line.Level, line.Caption.toStdString());
+  return forest;
 }
 
 namespace {
@@ -70,12 +53,14 @@ std::vector<std::string> LumoraTrees(const QByteArray& AData) {
 
 }  // namespace
 
-std::vector<std::string> TreesOf(const QMimeData& AData) {
+TTrees TreesOf(const QMimeData& AData) {
+  TTrees trees;
   if (AData.hasFormat(kShapesMime)) {
-    std::vector<std::string> trees = LumoraTrees(AData.data(kShapesMime));
-    if (!trees.empty()) return trees;
+    trees.Objects = LumoraTrees(AData.data(kShapesMime));
+    if (!trees.Objects.empty()) return trees;
   }
-  return AData.hasText() ? TreesOfOutline(ParseOutline(AData.text())) : std::vector<std::string>{};
+  if (AData.hasText()) trees.Outline = ForestOfOutline(ParseOutline(AData.text()));
+  return trees;
 }
 
 void PutTrees(QMimeData& AData, const TNode& ANode) {
@@ -83,16 +68,30 @@ void PutTrees(QMimeData& AData, const TNode& ANode) {
   AData.setText(OutlineText(OutlineOf(ANode)));
 }
 
-TNode* Paste(TLNDiagramEdit& AEdit, TNode* AParent, const std::vector<std::string>& ATrees) {
+std::size_t PastedTextSize(const TKRTBoxFlowDiagram& ADiagram, const TNode* AParent, const TTrees& ATrees) {
+  std::size_t size = ADiagram.ForestTextSize(ATrees.Outline, AParent);
+  bool afterSibling = AParent->ChildCount() > 0;
+  for (const std::string& text : ATrees.Objects) {
+    size += ADiagram.NodeObjectTextSize(ReadJson(text)) + (afterSibling ? TNode::kSeparator.size() : 0);
+    afterSibling = true;
+  }
+  return size;
+}
+
+TNode* Paste(TLNDiagramEdit& AEdit, TNode* AParent, const TTrees& ATrees) {
   TKRTBoxFlowDiagram& D = AEdit.Diagram();
-  TNode* first = nullptr;
-  for (const std::string& text : ATrees) {
+  const int first = AParent->ChildCount();
+  for (const std::string& text : ATrees.Objects) {
     TNode* node = D.SpliceInsert(ReadJson(text), AParent, AParent->ChildCount());
     AEdit.Add(LNDiagramOps::TTree{AEdit.PathOf(node), text, true});
-    if (!first) first = node;
+  }
+  if (!ATrees.Outline.Empty()) {
+    // In one pass, and taken back as one run: a step of a few bytes a box.
+    TNode* node = D.SpliceInsertForest(ATrees.Outline, AParent, AParent->ChildCount());
+    AEdit.Add(LNDiagramOps::TForest{AEdit.PathOf(node), ATrees.Outline, true});
   }
   D.FinishSplice();
-  return first;
+  return AParent->GetChild(first);
 }
 
 }  // namespace LNClipboard

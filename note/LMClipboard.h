@@ -21,16 +21,25 @@ inline constexpr const char* kShapesMime = "application/x-lumora-shapes";
 
 std::string ShapesText(const TNode& ANode);
 TLNOutline OutlineOf(const TNode& ANode);
-// Node objects of the outline's trees, one per root, boxes in the default
-// font.
-std::vector<std::string> TreesOfOutline(const TLNOutline& AOutline);
+// The outline's boxes, in the diagram's font.
+TKRTFlatForest ForestOfOutline(const TLNOutline& AOutline);
+
+// What a paste makes: Lumora's trees as node objects, or an outline's boxes.
+struct TTrees {
+  std::vector<std::string> Objects;
+  TKRTFlatForest Outline;
+  bool Empty() const { return Objects.empty() && Outline.Empty(); }
+};
 // Lumora's trees when the clipboard holds readable ones, else the plain
 // text as an outline; empty when neither is there.
-std::vector<std::string> TreesOf(const QMimeData& AData);
+TTrees TreesOf(const QMimeData& AData);
 // Lumora's form and the outline as text; the caller adds the pictures.
 void PutTrees(QMimeData& AData, const TNode& ANode);
+// How much the diagram's text grows when the trees are pasted under AParent:
+// what a paste asks the note for (TLNNote::RequireRoomFor) before it pastes.
+std::size_t PastedTextSize(const TKRTBoxFlowDiagram& ADiagram, const TNode* AParent, const TTrees& ATrees);
 // The trees become new last children of AParent, recorded as one change;
 // answers the first of them.
-TNode* Paste(TLNDiagramEdit& AEdit, TNode* AParent, const std::vector<std::string>& ATrees);
+TNode* Paste(TLNDiagramEdit& AEdit, TNode* AParent, const TTrees& ATrees);
 
 }  // namespace LNClipboard

@@ -45,6 +45,17 @@ class TApply {
       FD.SpliceDelete(NodeAt(FD, op.Path));
     }
   }
+  void operator()(const LNDiagramOps::TForest& op) const {
+    const TPlace at = PlaceOf(FD, op.Path);
+    // A paste always hangs its trees under a box.
+    const int trees = static_cast<int>(op.Boxes.TreeCount());
+    const bool inserts = op.Inserts == FForward;
+    if (!at.Parent || at.Index < 0 || at.Index + (inserts ? 0 : trees) > at.Parent->ChildCount()) Lost();
+    if (inserts)
+      FD.SpliceInsertForest(op.Boxes, at.Parent, at.Index);
+    else
+      FD.SpliceDeleteChildren(at.Parent, at.Index, trees);
+  }
   void operator()(const LNDiagramOps::TMove& op) const {
     const TLNNodePath& from = FForward ? op.From : op.To;
     const TLNNodePath& to = FForward ? op.To : op.From;
@@ -81,6 +92,7 @@ class TApply {
 
 struct TBytes {
   std::size_t operator()(const LNDiagramOps::TTree& op) const { return op.Path.Bytes() + op.Text.size(); }
+  std::size_t operator()(const LNDiagramOps::TForest& op) const { return op.Path.Bytes() + op.Boxes.Bytes(); }
   std::size_t operator()(const LNDiagramOps::TMove& op) const { return op.From.Bytes() + op.To.Bytes(); }
   std::size_t operator()(const LNDiagramOps::TCaption& op) const {
     return op.Path.Bytes() + op.Before.size() + op.After.size();

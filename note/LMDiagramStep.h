@@ -30,6 +30,14 @@ struct TTree {
   std::string Text;
   bool Inserts = true;
 };
+// Trees of boxes in the diagram's font, as a flat forest, that come into
+// being one after another from Path on (Inserts) or go from there: a paste
+// of many boxes kept in a few bytes a box.
+struct TForest {
+  TLNNodePath Path;
+  TKRTFlatForest Boxes;
+  bool Inserts = true;
+};
 // A box with its subtree leaves From for To (each a path in the forest where
 // the box stands at it).
 struct TMove {
@@ -53,7 +61,7 @@ struct TType {
 
 }  // namespace LNDiagramOps
 
-using TLNDiagramOp = std::variant<LNDiagramOps::TTree, LNDiagramOps::TMove, LNDiagramOps::TCaption,
+using TLNDiagramOp = std::variant<LNDiagramOps::TTree, LNDiagramOps::TForest, LNDiagramOps::TMove, LNDiagramOps::TCaption,
                                   LNDiagramOps::TFont, LNDiagramOps::TType>;
 
 class TLNDiagramStep : public TLNUndoStep {

@@ -21,9 +21,11 @@ ELNFileError LNSaveError(const std::string& AFileName, const std::string& ACause
 // The cause when memory runs out.
 extern const char* const kLNNoMemory;
 
-// The largest note file that is read: far beyond any note a person writes,
-// and small enough that reading it cannot exhaust the memory.
-constexpr qint64 kLNMaxNoteFileBytes = qint64(64) << 20;
+// The largest note file that is read: room for the largest note the editor
+// holds (a million boxes take about 210 MB), and small enough that reading
+// it cannot exhaust the memory. A change that would make a note larger is
+// refused (TLNNote::RequireRoomFor), so every note saved opens again.
+constexpr qint64 kLNMaxNoteFileBytes = qint64(256) << 20;
 
 // Every byte of the regular file. Throws ELNFileError when it does not exist,
 // is a folder, a device or a pipe, may not be read, fails while being read,

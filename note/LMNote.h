@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,19 @@
 #include "KRTJson.h"
 #include "KRTObject.h"
 #include "LMDiagramStep.h"
+#include "LMFileText.h"
 #include "LMSheet.h"
 #include "LMUndoStack.h"
 
 class QMenu;
 class TFLMShapeEditor;
 class TLNNotebook;
+
+// A change refused because the note's file would grow past what opening reads.
+class ELNNoteTooLarge : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class TLNNote : public TKRTObject {
  public:
@@ -108,6 +116,16 @@ class TLNNote : public TKRTObject {
   TKRTJsonValue SheetsToJSON() const;
   // The whole note as its file holds it (the diagram on show stored first).
   std::string DocumentText();
+  // Its size, counted without making it; a caption being typed is not in it.
+  std::size_t DocumentSize() const;
+  // The largest file a change may make: every note saved opens again. Tests
+  // set a small one.
+  qint64 MaxFileBytes() const { return FMaxFileBytes; }
+  void SetMaxFileBytes(qint64 AValue) { FMaxFileBytes = AValue; }
+  // Throws ELNNoteTooLarge, naming the sizes, when a change that adds
+  // AAddedBytes to the file would take it past MaxFileBytes. Called before
+  // the change: a refused change changes nothing. Saving is never refused.
+  void RequireRoomFor(std::size_t AAddedBytes) const;
   // Writes the note to FileName; nothing when it has none. On failure the
   // old file stays as it was and the note stays modified.
   void SaveToFile();
@@ -151,6 +169,9 @@ class TLNNote : public TKRTObject {
   // Named by SetFileName with nothing known of the file.
   bool FDiskUnknown = false;
   void StampFile();
+  qint64 FMaxFileBytes = kLNMaxNoteFileBytes;
+  // The note's text; the sheet ALive is written from the diagram on show.
+  void WriteDocument(TKRTJsonOut& AOut, const TLNSheet* ALive) const;
   // LoadFromFile, where memory that runs out is still an exception of its own.
   void LoadDocument(const std::string& AFileName);
   std::unique_ptr<QMenu> FSheetPopup;

@@ -8,6 +8,7 @@
 #include <malloc.h>
 #endif
 
+#include "KRTFiles.h"
 #include "LMFileText.h"
 #include "LMNote.h"
 #include "LMNoteDocument.h"
@@ -51,20 +52,54 @@ TKRTJsonValue TLNNote::SheetsToJSON() const {
 
 std::string TLNNote::DocumentText() {
   StoreCurrentSheet();
+  std::string text;
+  TKRTJsonOut out{&text};
+  WriteDocument(out, nullptr);
+  return text;
+}
+
+std::size_t TLNNote::DocumentSize() const {
+  TKRTJsonOut out;
+  WriteDocument(out, CurrentSheet());
+  return out.Size;
+}
+
+void TLNNote::WriteDocument(TKRTJsonOut& AOut, const TLNSheet* ALive) const {
   // The sheets hold their diagrams as JSON text already: spliced in as they
   // are, in the writer's form, rather than read back and written again.
-  std::string out = "{ \"selectIndex\" : " + std::to_string(FTabBar->SelectIndex()) +
-                    ", \"drawStartIndex\" : " + std::to_string(FTabBar->DrawStartIndex()) + ", \"sheets\" : [";
+  AOut.Add("{ \"selectIndex\" : " + std::to_string(FTabBar->SelectIndex()) +
+           ", \"drawStartIndex\" : " + std::to_string(FTabBar->DrawStartIndex()) + ", \"sheets\" : [");
   for (std::size_t i = 0; i < FSheets.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += "{ \"caption\" : \"";
-    AppendJsonEscaped(out, FSheets[i]->Caption());
-    out += "\", \"diagram\" : ";
-    out += FSheets[i]->DiagramText();
-    out += " }";
+    if (i > 0) AOut.Add(", ");
+    AOut.Add("{ \"caption\" : \"");
+    AOut.AddEscaped(FSheets[i]->Caption());
+    AOut.Add("\", \"diagram\" : ");
+    if (FSheets[i].get() == ALive)
+      DiagramControl().WriteJSONText(AOut);
+    else
+      AOut.Add(FSheets[i]->DiagramText());
+    AOut.Add(" }");
   }
-  out += "] }";
-  return out;
+  AOut.Add("] }");
+}
+
+namespace {
+
+// A note's size as the user reads it: in megabytes to a tenth from one up.
+QString NoteSizeText(std::size_t ABytes) {
+  return ABytes >= (1 << 20) ? QStringLiteral("%1 MB").arg(double(ABytes) / (1 << 20), 0, 'f', 1)
+                             : KRTSizeText(qint64(ABytes));
+}
+
+}  // namespace
+
+void TLNNote::RequireRoomFor(std::size_t AAddedBytes) const {
+  if (AAddedBytes == 0) return;
+  const std::size_t size = DocumentSize() + AAddedBytes;
+  if (size <= std::size_t(FMaxFileBytes)) return;
+  throw ELNNoteTooLarge(QStringLiteral("この変更でノートのファイルが %1 になり、開ける大きさの上限 %2 を超えるので、変更しませんでした。")
+                            .arg(NoteSizeText(size), KRTSizeText(FMaxFileBytes))
+                            .toStdString());
 }
 
 void TLNNote::SaveToFile() {

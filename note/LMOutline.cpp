@@ -47,15 +47,17 @@ struct TRawLine {
 
 TLNOutline ParseOutline(const QString& AText) {
   std::vector<TRawLine> Raw;
+  // CR, LF and CR LF each end a line: programs put any of them on the clipboard.
+  const qsizetype Size = AText.size();
   qsizetype Start = 0;
-  while (Start <= AText.size()) {
-    qsizetype End = AText.indexOf(u'\n', Start);
-    if (End < 0) End = AText.size();
+  while (Start <= Size) {
+    qsizetype End = Start;
+    while (End < Size && AText[End] != u'\n' && AText[End] != u'\r') ++End;
     QStringView Line = QStringView(AText).mid(Start, End - Start);
-    Start = End + 1;
+    Start = End + (End + 1 < Size && AText[End] == u'\r' && AText[End + 1] == u'\n' ? 2 : 1);
     qsizetype TextStart = 0;
     TIndent Indent = IndentOf(Line, TextStart);
-    QStringView Text = Line.mid(TextStart).trimmed();  // also the CR of CR LF
+    QStringView Text = Line.mid(TextStart).trimmed();
     if (!Text.isEmpty()) Raw.push_back({Indent, Text});
   }
   // The smallest increase of spaces from one line to the next is one level.

@@ -21,7 +21,8 @@ using TLNOutline = std::vector<TLNOutlineLine>;
 // Reads an outline indented by tabs or spaces (the smallest step is one
 // level; a tab is one level), with or without Markdown list markers. Empty
 // lines are skipped; a line indented deeper than one level below its
-// predecessor is taken as one level deeper. Linear in the text.
+// predecessor is taken as one level deeper. CR, LF and CR LF each end a
+// line. Linear in the text.
 TLNOutline ParseOutline(const QString& AText);
 
 // One line a box, one tab a level; the lines of a multi-line caption are

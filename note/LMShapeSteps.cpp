@@ -104,6 +104,12 @@ void SetCaption(TLNDiagramEdit& AEdit, TNode* N, const std::string& ACaption) {
   N->SetCaption(ACaption);
 }
 
+std::size_t CaptionGrowth(const TNode* N, const std::string& ACaption) {
+  const std::size_t before = JsonEscapedSize(N->Caption());
+  const std::size_t after = JsonEscapedSize(ACaption);
+  return after > before ? after - before : 0;
+}
+
 void SetFont(TLNDiagramEdit& AEdit, TNode* N, const TKRTFont& AFont) {
   if (N->Shape()->Font() == AFont) return;
   AEdit.Add(LNDiagramOps::TFont{AEdit.PathOf(N), N->Shape()->Font(), AFont});

@@ -25,6 +25,8 @@ TNode* DeleteNode(TLNDiagramEdit& AEdit, TNode* X);
 TNode* DeleteSubtree(TLNDiagramEdit& AEdit, TNode* X);
 // Nothing is recorded when the caption stays as it was.
 void SetCaption(TLNDiagramEdit& AEdit, TNode* N, const std::string& ACaption);
+// How much the note's file grows when N takes ACaption; 0 when it does not.
+std::size_t CaptionGrowth(const TNode* N, const std::string& ACaption);
 void SetFont(TLNDiagramEdit& AEdit, TNode* N, const TKRTFont& AFont);
 void SetDiagramType(TLNDiagramEdit& AEdit, TKRTBoxFlowDiagramType AType);
 // Records, before a drop of ADragged on ATarget, the moves the drop makes.

@@ -18,6 +18,7 @@
 #include "KRTBoxFlowPaintIndex.h"
 #include "KRTCaptionMarkup.h"
 #include "KRTControl.h"
+#include "KRTFlatForest.h"
 #include "KRTFont.h"
 #include "KRTJson.h"
 #include "KRTObject.h"
@@ -104,8 +105,14 @@ class TKRTBoxFlowDiagram : public QWidget,
   // Builds a node object's subtree and hangs it at AIndex among AParent's
   // children (nullptr: among the roots). The object must be valid.
   TNode* SpliceInsert(const TKRTJsonValue& ANodeObject, TNode* AParent, int AIndex);
+  // Builds the forest's trees, boxes in the diagram's font, in one pass and
+  // hangs them from AIndex on among AParent's children; answers the top box
+  // of the first tree.
+  TNode* SpliceInsertForest(const TKRTFlatForest& AForest, TNode* AParent, int AIndex);
   // Destroys X with its subtree.
   void SpliceDelete(TNode* X);
+  // Destroys ACount children of AParent from AIndex on, with their subtrees.
+  void SpliceDeleteChildren(TNode* AParent, int AIndex, int ACount);
   // Re-hangs X, with its subtree, at AIndex among AParent's children
   // (nullptr: among the roots), counted without X.
   void SpliceMove(TNode* X, TNode* AParent, int AIndex);
@@ -133,6 +140,13 @@ class TKRTBoxFlowDiagram : public QWidget,
   // --- the diagram object of the note files
   // The diagram object as the note file holds it, in the JSON writer's form.
   std::string JSONText() const;
+  // The same into a writer's destination, which may only count the bytes.
+  void WriteJSONText(TKRTJsonOut& AOut) const;
+  // How much that text grows when the forest's trees become the last
+  // children of AParent.
+  std::size_t ForestTextSize(const TKRTFlatForest& AForest, const TNode* AParent) const;
+  // The size of the text of the tree that a valid node object builds.
+  std::size_t NodeObjectTextSize(const TKRTJsonValue& AObject) const;
   // Throws EKRTJsonError unless AObject is a diagram object that loads: every
   // member that loading reads is there with its type. The message names the
   // faulty member by its path below APath, the path of AObject itself (with
@@ -312,4 +326,8 @@ class TKRTBoxFlowDiagram : public QWidget,
   // A valid node object's subtree, hanging nowhere yet and not laid out.
   std::unique_ptr<TNode> CreateTree(const TKRTJsonValue& AObject);
   void SpliceDetach(TNode* X);
+  // Where layout must start again once AParent lost its child at AIndex.
+  void NoteRemovalAt(TNode* AParent, int AIndex);
+  // Drops the layout work listed inside the subtrees that go.
+  void ForgetSpliceWorkIn(const std::unordered_set<const TNode*>& AGone);
 };

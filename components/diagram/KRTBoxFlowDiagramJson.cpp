@@ -9,15 +9,35 @@
 using TJsonArray = TKRTJsonValue::TArray;
 
 std::string TKRTBoxFlowDiagram::JSONText() const {
-  std::string out = "{ \"diagramType\" : ";
-  out += FDiagramType == bfdtPAD ? "\"pad\"" : "\"transitionDiagram\"";
-  out += ", \"rootShapes\" : [";
+  std::string text;
+  TKRTJsonOut out{&text};
+  WriteJSONText(out);
+  return text;
+}
+
+void TKRTBoxFlowDiagram::WriteJSONText(TKRTJsonOut& AOut) const {
+  AOut.Add("{ \"diagramType\" : ");
+  AOut.Add(FDiagramType == bfdtPAD ? "\"pad\"" : "\"transitionDiagram\"");
+  AOut.Add(", \"rootShapes\" : [");
   for (std::size_t i = 0; i < FRoots.size(); ++i) {
-    if (i > 0) out += ", ";
-    FRoots[i]->AppendJSONText(out);
+    if (i > 0) AOut.Add(TNode::kSeparator);
+    FRoots[i]->WriteJSONText(AOut);
   }
-  out += "] }";
-  return out;
+  AOut.Add("] }");
+}
+
+std::size_t TKRTBoxFlowDiagram::ForestTextSize(const TKRTFlatForest& AForest, const TNode* AParent) const {
+  // The new boxes come in the diagram's font; a box follows an earlier
+  // sibling where the box before it is as deep or deeper.
+  const std::size_t leaf = TNode::LeafTextSize({}, TNode::FontText(FFont));
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < AForest.Size(); ++i) {
+    size += leaf + JsonEscapedSize(AForest.Caption(i));
+    const bool afterSibling = i > 0 ? AForest.Levels[i - 1] >= AForest.Levels[i]
+                                   : AParent ? AParent->ChildCount() > 0 : !FRoots.empty();
+    if (afterSibling) size += TNode::kSeparator.size();
+  }
+  return size;
 }
 
 // ---------------------------------------------------------------------------
@@ -104,6 +124,23 @@ void LoadFont(TKRTShape* AShape, const TKRTJsonValue& ANode) {
 int Bottom(const TKRTShape* s) { return s->Top() + s->Height(); }
 
 }  // namespace
+
+std::size_t TKRTBoxFlowDiagram::NodeObjectTextSize(const TKRTJsonValue& AObject) const {
+  // Each box as CreateTree makes it: the diagram's font, the object's read over it.
+  std::size_t size = 0;
+  std::vector<const TKRTJsonValue*> stack{&AObject};
+  while (!stack.empty()) {
+    const TKRTJsonValue& object = *stack.back();
+    stack.pop_back();
+    TKRTFont font = FFont;
+    if (const TKRTJsonValue* f = object.Find("font")) JSONToFont(*f, font);
+    size += TNode::LeafTextSize(CaptionOf(object), TNode::FontText(font));
+    const TJsonArray& children = ChildrenOf(object);
+    if (!children.empty()) size += (children.size() - 1) * TNode::kSeparator.size();
+    for (const TKRTJsonValue& child : children) stack.push_back(&child);
+  }
+  return size;
+}
 
 void TKRTBoxFlowDiagram::LoadFromJSON(const TKRTJsonValue& AObject) {
   ValidateJSON(AObject);

@@ -3,6 +3,7 @@
 // taking back a one-box change costs what making it did.
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "KRTBoxFlowDiagram.h"
@@ -18,9 +19,7 @@ void TKRTBoxFlowDiagram::SpliceAttach(TNode* X, TNode* AParent, int AIndex) {
   FSpliceDirty.push_back(X);
 }
 
-// Takes X out of its place; ownership passes to the caller. What followed X
-// moves up, so layout starts again at the box that takes X's place; a parent
-// that lost its last child only has the boxes after its subtree to move.
+// Takes X out of its place; ownership passes to the caller.
 void TKRTBoxFlowDiagram::SpliceDetach(TNode* X) {
   TNode* p = X->Parent();
   if (!p) {
@@ -29,13 +28,30 @@ void TKRTBoxFlowDiagram::SpliceDetach(TNode* X) {
   }
   const int i = X->Index();
   X->SetParent(nullptr);
-  MarkChanged(p);  // one connector fewer, even where layout moves nothing
-  if (TNode* next = p->GetChild(i))
+  NoteRemovalAt(p, i);
+}
+
+// What followed the removed child moves up, so layout starts again at the
+// box that takes its place; a parent that lost its last child only has the
+// boxes after its subtree to move.
+void TKRTBoxFlowDiagram::NoteRemovalAt(TNode* AParent, int AIndex) {
+  MarkChanged(AParent);  // one connector fewer, even where layout moves nothing
+  if (TNode* next = AParent->GetChild(AIndex))
     FSpliceDirty.push_back(next);
-  else if (i > 0)
-    FSpliceShrunk.push_back(p);
+  else if (AIndex > 0)
+    FSpliceShrunk.push_back(AParent);
   else
-    FSpliceDirty.push_back(p);
+    FSpliceDirty.push_back(AParent);
+}
+
+void TKRTBoxFlowDiagram::ForgetSpliceWorkIn(const std::unordered_set<const TNode*>& AGone) {
+  const auto gone = [&AGone](const TNode* d) {
+    for (const TNode* a = d; a; a = a->Parent())
+      if (AGone.count(a)) return true;
+    return false;
+  };
+  for (auto* list : {&FSpliceDirty, &FSpliceShrunk})
+    list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
 }
 
 TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::SpliceInsert(const TKRTJsonValue& ANodeObject,
@@ -46,13 +62,52 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::SpliceInsert(const TKRTJsonValue&
   return top;
 }
 
+TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::SpliceInsertForest(const TKRTFlatForest& AForest,
+                                                                  TNode* AParent, int AIndex) {
+  // Boxes are made in document order, as a load makes them; the open box of
+  // each level takes the next deeper box as its last child.
+  std::vector<std::unique_ptr<TNode>> tops;
+  std::vector<TNode*> open;
+  std::string caption;
+  for (std::size_t i = 0; i < AForest.Size(); ++i) {
+    const auto level = static_cast<std::size_t>(AForest.Levels[i]);
+    caption.assign(AForest.Caption(i));
+    std::unique_ptr<TNode> owned = CreateNode(caption);
+    TNode* node = owned.get();
+    FShapeMap[node->Shape()] = node;
+    open.resize(level);
+    if (level == 0)
+      tops.push_back(std::move(owned));
+    else
+      owned.release()->SetParent(open.back());  // the parent adopts it
+    open.push_back(node);
+  }
+  for (std::size_t k = 0; k < tops.size(); ++k)
+    SpliceAttach(tops[k].release(), AParent, AIndex + static_cast<int>(k));  // its place adopts it
+  return AParent ? AParent->GetChild(AIndex) : FRoots[std::size_t(std::max(AIndex, 0))].get();
+}
+
 void TKRTBoxFlowDiagram::SpliceDelete(TNode* X) {
   SpliceDetach(X);
   // Nothing in the subtree needs layout any more.
-  for (auto* list : {&FSpliceDirty, &FSpliceShrunk})
-    list->erase(std::remove_if(list->begin(), list->end(), [X](const TNode* d) { return d->IsInSubtreeOf(X); }),
-                list->end());
+  ForgetSpliceWorkIn({X});
   delete X;
+}
+
+void TKRTBoxFlowDiagram::SpliceDeleteChildren(TNode* AParent, int AIndex, int ACount) {
+  // From the last: each leaves the end of what is left of the run, so no
+  // sibling is renumbered and the work lists are looked through once.
+  std::vector<std::unique_ptr<TNode>> trees;
+  std::unordered_set<const TNode*> gone;
+  for (int i = AIndex + ACount - 1; i >= AIndex; --i) {
+    TNode* x = AParent->GetChild(i);
+    x->SetParent(nullptr);
+    trees.emplace_back(x);
+    gone.insert(x);
+  }
+  NoteRemovalAt(AParent, AIndex);
+  ForgetSpliceWorkIn(gone);
+  trees.clear();
 }
 
 void TKRTBoxFlowDiagram::SpliceMove(TNode* X, TNode* AParent, int AIndex) {

@@ -161,18 +161,19 @@ int TKRTScreenTransition::MaxBottom() const {
 }
 
 void TKRTScreenTransition::AppendJSONText(std::string& AOut) const {
+  TKRTJsonOut out{&AOut};
+  WriteJSONText(out);
+}
+
+void TKRTScreenTransition::WriteJSONText(TKRTJsonOut& AOut) const {
   // Most boxes share a font: its text is made once per run of equal fonts.
   const TKRTFont* lastFont = nullptr;
   std::string fontText;
   const auto open = [&](const TKRTScreenTransition* ANode) {
-    AOut += "{ \"caption\" : \"";
-    AppendJsonEscaped(AOut, ANode->Caption());
-    AOut += "\", \"font\" : ";
     const TKRTFont& font = ANode->FShape->Font();
-    if (!lastFont || !(font == *lastFont)) fontText = WriteJson(FontToJSON(font));
+    if (!lastFont || !(font == *lastFont)) fontText = FontText(font);
     lastFont = &font;
-    AOut += fontText;
-    AOut += ", \"shapes\" : [";
+    WriteBoxOpen(AOut, ANode->Caption(), fontText);
   };
   std::vector<std::pair<const TKRTScreenTransition*, size_t>> stack;
   open(this);
@@ -180,15 +181,33 @@ void TKRTScreenTransition::AppendJSONText(std::string& AOut) const {
   while (!stack.empty()) {
     auto& [node, next] = stack.back();
     if (next == node->FChildren.size()) {
-      AOut += "] }";
+      AOut.Add(kBoxClose);
       stack.pop_back();
       continue;
     }
-    if (next > 0) AOut += ", ";
+    if (next > 0) AOut.Add(kSeparator);
     const TKRTScreenTransition* child = node->FChildren[next++].get();
     open(child);
     stack.emplace_back(child, 0);
   }
+}
+
+std::string TKRTScreenTransition::FontText(const TKRTFont& AFont) { return WriteJson(FontToJSON(AFont)); }
+
+void TKRTScreenTransition::WriteBoxOpen(TKRTJsonOut& AOut, std::string_view ACaption,
+                                        std::string_view AFontText) {
+  AOut.Add("{ \"caption\" : \"");
+  AOut.AddEscaped(ACaption);
+  AOut.Add("\", \"font\" : ");
+  AOut.Add(AFontText);
+  AOut.Add(", \"shapes\" : [");
+}
+
+std::size_t TKRTScreenTransition::LeafTextSize(std::string_view ACaption, std::string_view AFontText) {
+  TKRTJsonOut out;
+  WriteBoxOpen(out, ACaption, AFontText);
+  out.Add(kBoxClose);
+  return out.Size;
 }
 
 TKRTJsonValue TKRTScreenTransition::ToJSON() const {

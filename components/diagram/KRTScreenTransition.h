@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "KRTJson.h"
 #include "KRTObject.h"
 
 class TKRTShape;
+struct TKRTFont;
 
 class TKRTScreenTransition : public TKRTObject {
  public:
@@ -86,8 +88,17 @@ class TKRTScreenTransition : public TKRTObject {
   // The same object as the JSON writer writes it, straight into AOut: no
   // value tree in between, so a big diagram is written in a few milliseconds.
   void AppendJSONText(std::string& AOut) const;
+  // The same into a writer's destination, which may only count the bytes.
+  void WriteJSONText(TKRTJsonOut& AOut) const;
+  // The pieces of that form: a font's object, a childless box in a font
+  // (its bytes in the text), and what stands between two siblings.
+  static std::string FontText(const TKRTFont& AFont);
+  static std::size_t LeafTextSize(std::string_view ACaption, std::string_view AFontText);
+  static constexpr std::string_view kSeparator = ", ";
 
  private:
+  static constexpr std::string_view kBoxClose = "] }";
+  static void WriteBoxOpen(TKRTJsonOut& AOut, std::string_view ACaption, std::string_view AFontText);
   std::unique_ptr<TKRTScreenTransition> Release(int index);
   void Renumber(int from);
   void DestroyContents();

@@ -124,3 +124,18 @@ std::string WriteJson(const TKRTJsonValue& value);
 // Appends the bytes with backspace, tab, line feed, form feed, carriage
 // return, double quote, slash and backslash escaped; every other byte as it is.
 void AppendJsonEscaped(std::string& out, std::string_view bytes);
+// The number of bytes AppendJsonEscaped appends for these.
+std::size_t JsonEscapedSize(std::string_view bytes);
+
+// Where a writer's text goes: appended to Text, or, without a text, only
+// counted in Size, so the size of a big text is known without making it.
+struct TKRTJsonOut {
+  std::string* Text = nullptr;
+  std::size_t Size = 0;
+  void Add(std::string_view AText) {
+    if (Text) *Text += AText; else Size += AText.size();
+  }
+  void AddEscaped(std::string_view ABytes) {
+    if (Text) AppendJsonEscaped(*Text, ABytes); else Size += JsonEscapedSize(ABytes);
+  }
+};

@@ -58,22 +58,37 @@ void Open(const TKRTJsonValue& v, std::string& out, std::vector<TFrame>& stack) 
   }
 }
 
+// The escape the writer puts for the byte, or nullptr for a byte written as it is.
+const char* EscapeOf(char c) {
+  switch (c) {
+    case '\b': return "\\b";
+    case '\t': return "\\t";
+    case '\n': return "\\n";
+    case '\f': return "\\f";
+    case '\r': return "\\r";
+    case '"': return "\\\"";
+    case '/': return "\\/";
+    case '\\': return "\\\\";
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 void AppendJsonEscaped(std::string& out, std::string_view bytes) {
   for (const char c : bytes) {
-    switch (c) {
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      case '"': out += "\\\""; break;
-      case '/': out += "\\/"; break;
-      case '\\': out += "\\\\"; break;
-      default: out += c;
-    }
+    if (const char* escape = EscapeOf(c))
+      out += escape;
+    else
+      out += c;
   }
+}
+
+std::size_t JsonEscapedSize(std::string_view bytes) {
+  std::size_t size = bytes.size();
+  for (const char c : bytes)
+    if (EscapeOf(c)) ++size;  // every escape is two bytes
+  return size;
 }
 
 std::string WriteJson(const TKRTJsonValue& value) {

@@ -389,14 +389,16 @@ TEST_F(ChangedElsewhere, AnUnmodifiedNoteIsOfferedTheNewFileOncePerChange) {
 
     Q.Answers = {false};
     WriteElsewhere(path, OneRoot("theirs"), byRename);
-    QTRY_COMPARE_WITH_TIMEOUT(Q.Log, std::vector<std::string>{question}, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Q.Log.empty(); }, 5000)) << "no question after the change";
+    EXPECT_EQ(Q.Log, std::vector<std::string>{question});
     EXPECT_EQ(Tree(), "A") << "declined: the note stays as it was";
     QTest::qWait(500);
     EXPECT_EQ(Q.Log.size(), 1u) << "one question per change";
 
     Q.Answers = {true};
     WriteElsewhere(path, OneRoot("theirs again"), byRename);
-    QTRY_COMPARE_WITH_TIMEOUT(Q.Log.size(), 2u, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Q.Log.size() >= 2u; }, 5000)) << "no question after the second change";
+    EXPECT_EQ(Q.Log.size(), 2u);
     EXPECT_EQ(Tree(), "theirs again");
     EXPECT_FALSE(Note()->Modified());
     Keys("Tab x Esc");

@@ -159,6 +159,18 @@ TEST_F(CommandLine, Failures) {
   EXPECT_FALSE(QFile::exists(Path("o.lumo")));
 }
 
+// An outline whose boxes would make the note larger than opening reads is
+// refused before anything is built, naming the note and both sizes.
+TEST_F(CommandLine, APasteThatWouldMakeTheNoteUnopenableIsRefused) {
+  std::string lines;
+  for (int i = 0; i < 1300000; ++i) lines += "a\n";  // 2.6 MB, about 270 MB of boxes
+  Write("many.txt", lines.c_str());
+  const QString note = Path("note.lumo");
+  EXPECT_EQ(Run({"--paste-outline", Path("many.txt"), note, "--output", Path("o.lumo")}), 1);
+  EXPECT_TRUE(Err.startsWith("lumora: ") && Err.contains(note) && Err.contains("上限 256 MB")) << Err.toStdString();
+  EXPECT_FALSE(QFile::exists(Path("o.lumo")));
+}
+
 // Pipes, devices and huge files where a note, a script or the result belongs:
 // refused at once with the file and the cause, the pipe left a pipe.
 TEST_F(CommandLine, HostileFilesAreRefused) {
@@ -176,7 +188,7 @@ TEST_F(CommandLine, HostileFilesAreRefused) {
       {{"--dump-layout", pipe}, pipe, notRegular},
       {{"--dump-layout", "/dev/zero"}, "/dev/zero", notRegular},
       {{"--export", Path("x.png"), "/dev/zero"}, "/dev/zero", notRegular},
-      {{"--dump-layout", Path("huge.lumo")}, Path("huge.lumo"), "上限 64 MB"},
+      {{"--dump-layout", Path("huge.lumo")}, Path("huge.lumo"), "上限 256 MB"},
       {{"--run", "/dev/zero", note, "--output", Path("o.lumo")}, "/dev/zero", notRegular},
       {{"--run", pipe, note, "--output", Path("o.lumo")}, pipe, notRegular},
       {{"--run", Path("huge.txt"), note, "--output", Path("o.lumo")}, Path("huge.txt"), "上限 16 MB"},

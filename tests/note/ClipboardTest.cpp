@@ -3,6 +3,9 @@
 // of another program's text pastes as an outline.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "LMClipboard.h"
 #include "NoteFixture.h"
 
@@ -30,12 +33,25 @@ class Clipboard : public NoteFixture {
     return TLNNodePath({AIndex}).Resolve(ANote->DiagramControl());
   }
   // Pastes the clipboard's trees under the box, as the paste command does.
+  // Refused, before anything changes, when the note has no room for them.
   static TNode* PasteUnder(TLNNote* ANote, TNode* AParent, const QMimeData& AData) {
+    const LNClipboard::TTrees trees = LNClipboard::TreesOf(AData);
+    ANote->RequireRoomFor(LNClipboard::PastedTextSize(ANote->DiagramControl(), AParent, trees));
     TLNDiagramEdit edit(*ANote, "貼り付け");
-    TNode* first = LNClipboard::Paste(edit, AParent, LNClipboard::TreesOf(AData));
+    TNode* first = LNClipboard::Paste(edit, AParent, trees);
     ANote->DiagramControl().SelectNode(first);
     edit.Commit();
     return first;
+  }
+  static QMimeData* TextData(const std::string& AText) {
+    auto* data = new QMimeData;
+    data->setText(QString::fromStdString(AText));
+    return data;
+  }
+  static QMimeData* ShapesData(const TNode& ANode) {
+    auto* data = new QMimeData;
+    LNClipboard::PutTrees(*data, ANode);
+    return data;
   }
 };
 
@@ -96,9 +112,94 @@ TEST_F(Clipboard, BrokenLumoraDataFallsBackToTheText) {
   QMimeData data;
   data.setData(LNClipboard::kShapesMime, "[{\"caption\":1}]");
   data.setText("A\n\tB");
-  const std::vector<std::string> trees = LNClipboard::TreesOf(data);
-  ASSERT_EQ(trees.size(), 1u);
-  EXPECT_EQ(trees[0], LNClipboard::TreesOfOutline({{0, "A"}, {1, "B"}})[0]);
+  const LNClipboard::TTrees trees = LNClipboard::TreesOf(data);
+  EXPECT_TRUE(trees.Objects.empty());
+  ASSERT_EQ(trees.Outline.Size(), 2u);
+  EXPECT_EQ(trees.Outline.Levels, (std::vector<int>{0, 1}));
+  EXPECT_EQ(trees.Outline.Caption(0), "A");
+  EXPECT_EQ(trees.Outline.Caption(1), "B");
+}
+
+// Many lines under one box: one step, taken back and made again exactly,
+// a few bytes a box beside the captions.
+TEST_F(Clipboard, ManyLinesUnderOneBoxUndoAndRedoExactly) {
+  std::string text;
+  const int lines = 3000;
+  for (int i = 0; i < lines; ++i) text += std::string(std::size_t(i % 4), '\t') + "行" + std::to_string(i) + "\n";
+  for (const bool flat : {false, true}) {
+    TLNNote* note = NoteWithForest();
+    const std::string before = note->DocumentText();
+    std::unique_ptr<QMimeData> data(TextData(flat ? QString::fromStdString(text).remove(u'\t').toStdString() : text));
+    TNode* parent = Root(note, 0);
+    PasteUnder(note, parent, *data);
+    EXPECT_EQ(note->DiagramControl().ShapeCount(), 5 + lines);
+    const std::string after = note->DocumentText();
+    ASSERT_EQ(note->UndoStack().Count(), 1u);
+    EXPECT_LT(note->UndoStack().Bytes(), std::size_t(lines) * 32) << "flat " << flat;
+    for (int round = 0; round < 2; ++round) {
+      note->Undo();
+      EXPECT_EQ(note->DocumentText(), before) << "flat " << flat;
+      note->Redo();
+      EXPECT_EQ(note->DocumentText(), after) << "flat " << flat;
+    }
+  }
+}
+
+// What a paste asks the note for is exactly what its file grows by, so a
+// note just under the limit saves and opens again.
+TEST_F(Clipboard, APasteAsksForExactlyWhatTheFileGrowsBy) {
+  struct TCase {
+    const char* Name;
+    std::function<QMimeData*(TLNNote*)> Data;
+    int Parent;  // a root: 0 has children, 1 has none
+  };
+  const std::vector<TCase> cases{
+      {"OutlineUnderABoxWithChildren", [](TLNNote*) { return TextData("A\n\tB\n\t\tC\n\tD\nE\n"); }, 0},
+      {"OutlineUnderALeaf", [](TLNNote*) { return TextData("A\n\tB\nC\n"); }, 1},
+      {"EscapedCaptions", [](TLNNote*) { return TextData("\"引用\" a/b \\ c\n\t\x01\n"); }, 1},
+      {"LumoraTreesWithFonts", [](TLNNote* n) { return ShapesData(*Root(n, 0)); }, 1},
+      {"LumoraTreesUnderABoxWithChildren", [](TLNNote* n) { return ShapesData(*Root(n, 0)->GetChild(0)); }, 0},
+  };
+  for (const TCase& c : cases) {
+    TLNNote* note = NoteWithForest();
+    const std::unique_ptr<QMimeData> data(c.Data(note));
+    TNode* parent = Root(note, c.Parent);
+    const std::size_t before = note->DocumentSize();
+    EXPECT_EQ(before, note->DocumentText().size()) << c.Name;
+    const std::size_t grows =
+        LNClipboard::PastedTextSize(note->DiagramControl(), parent, LNClipboard::TreesOf(*data));
+    note->SetMaxFileBytes(qint64(before + grows));
+    PasteUnder(note, parent, *data);
+    const std::string text = note->DocumentText();
+    EXPECT_EQ(text.size(), before + grows) << c.Name;
+    EXPECT_EQ(note->DocumentSize(), text.size()) << c.Name;
+    note->SetFileName(Path("full.lumo"));
+    note->SaveToFile();
+    TLNNote* again = NewNote();
+    again->LoadFromFile(Path("full.lumo"));
+    EXPECT_EQ(again->DocumentText(), text) << c.Name;
+  }
+}
+
+TEST_F(Clipboard, APastePastTheLimitIsRefusedAndChangesNothing) {
+  for (const bool lumora : {false, true}) {
+    TLNNote* note = NoteWithForest();
+    const std::unique_ptr<QMimeData> data(lumora ? ShapesData(*Root(note, 0)) : TextData("A\n\tB\n"));
+    TNode* parent = Root(note, 1);
+    const std::size_t grows =
+        LNClipboard::PastedTextSize(note->DiagramControl(), parent, LNClipboard::TreesOf(*data));
+    note->SetMaxFileBytes(qint64(note->DocumentSize() + grows - 1));
+    note->SetModified(false);
+    const std::string before = State(note);
+    try {
+      PasteUnder(note, parent, *data);
+      ADD_FAILURE() << "pasted past the limit";
+    } catch (const ELNNoteTooLarge& e) {
+      EXPECT_NE(std::string(e.what()).find("上限"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(State(note), before);
+    EXPECT_FALSE(note->UndoStack().CanUndo());
+  }
 }
 
 }  // namespace

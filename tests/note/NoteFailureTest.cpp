@@ -82,7 +82,7 @@ TEST_F(NoteFailure, PipesDevicesAndHugeFilesAreRefused) {
   const std::pair<std::string, std::string> cases[] = {
       {pipe, "通常のファイルではありません"},
       {"/dev/zero", "通常のファイルではありません"},
-      {huge, "ファイルが大きすぎます (上限 64 MB)"},
+      {huge, "ファイルが大きすぎます (上限 256 MB)"},
   };
   for (const auto& [path, cause] : cases) {
     EXPECT_EQ(OpenError(path), "\"" + path + "\" を読み込めません: " + cause);
