@@ -15,10 +15,12 @@
 
 class TLNNote;
 
-// A sheet and, on it, the selected box.
+// A sheet and, on it, the selected box; with the tab bar's scroll position,
+// which the note file keeps too and which taking a tab away can change.
 struct TLNSelection {
   int Sheet = -1;
   TLNNodePath Node;
+  int DrawStart = -1;  // -1: the bar stays where it is
 };
 
 namespace LNDiagramOps {
