@@ -38,6 +38,14 @@ struct TMove {
   TLNNodePath From;
   TLNNodePath To;
 };
+// A drop, made again by the diagram's own rules (positions depend on the
+// history of edits: a drop leaves some boxes where they stood) and taken back
+// through the moves it amounts to. Dragged and Target are paths before it.
+struct TDrop {
+  TLNNodePath Dragged;
+  TLNNodePath Target;
+  std::vector<TMove> Moves;
+};
 struct TCaption {
   TLNNodePath Path;
   std::string Before;
@@ -55,8 +63,8 @@ struct TType {
 
 }  // namespace LNDiagramOps
 
-using TLNDiagramOp = std::variant<LNDiagramOps::TTree, LNDiagramOps::TMove, LNDiagramOps::TCaption,
-                                  LNDiagramOps::TFont, LNDiagramOps::TType>;
+using TLNDiagramOp = std::variant<LNDiagramOps::TTree, LNDiagramOps::TMove, LNDiagramOps::TDrop,
+                                  LNDiagramOps::TCaption, LNDiagramOps::TFont, LNDiagramOps::TType>;
 
 class TLNDiagramStep : public TLNUndoStep {
  public:
