@@ -212,4 +212,48 @@ BENCHMARK(BM_UndoOneBoxChange)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
 
+// Tab pressed N times on one box, then every add undone and redone: each
+// step's cost must not grow with the number of siblings, so the time per
+// step stays the same from 5,000 to 200,000 boxes.
+void BM_UndoManyAddsUnderOneBox(benchmark::State& state) {
+  const int adds = int(state.range(0));
+  QTabWidget control;
+  TLNNotebook notebook(&control);
+  TLNNote* note = notebook.NewNote();
+  TKRTBoxFlowDiagram& d = note->DiagramControl();
+  TKRTScreenTransition* root = d.Roots().front().get();
+  double undo = 0, redo = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    note->UndoStack().Clear();
+    for (int i = 0; i < adds; ++i) {
+      TLNDiagramEdit edit(*note, "bench");
+      d.SelectNode(LNShapeSteps::AddChildren(edit, root, 1));
+      edit.Commit();
+    }
+    state.ResumeTiming();
+    auto t = Clock::now();
+    for (int i = 0; i < adds; ++i) note->Undo();
+    undo += MillisecondsSince(t);
+    t = Clock::now();
+    for (int i = 0; i < adds; ++i) note->Redo();
+    redo += MillisecondsSince(t);
+    state.PauseTiming();
+    for (int i = 0; i < adds; ++i) note->Undo();
+    state.ResumeTiming();
+  }
+  const double n = double(state.iterations());
+  state.counters["undo_all_ms"] = undo / n;
+  state.counters["redo_all_ms"] = redo / n;
+  state.counters["undo_us_per_step"] = undo * 1e3 / n / adds;
+  state.counters["redo_us_per_step"] = redo * 1e3 / n / adds;
+}
+BENCHMARK(BM_UndoManyAddsUnderOneBox)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(200000)
+    ->ArgName("adds")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 }  // namespace

@@ -75,6 +75,16 @@ class TApply {
     if (parent && parent->IsInSubtreeOf(node)) Lost();
     FD.SpliceMove(node, parent, index);
   }
+  void operator()(const LNDiagramOps::TDrop& op) const {
+    if (FForward) {
+      TNode* dragged = NodeAt(FD, op.Dragged);
+      TNode* target = NodeAt(FD, op.Target);
+      if (dragged == target) Lost();
+      FD.DropNode(dragged, target);
+      return;
+    }
+    for (auto it = op.Moves.rbegin(); it != op.Moves.rend(); ++it) (*this)(*it);
+  }
   void operator()(const LNDiagramOps::TCaption& op) const {
     NodeAt(FD, op.Path)->SetCaption(FForward ? op.After : op.Before);
   }
@@ -94,6 +104,11 @@ struct TBytes {
   std::size_t operator()(const LNDiagramOps::TTree& op) const { return op.Path.Bytes() + op.Text.size(); }
   std::size_t operator()(const LNDiagramOps::TForest& op) const { return op.Path.Bytes() + op.Boxes.Bytes(); }
   std::size_t operator()(const LNDiagramOps::TMove& op) const { return op.From.Bytes() + op.To.Bytes(); }
+  std::size_t operator()(const LNDiagramOps::TDrop& op) const {
+    std::size_t bytes = op.Dragged.Bytes() + op.Target.Bytes();
+    for (const LNDiagramOps::TMove& move : op.Moves) bytes += sizeof(move) + (*this)(move);
+    return bytes;
+  }
   std::size_t operator()(const LNDiagramOps::TCaption& op) const {
     return op.Path.Bytes() + op.Before.size() + op.After.size();
   }

@@ -15,10 +15,12 @@
 
 class TLNNote;
 
-// A sheet and, on it, the selected box.
+// A sheet and, on it, the selected box; with the tab bar's scroll position,
+// which the note file keeps too and which taking a tab away can change.
 struct TLNSelection {
   int Sheet = -1;
   TLNNodePath Node;
+  int DrawStart = -1;  // -1: the bar stays where it is
 };
 
 namespace LNDiagramOps {
@@ -44,6 +46,14 @@ struct TMove {
   TLNNodePath From;
   TLNNodePath To;
 };
+// A drop, made again by the diagram's own rules (positions depend on the
+// history of edits: a drop leaves some boxes where they stood) and taken back
+// through the moves it amounts to. Dragged and Target are paths before it.
+struct TDrop {
+  TLNNodePath Dragged;
+  TLNNodePath Target;
+  std::vector<TMove> Moves;
+};
 struct TCaption {
   TLNNodePath Path;
   std::string Before;
@@ -61,8 +71,8 @@ struct TType {
 
 }  // namespace LNDiagramOps
 
-using TLNDiagramOp = std::variant<LNDiagramOps::TTree, LNDiagramOps::TForest, LNDiagramOps::TMove, LNDiagramOps::TCaption,
-                                  LNDiagramOps::TFont, LNDiagramOps::TType>;
+using TLNDiagramOp = std::variant<LNDiagramOps::TTree, LNDiagramOps::TForest, LNDiagramOps::TMove, LNDiagramOps::TDrop,
+                                  LNDiagramOps::TCaption, LNDiagramOps::TFont, LNDiagramOps::TType>;
 
 class TLNDiagramStep : public TLNUndoStep {
  public:

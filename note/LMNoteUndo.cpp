@@ -7,12 +7,16 @@
 void TLNNote::RecordStep(std::unique_ptr<TLNUndoStep> AStep) { FUndo.Push(std::move(AStep)); }
 
 TLNSelection TLNNote::CurrentSelection() const {
-  return {FTabBar->SelectIndex(), TLNNodePath::Of(DiagramControl(), FDiagram->SelectedNode())};
+  return {FTabBar->SelectIndex(), TLNNodePath::Of(DiagramControl(), FDiagram->SelectedNode()),
+          FTabBar->DrawStartIndex()};
 }
 
 void TLNNote::ShowSelection(const TLNSelection& ASelection) {
   if (ASelection.Sheet >= 0 && ASelection.Sheet < SheetCount() && ASelection.Sheet != FTabBar->SelectIndex())
     FTabBar->SetSelectIndex(ASelection.Sheet);
+  // Selecting a tab scrolls it into view, and taking one away pulls the bar
+  // back: the position is put back as it was.
+  if (ASelection.DrawStart >= 0) FTabBar->SetDrawStartIndex(ASelection.DrawStart);
   if (ASelection.Node.Empty()) return;
   if (TKRTScreenTransition* node = ASelection.Node.Resolve(DiagramControl())) FDiagram->SelectNode(node);
 }

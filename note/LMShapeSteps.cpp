@@ -36,6 +36,42 @@ TPath WithoutBox(TPath APath, const TPath& ARemoved) {
 
 int RootCount(const TLNDiagramEdit& AEdit) { return int(AEdit.Diagram().Roots().size()); }
 
+// The moves a drop of D on T (at paths d and t) amounts to, in order.
+template <typename TMoveTo>
+void PlanDropMoves(const TLNDiagramEdit& AEdit, TNode* D, TNode* T, const TPath& d, const TPath& t,
+                   const TMoveTo& AMove) {
+  const int cT = T->ChildCount();
+  if (!T->IsInSubtreeOf(D)) {
+    // D with its subtree becomes T's last child.
+    AMove(d, Child(WithoutBox(t, d), cT));
+    return;
+  }
+  const TNode* p = D->Parent();
+  const int i = d.back();
+  const TPath q = Parent(d);
+  // Where D's children go: the end of D's parent's children, or the roots.
+  const int end = p ? p->ChildCount() : RootCount(AEdit);
+  if (D->HasChild(T)) {
+    // The two swap levels: T goes before D (root) or last under D's parent.
+    const int j = T->Index();
+    if (p) {
+      AMove(Child(d, j), Child(q, end));
+      AMove(d, Child(Child(q, end - 1), cT));
+    } else {
+      AMove(Child(d, j), {i});
+      AMove({i + 1}, {i, cT});
+    }
+    return;
+  }
+  // T lies deeper, under D's child a: D's children move up out of its way,
+  // then D, without children, becomes T's last child.
+  const int k = D->ChildCount();
+  const int a = t[d.size()];
+  const TPath rest(t.begin() + std::ptrdiff_t(d.size()) + 1, t.end());
+  for (int m = 0; m < k; ++m) AMove(Child(d, 0), Child(q, end + m));
+  AMove(d, Child(Join(Child(q, end + a - 1), rest), cT));
+}
+
 }  // namespace
 
 TNode* AddChildren(TLNDiagramEdit& AEdit, TNode* AParent, int ACount) {
@@ -127,36 +163,12 @@ void PlanDrop(TLNDiagramEdit& AEdit, TNode* D, TNode* T) {
   if (!D || !T || D == T || D->Parent() == T) return;  // nothing moves
   const TPath d = AEdit.PathOf(D).Indexes();
   const TPath t = AEdit.PathOf(T).Indexes();
-  const int cT = T->ChildCount();
-  if (!T->IsInSubtreeOf(D)) {
-    // D with its subtree becomes T's last child.
-    Move(AEdit, d, Child(WithoutBox(t, d), cT));
-    return;
-  }
-  const TNode* p = D->Parent();
-  const int i = d.back();
-  const TPath q = Parent(d);
-  // Where D's children go: the end of D's parent's children, or the roots.
-  const int end = p ? p->ChildCount() : RootCount(AEdit);
-  if (D->HasChild(T)) {
-    // The two swap levels: T goes before D (root) or last under D's parent.
-    const int j = T->Index();
-    if (p) {
-      Move(AEdit, Child(d, j), Child(q, end));
-      Move(AEdit, d, Child(Child(q, end - 1), cT));
-    } else {
-      Move(AEdit, Child(d, j), {i});
-      Move(AEdit, {i + 1}, {i, cT});
-    }
-    return;
-  }
-  // T lies deeper, under D's child a: D's children move up out of its way,
-  // then D, without children, becomes T's last child.
-  const int k = D->ChildCount();
-  const int a = t[d.size()];
-  const TPath rest(t.begin() + std::ptrdiff_t(d.size()) + 1, t.end());
-  for (int m = 0; m < k; ++m) Move(AEdit, Child(d, 0), Child(q, end + m));
-  Move(AEdit, d, Child(Join(Child(q, end + a - 1), rest), cT));
+  LNDiagramOps::TDrop drop{TLNNodePath(d), TLNNodePath(t), {}};
+  const auto move = [&drop](const TPath& AFrom, const TPath& ATo) {
+    drop.Moves.push_back({TLNNodePath(AFrom), TLNNodePath(ATo)});
+  };
+  PlanDropMoves(AEdit, D, T, d, t, move);
+  AEdit.Add(std::move(drop));
 }
 
 }  // namespace LNShapeSteps

@@ -133,7 +133,7 @@ void TKRTControlHost::Detach(TKRTGraphicControl* c) {
   else FLast = c->FPrev;
   c->FPrev = c->FNext = nullptr;
   --FCount;
-  ControlGone(c->FBounds);
+  ControlGone(*c);
   GeometryChanged();
   if (c == FPressed) {
     if (FDragging) EndDrag();
@@ -153,6 +153,7 @@ TKRTGraphicControl* TKRTControlHost::ControlAtPos(QPoint p) const {
 }
 
 void TKRTControlHost::ControlBoundsChanged(const QRect& oldBounds, const QRect& newBounds) {
+  FExtentCandidates.Reached(newBounds);
   if (FExtentStale) return;
   const QPoint oldEdge(oldBounds.x() + oldBounds.width(), oldBounds.y() + oldBounds.height());
   const QPoint newEdge(newBounds.x() + newBounds.width(), newBounds.y() + newBounds.height());
@@ -172,25 +173,32 @@ void TKRTControlHost::ControlsShifted(const QRect& AOld, const QRect& ANew) {
 }
 
 void TKRTControlHost::ControlAdded(const QRect& bounds) {
+  FExtentCandidates.Reached(bounds);
   if (FExtentStale) return;
   FExtent.setX(std::max(FExtent.x(), bounds.x() + bounds.width()));
   FExtent.setY(std::max(FExtent.y(), bounds.y() + bounds.height()));
 }
 
-void TKRTControlHost::ControlGone(const QRect& bounds) {
+void TKRTControlHost::ControlGone(const TKRTGraphicControl& c) {
+  FExtentCandidates.Gone(c);
+  const QRect& bounds = c.FBounds;
   if (bounds.x() + bounds.width() >= FExtent.x() || bounds.y() + bounds.height() >= FExtent.y())
     FExtentStale = true;
 }
 
 QPoint TKRTControlHost::ControlsExtent() {
-  if (FExtentStale) {
-    FExtent = QPoint();
-    for (TKRTGraphicControl* c = FFirst; c; c = c->FNext) {
-      FExtent.setX(std::max(FExtent.x(), c->FBounds.x() + c->FBounds.width()));
-      FExtent.setY(std::max(FExtent.y(), c->FBounds.y() + c->FBounds.height()));
-    }
-    FExtentStale = false;
+  if (!FExtentStale) return FExtent;
+  FExtentStale = false;
+  if (const std::optional<QPoint> known = FExtentCandidates.Extent()) {
+    FExtent = *known;
+    return FExtent;
   }
+  FExtent = QPoint();
+  for (TKRTGraphicControl* c = FFirst; c; c = c->FNext) {
+    FExtent.setX(std::max(FExtent.x(), c->FBounds.x() + c->FBounds.width()));
+    FExtent.setY(std::max(FExtent.y(), c->FBounds.y() + c->FBounds.height()));
+  }
+  FExtentCandidates.Rebuild(FFirst, FCount);
   return FExtent;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KRTCanvas.h"
+#include "KRTExtentCandidates.h"
 #include "KRTFont.h"
 #include "KRTObject.h"
 
@@ -210,7 +211,7 @@ class TKRTControlHost {
   void PaintControl(TKRTCanvas& canvas, TKRTGraphicControl* c, const QRect& exposed);
   void ControlBoundsChanged(const QRect& oldBounds, const QRect& newBounds);
   void ControlAdded(const QRect& bounds);
-  void ControlGone(const QRect& bounds);
+  void ControlGone(const TKRTGraphicControl& c);
   void UpdateDragTarget(QPoint pos);
   QPoint EventPos(const QSinglePointEvent* e) const;
   void EndDrag();
@@ -226,6 +227,7 @@ class TKRTControlHost {
   double FScale = 1.0;
   QPoint FExtent;
   bool FExtentStale = false;
+  TKRTExtentCandidates FExtentCandidates;
   bool FFlushPosted = false;
 
   TKRTGraphicControl* FPressed = nullptr;  // control under the left button

@@ -98,6 +98,9 @@ class TKRTBoxFlowDiagram : public QWidget,
   TNode* InsertParent(TNode* X);
   // Deletes the box but keeps its children; answers the node to select next.
   TNode* DeleteNode(TNode* X);
+  // Hangs ADragged under ATarget by the drop rules and lays out as a drop
+  // does, without the drop's events (ATarget must not be ADragged).
+  void DropNode(TNode* ADragged, TNode* ATarget);
   void Clear();
 
   // --- splicing: the reversible changes that undo and redo are made of.

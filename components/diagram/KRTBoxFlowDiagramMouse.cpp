@@ -116,7 +116,11 @@ void TKRTBoxFlowDiagram::DoOnDragDropShape(TKRTObject* Sender, TKRTObject* Sourc
   SetInplaceEditorVisible(false);
   DoHideInplaceEditor();
   if (OnShapeDropping) OnShapeDropping(dn, tn);
+  DropNode(dn, tn);
+  if (OnShapeDropped) OnShapeDropped(this);
+}
 
+void TKRTBoxFlowDiagram::DropNode(TNode* dn, TNode* tn) {
   TNode* r = nullptr;
   TNode* s = nullptr;
   if (tn->IsInSubtreeOf(dn)) {
@@ -165,5 +169,4 @@ void TKRTBoxFlowDiagram::DoOnDragDropShape(TKRTObject* Sender, TKRTObject* Sourc
   // Boxes changed parents, some perhaps without moving: a rare edit, indexed anew.
   FPaintIndex.Invalidate();
   FinishEdit();
-  if (OnShapeDropped) OnShapeDropped(this);
 }

@@ -22,13 +22,8 @@ class Undo : public AppFixture {
   using AppFixture::Note;
   using AppFixture::View;
 
-  // What saving would write for the note now (the sheets and the selected one).
-  std::string Content() const {
-    Note()->StoreCurrentSheet();
-    TKRTJsonValue note = TKRTJsonValue::NewObject();
-    note.Add("selectIndex", Bar()->SelectIndex()).Add("sheets", Note()->SheetsToJSON());
-    return WriteJson(note);
-  }
+  // What saving would write for the note now, every member of it.
+  std::string Content() const { return Note()->DocumentText(); }
   // The selected sheet and the path of the selected box: "1:0.2".
   std::string Where() const {
     const TLNSelection s = Note()->CurrentSelection();
@@ -127,6 +122,8 @@ TEST_F(Undo, EveryKindOfChangeGoesBackAndComesAgainWithItsSelection) {
     } else {
       ThreeSheets();
     }
+    // The bar scrolled to its last tab: taking a tab away pulls it back.
+    Bar()->SetDrawStartIndex(Note()->SheetCount() - 1);
     const std::string before = Content();
     const std::string whereBefore = Where();
     c.Change(*this);
@@ -205,7 +202,7 @@ TEST_F(Undo, ARandomSessionUndoesToTheStartAndRedoesToTheEnd) {
       startWhere = Where();
     }
     const bool big = D().ShapeCount() > 40;
-    switch (pick(14)) {
+    switch (pick(15)) {
       case 0: Keys("Tab Esc"); break;
       case 1: Keys(big ? "Delete" : "Insert Esc"); break;
       case 2: Keys(big ? "Delete" : "Ctrl+Insert Esc"); break;
@@ -224,6 +221,7 @@ TEST_F(Undo, ARandomSessionUndoesToTheStartAndRedoesToTheEnd) {
         if (Note()->SheetCount() > 2) Note()->DeleteSheet(Bar()->SelectIndex());
         break;
       case 13: Rename(pick(Note()->SheetCount()), "s" + std::to_string(pick(4))); break;
+      case 14: Bar()->SetDrawStartIndex(pick(Note()->SheetCount())); break;
     }
     if (Stack().Count() == steps) continue;
     ASSERT_EQ(Stack().Count(), steps + 1) << i;

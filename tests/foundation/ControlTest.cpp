@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,18 @@ class Host : public QWidget, public TKRTControlHost {
   void mouseReleaseEvent(QMouseEvent* e) override { HostMouseRelease(e); }
   void mouseDoubleClickEvent(QMouseEvent* e) override { HostMouseDoubleClick(e); }
   void HostClick() override { ++HostClicks; }
+
+ public:
+  // Moves the controls as one, as layout moves a subtree, telling the host once.
+  void Shift(const std::vector<TKRTGraphicControl*>& AControls, QPoint ADelta) {
+    QRect was, now;
+    for (TKRTGraphicControl* c : AControls) {
+      was |= c->BoundsRect();
+      c->ShiftBounds(ADelta);
+      now |= c->BoundsRect();
+    }
+    ControlsShifted(was, now);
+  }
 };
 
 QImage Render(QWidget& w) {
@@ -241,4 +254,52 @@ TEST(ControlHost, MapsWidgetPixelsAndPicturePointsThroughOriginAndScale) {
   host.SetScale(4.0);
   const QPoint far = host.ContentToWidget(QPoint(KRT_MAX_COORD, -KRT_MAX_COORD));
   EXPECT_EQ(far, QPoint(1 << 30, -(1 << 30)));
+}
+
+// The extent is kept as controls come, go, move and move together; taking
+// away the control at the edge, again and again, finds the next one.
+TEST(ControlHost, TheExtentFollowsEveryChangeOfTheControls) {
+  Host host;
+  std::vector<std::unique_ptr<Block>> blocks;
+  std::mt19937 random(5);
+  const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  const auto place = [&](Block& b) { b.SetBounds(pick(4000) - 200, pick(4000) - 200, 1 + pick(300), 1 + pick(300)); };
+  const auto counted = [&] {
+    QPoint e;
+    for (const auto& b : blocks) {
+      e.setX(std::max(e.x(), b->Left() + b->Width()));
+      e.setY(std::max(e.y(), b->Top() + b->Height()));
+    }
+    return e;
+  };
+  const auto furthest = [&] {
+    return std::max_element(blocks.begin(), blocks.end(), [](const auto& a, const auto& b) {
+      return a->Top() + a->Height() < b->Top() + b->Height();
+    });
+  };
+  for (int step = 0; step < 6000; ++step) {
+    const int kind = blocks.size() < 20 ? 0 : pick(step % 2000 < 1400 ? 6 : 8);
+    switch (kind) {
+      case 0:
+      case 1: {
+        blocks.push_back(std::make_unique<Block>());
+        place(*blocks.back());
+        blocks.back()->SetParent(&host);
+        break;
+      }
+      case 2: blocks.erase(blocks.begin() + pick(int(blocks.size()))); break;
+      case 3: place(*blocks[size_t(pick(int(blocks.size())))]); break;
+      case 4:
+      case 5: {
+        std::vector<TKRTGraphicControl*> some;
+        for (int i = pick(50); i >= 0; --i) some.push_back(blocks[size_t(pick(int(blocks.size())))].get());
+        std::sort(some.begin(), some.end());
+        some.erase(std::unique(some.begin(), some.end()), some.end());
+        host.Shift(some, QPoint(pick(400) - 200, pick(400) - 200));
+        break;
+      }
+      default: blocks.erase(furthest()); break;  // the box at the bottom edge goes
+    }
+    ASSERT_EQ(host.ControlsExtent(), counted()) << "step " << step;
+  }
 }
