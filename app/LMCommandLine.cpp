@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include "KRTBoxFlowScrollDiagram.h"
@@ -18,6 +19,7 @@
 #include "LMFileText.h"
 #include "LMHeadlessEditor.h"
 #include "LMNote.h"
+#include "LMOptionTable.h"
 #include "LMClipboard.h"
 #include "LMRecovery.h"
 #include "LMSheet.h"
@@ -45,22 +47,27 @@ bool IsHeadlessOption(const char* AArgument) {
   return false;
 }
 
+// An option of the shared table, by its name.
+QCommandLineOption TableOption(const char* AName) {
+  for (const TLMOptionRow& row : kLMOptionRows)
+    if (std::strcmp(row.Name, AName) == 0)
+      return QCommandLineOption(QString::fromUtf8(row.Name), QString::fromUtf8(row.Help),
+                                QString::fromUtf8(row.ValueName));
+  throw std::logic_error(std::string("no option ") + AName);
+}
+
 struct TOptions {
-  QCommandLineOption Export{"export", "ノートのシートを画像で書き出す (png, jpg, bmp, pdf, svg)", "OUT"};
-  QCommandLineOption DumpLayout{"dump-layout", "全シートの図形の位置、大きさ、case 数を JSON で出力する"};
-  QCommandLineOption Run{"run", "SCRIPT のコマンド文字列を 1 行ずつ選択中のシートに実行する", "SCRIPT"};
-  QCommandLineOption RecoverList{"recover-list",
-                                 "復元用のコピーを 1 行ずつ出力する: ノートのファイル名、時刻、バイト数、コピーのパス (タブ区切り)"};
-  QCommandLineOption PasteOutline{"paste-outline",
-                                  "OUTLINE のインデントしたアウトラインを選択中のシートの最初の図形の子として貼り付ける",
-                                  "OUTLINE"};
-  QCommandLineOption Output{"output", "--run, --paste-outline の結果を保存するノート", "OUT.lumo"};
-  QCommandLineOption Sheet{"sheet", "書き出すシート: 0 から数えた番号か名前 (既定: 選択中のシート)",
-                           "INDEX|CAPTION"};
-  QCommandLineOption Background{"background", "背景: transparent か #RRGGBB", "transparent|#RRGGBB"};
-  QCommandLineOption Scale{"scale", "png, jpg, bmp を N 倍の大きさで書き出す (0.1 から 4、既定 1)", "N"};
+  QCommandLineOption Export = TableOption("export");
+  QCommandLineOption DumpLayout = TableOption("dump-layout");
+  QCommandLineOption Run = TableOption("run");
+  QCommandLineOption RecoverList = TableOption("recover-list");
+  QCommandLineOption PasteOutline = TableOption("paste-outline");
+  QCommandLineOption Output = TableOption("output");
+  QCommandLineOption Sheet = TableOption("sheet");
+  QCommandLineOption Background = TableOption("background");
+  QCommandLineOption Scale = TableOption("scale");
   // The editor's own option (LMSingleInstance); known here so that it is no usage error.
-  QCommandLineOption NewWindow{"new-window", "実行中のエディタに渡さず、新しいウィンドウで開く"};
+  QCommandLineOption NewWindow = TableOption("new-window");
 };
 
 TLMExportOptions BackgroundOption(const QString& AValue, TLMExportFormat AFormat) {
@@ -212,7 +219,9 @@ int Run(const QStringList& AArguments, const QStringList& ARefused, QTextStream&
   parser.setApplicationDescription(QStringLiteral("Lumora: 構造化ダイアグラムエディタ"));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
-  parser.addOptions({o.Export, o.DumpLayout, o.Run, o.RecoverList, o.PasteOutline, o.Output, o.Sheet, o.Background, o.Scale, o.NewWindow});
+  // In the table's order, which the manual page follows too.
+  for (const TLMOptionRow& row : kLMOptionRows)
+    if (*row.Help) parser.addOption(TableOption(row.Name));
   parser.addPositionalArgument(QStringLiteral("NOTE.lumo"), QStringLiteral("ノートファイル"));
   if (!parser.parse(AArguments)) Usage(parser.errorText());
   if (parser.isSet(help)) {

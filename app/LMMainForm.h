@@ -286,6 +286,8 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
 
   std::unique_ptr<ILMQuestions> FOwnQuestions;
   ILMQuestions* FQuestions;
+  // The folder of the file last chosen in the open or save dialog.
+  std::string FLastFolder;
   bool FUseSettings;
   std::string FSettingsFile;
   TKRTCommandList FCommandList;

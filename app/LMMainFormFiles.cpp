@@ -27,6 +27,10 @@ QString FileIdentity(const std::string& AFileName) {
   return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
+std::string FolderOf(const std::string& AFileName) {
+  return QFileInfo(QString::fromStdString(AFileName)).absolutePath().toStdString();
+}
+
 }  // namespace
 
 int TFLMMainForm::IndexOfOpenFile(const std::string& AFileName) const {
@@ -40,8 +44,14 @@ int TFLMMainForm::IndexOfOpenFile(const std::string& AFileName) const {
 
 void TFLMMainForm::NewFile() { ExecuteCommand("Lumora.NewFile"); }
 
+// Where the note on show lies, else where the user last went.
 void TFLMMainForm::OpenFileDialog() {
-  if (const auto name = FQuestions->ChooseOpenFile()) OpenFile(*name);
+  const TLNNote* note = CurrentNote();
+  const std::string folder = note && !note->FileName().empty() ? FolderOf(note->FileName()) : FLastFolder;
+  if (const auto name = FQuestions->ChooseOpenFile(folder)) {
+    FLastFolder = FolderOf(*name);
+    OpenFile(*name);
+  }
 }
 
 void TFLMMainForm::OpenFile(const std::string& AFileName) {
@@ -79,8 +89,10 @@ void TFLMMainForm::Save() {
 void TFLMMainForm::SaveAs() {
   TLNNote* note = CurrentNote();
   if (!note) return;
-  if (const auto name = FQuestions->ChooseSaveFile(note->FileName(), LMNoteFilter))
+  if (const auto name = FQuestions->ChooseSaveFile(note->FileName(), LMNoteFilter)) {
+    FLastFolder = FolderOf(*name);
     ExecuteCommand(FileNameCommand("Lumora.SaveAs", *name));
+  }
 }
 
 void TFLMMainForm::SaveAll() {

@@ -9,13 +9,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "LMJapaneseFileDialog.h"
+
 const char* const LMNoteFilter = "Lumora Note (.lumo)|*.lumo";
 
 namespace {
 
 QString ToQ(const std::string& s) { return QString::fromStdString(s); }
 
-std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
+std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const std::string& folder,
                                          const std::string& preset, const std::string& filter) {
   // "Description|*.ext" as the dialog's name filter and default suffix.
   const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
@@ -27,6 +29,8 @@ std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMod
   dialog.setNameFilter(parts.value(0) + QStringLiteral(" (") + pattern + QLatin1Char(')'));
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setDefaultSuffix(pattern.mid(pattern.lastIndexOf(QLatin1Char('.')) + 1));
+  LMMakeFileDialogJapanese(dialog);
+  if (!folder.empty()) dialog.setDirectory(ToQ(folder));
   if (!preset.empty()) dialog.selectFile(ToQ(preset));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first().toStdString();
@@ -56,13 +60,13 @@ void TLMQtQuestions::ShowError(const std::string& AText) {
   QMessageBox::critical(FParent, QStringLiteral("Lumora"), ToQ(AText));
 }
 
-std::optional<std::string> TLMQtQuestions::ChooseOpenFile() {
-  return RunFileDialog(FParent, QFileDialog::AcceptOpen, std::string(), LMNoteFilter);
+std::optional<std::string> TLMQtQuestions::ChooseOpenFile(const std::string& AFolder) {
+  return RunFileDialog(FParent, QFileDialog::AcceptOpen, AFolder, std::string(), LMNoteFilter);
 }
 
 std::optional<std::string> TLMQtQuestions::ChooseSaveFile(const std::string& APreset,
                                                           const std::string& AFilter) {
-  return RunFileDialog(FParent, QFileDialog::AcceptSave, APreset, AFilter);
+  return RunFileDialog(FParent, QFileDialog::AcceptSave, std::string(), APreset, AFilter);
 }
 
 // A list of the copies, each checked to be restored: "復元する" restores the
@@ -116,8 +120,8 @@ void TLMScriptedQuestions::ShowMessage(const std::string& AText) { Log.push_back
 
 void TLMScriptedQuestions::ShowError(const std::string& AText) { Log.push_back("error: " + AText); }
 
-std::optional<std::string> TLMScriptedQuestions::ChooseOpenFile() {
-  Log.push_back("open?");
+std::optional<std::string> TLMScriptedQuestions::ChooseOpenFile(const std::string& AFolder) {
+  Log.push_back("open? " + AFolder);
   return Take(OpenFiles);
 }
 

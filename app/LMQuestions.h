@@ -23,8 +23,9 @@ class ILMQuestions {
   virtual void ShowMessage(const std::string& AText) = 0;
   // The text of a failure, in an error box.
   virtual void ShowError(const std::string& AText) = 0;
-  // A note file to open, or nothing when the user cancels.
-  virtual std::optional<std::string> ChooseOpenFile() = 0;
+  // A note file to open, the dialog starting in AFolder ("" for the current
+  // one), or nothing when the user cancels.
+  virtual std::optional<std::string> ChooseOpenFile(const std::string& AFolder) = 0;
   // A name to save under, proposed as APreset, for files of AFilter
   // ("Description|*.ext", whose extension is added to a name without one);
   // nothing on cancel.
@@ -41,7 +42,7 @@ class TLMQtQuestions : public ILMQuestions {
   bool AskYesCancel(const std::string& ACaption, const std::string& AText) override;
   void ShowMessage(const std::string& AText) override;
   void ShowError(const std::string& AText) override;
-  std::optional<std::string> ChooseOpenFile() override;
+  std::optional<std::string> ChooseOpenFile(const std::string& AFolder) override;
   std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) override;
   std::vector<TLMRecoverAnswer> AskRecover(const std::string& AText, const std::vector<std::string>& ACopies) override;
 
@@ -51,7 +52,7 @@ class TLMQtQuestions : public ILMQuestions {
 
 // Answers from queues filled beforehand; an empty queue answers Cancel.
 // Everything asked or shown is written to Log, one line each:
-// "ask: CAPTION / TEXT", "message: TEXT", "error: TEXT", "open?", "save? PRESET",
+// "ask: CAPTION / TEXT", "message: TEXT", "error: TEXT", "open? FOLDER", "save? PRESET",
 // "recover: TEXT" (the heading, an empty line, then a line per copy). Each
 // recovery answer holds a choice per copy; missing ones, and an empty queue,
 // keep the copies.
@@ -60,7 +61,7 @@ class TLMScriptedQuestions : public ILMQuestions {
   bool AskYesCancel(const std::string& ACaption, const std::string& AText) override;
   void ShowMessage(const std::string& AText) override;
   void ShowError(const std::string& AText) override;
-  std::optional<std::string> ChooseOpenFile() override;
+  std::optional<std::string> ChooseOpenFile(const std::string& AFolder) override;
   std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) override;
   std::vector<TLMRecoverAnswer> AskRecover(const std::string& AText, const std::vector<std::string>& ACopies) override;
 

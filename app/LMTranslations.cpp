@@ -27,6 +27,9 @@ class TLMJapaneseTranslator : public QTranslator {
 }  // namespace
 
 std::unique_ptr<QTranslator> LMInstallQtTranslations() {
+  // Numbers, sizes and dates Qt writes itself (the print preview's zoom, the
+  // file dialogs) follow the default locale, not the desktop's.
+  QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
   auto translator = std::make_unique<TLMJapaneseTranslator>();
   // "qt_ja" brings qtbase_ja and the other modules' files with it.
   if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qt"), QStringLiteral("_"),

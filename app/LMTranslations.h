@@ -1,7 +1,8 @@
 #pragma once
 // Qt's own Japanese texts (standard buttons, file dialogs, the colour dialog,
 // the command-line parser's messages): the interface is Japanese whatever
-// the desktop's language.
+// the desktop's language. Installing them makes Japanese the default locale
+// as well.
 
 #include <QTranslator>
 #include <memory>

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,71 +64,95 @@ TFLMExportImageForm::TFLMExportImageForm(QWidget* AParent)
   setWindowTitle(QStringLiteral("エクスポート画像ファイル"));
   setModal(true);
   setFont(WindowsFont("MS UI Gothic", -12));
-  setFixedSize(540, 290);
+
+  // Layouts throughout: every text keeps its room at any font and scale.
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
 
   Panel2 = Panel(this);
-  Panel2->setGeometry(0, 0, 540, 250);
+  page->addWidget(Panel2, 1);
   auto* inner = new QVBoxLayout(Panel2);
-  inner->setContentsMargins(6, 6, 6, 6);
-  inner->setSpacing(0);
+  inner->setContentsMargins(10, 10, 10, 10);
+  inner->setSpacing(12);
 
   Panel3 = new QFrame(Panel2);
   Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel3->setLineWidth(2);
-  Panel3->setFixedHeight(162);
   inner->addWidget(Panel3);
+  auto* choices = new QGridLayout(Panel3);
+  choices->setContentsMargins(14, 12, 14, 12);
+  choices->setHorizontalSpacing(8);
+  choices->setVerticalSpacing(10);
 
   FImageExt_rgrp = new QGroupBox(QStringLiteral("画像形式"), Panel3);
-  FImageExt_rgrp->setGeometry(24, 16, 202, 48);
   FImageExt_items = new QButtonGroup(FImageExt_rgrp);
-  auto* columns = new QHBoxLayout(FImageExt_rgrp);
+  auto* formats = new QHBoxLayout(FImageExt_rgrp);
+  formats->setSpacing(16);
   for (int i = 0; i < 3; ++i) {
     auto* item = new QRadioButton(QString::fromLatin1(kImageExtItems[i]), FImageExt_rgrp);
     FImageExt_items->addButton(item, i);
-    columns->addWidget(item);
+    formats->addWidget(item);
   }
+  formats->addStretch(1);
   FImageExt_items->button(0)->setChecked(true);
   connect(FImageExt_items, &QButtonGroup::idClicked, this, [this] { FImageExt_rgrpClick(); });
+  choices->addWidget(FImageExt_rgrp, 0, 0, 1, 3);
 
   FBackground_grp = new QGroupBox(QStringLiteral("背景色"), Panel3);
-  FBackground_grp->setGeometry(24, 74, 256, 56);
+  auto* background = new QHBoxLayout(FBackground_grp);
+  background->setSpacing(16);
   FTranse_rbtn = new QRadioButton(QStringLiteral("透明"), FBackground_grp);
-  FTranse_rbtn->setGeometry(10, 24, 50, 20);
   FTranse_rbtn->setChecked(true);
+  background->addWidget(FTranse_rbtn);
   FFill_rbtn = new QRadioButton(QStringLiteral("塗りつぶし"), FBackground_grp);
-  FFill_rbtn->setGeometry(64, 24, 80, 20);
+  background->addWidget(FFill_rbtn);
   FBackgroundColor_btn = new TLMColorButton(FBackground_grp);
-  FBackgroundColor_btn->setGeometry(148, 20, 99, 25);
+  FBackgroundColor_btn->setMinimumWidth(99);
+  background->addWidget(FBackgroundColor_btn);
+  background->addStretch(1);
+  choices->addWidget(FBackground_grp, 1, 0, 1, 3);
 
   FScale_lbl = new QLabel(QStringLiteral("倍率"), Panel3);
-  FScale_lbl->setGeometry(24, 136, 40, 22);
+  choices->addWidget(FScale_lbl, 2, 0);
   FScale_cmb = new QComboBox(Panel3);
-  FScale_cmb->setGeometry(64, 136, 96, 22);
   for (const double scale : kScales) FScale_cmb->addItem(QStringLiteral("%1 倍").arg(scale), scale);
   FScale_cmb->setCurrentIndex(FScale_cmb->findData(1.0));
   FScale_lbl->setBuddy(FScale_cmb);
+  choices->addWidget(FScale_cmb, 2, 1);
+  choices->setColumnStretch(2, 1);
 
   Panel4 = Panel(Panel2);
-  Panel4->setFixedHeight(58);
   inner->addWidget(Panel4);
   inner->addStretch(1);
+  auto* file = new QVBoxLayout(Panel4);
+  file->setContentsMargins(0, 0, 0, 0);
+  file->setSpacing(4);
   Label2 = new QLabel(QStringLiteral("エクスポートファイル名"), Panel4);
-  Label2->move(10, 12);
+  file->addWidget(Label2);
   FFileName_ed = new TLMFileNameEdit(Panel4);
-  FFileName_ed->setGeometry(10, 32, 491, 23);
   FFileName_ed->setFont(WindowsFont("ＭＳ ゴシック", -15));
   FFileName_ed->SetDialogTitle(QStringLiteral("エクスポートファイル名"));
+  file->addWidget(FFileName_ed);
+  Label2->setBuddy(FFileName_ed);
 
-  Panel1 = Panel(this);
-  Panel1->setGeometry(0, 250, 540, 40);
-  Bevel1 = new QFrame(Panel1);
+  Bevel1 = new QFrame(this);
   Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  Bevel1->setGeometry(0, 0, 540, 2);
+  page->addWidget(Bevel1);
+  Panel1 = Panel(this);
+  page->addWidget(Panel1);
+  auto* buttons = new QHBoxLayout(Panel1);
+  buttons->setContentsMargins(10, 8, 10, 8);
+  buttons->addStretch(1);
   FOk_btn = new QPushButton(QStringLiteral("OK"), Panel1);
-  FOk_btn->setGeometry(347, 8, 90, 25);
+  FOk_btn->setMinimumWidth(90);
   FOk_btn->setDefault(true);
+  buttons->addWidget(FOk_btn);
   FCancel_btn = new QPushButton(QStringLiteral("キャンセル"), Panel1);
-  FCancel_btn->setGeometry(443, 8, 90, 25);
+  FCancel_btn->setMinimumWidth(90);
+  buttons->addWidget(FCancel_btn);
+  // Wide enough for a long file name; never smaller than the layout needs.
+  resize(sizeHint().expandedTo(QSize(540, 0)));
   connect(FOk_btn, &QPushButton::clicked, this, [this] { FGuard([this] { FOk_btnClick(); }); });
   connect(FCancel_btn, &QPushButton::clicked, this, [this] { FCancel_btnClick(); });
 }

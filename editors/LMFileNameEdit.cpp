@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QToolButton>
 
+#include "LMJapaneseFileDialog.h"
+
 namespace {
 
 // "label|pattern|label|pattern" as the file dialog writes it: "label (pattern);;…".
@@ -30,9 +32,11 @@ TLMFileNameEdit::TLMFileNameEdit(QWidget* AParent)
 }
 
 void TLMFileNameEdit::Browse() {
-  // No dialog options: an existing file is replaced without a question.
-  const QString name = QFileDialog::getSaveFileName(this, FDialogTitle, FileName(),
-                                                    DialogFilter(FFilter), nullptr,
-                                                    QFileDialog::DontConfirmOverwrite);
-  if (!name.isEmpty()) SetFileName(name);
+  QFileDialog dialog(this, FDialogTitle, FileName(), DialogFilter(FFilter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // An existing file is replaced without a question.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  LMMakeFileDialogJapanese(dialog);
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    SetFileName(dialog.selectedFiles().first());
 }

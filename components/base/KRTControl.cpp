@@ -328,6 +328,7 @@ void TKRTControlHost::HostMouseMove(QMouseEvent* e) {
 }
 
 void TKRTControlHost::UpdateDragTarget(QPoint pos) {
+  TKRTGraphicControl* marked = DropTarget();
   TKRTGraphicControl* target = ControlAtPos(pos);
   if (target != FDragTarget && FDragTarget && FDragTarget->OnDragOver) {
     bool ignored = false;
@@ -345,9 +346,15 @@ void TKRTControlHost::UpdateDragTarget(QPoint pos) {
     target->OnDragOver(target, FPressed, local.x(), local.y(), state, FDragAccept);
   }
   FWidget.setCursor(FDragAccept ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+  // The host marks the drop target over the control: both change repaint it.
+  if (marked != DropTarget()) {
+    if (marked) marked->Invalidate();
+    if (DropTarget()) DropTarget()->Invalidate();
+  }
 }
 
 void TKRTControlHost::EndDrag() {
+  if (TKRTGraphicControl* marked = DropTarget()) marked->Invalidate();
   FDragging = false;
   FDragTarget = nullptr;
   FDragAccept = false;

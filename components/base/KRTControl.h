@@ -193,6 +193,10 @@ class TKRTControlHost {
   TKRTGraphicControl* DragSource() const { return FDragging ? FPressed : nullptr; }
 
  protected:
+  // The control under a dragged one that would take its drop; none while
+  // nothing is dragged or where a drop is refused.
+  TKRTGraphicControl* DropTarget() const { return FDragging && FDragAccept ? FDragTarget : nullptr; }
+
   // A click on the host outside every control.
   virtual void HostClick() {}
   // A control came, moved, resized, showed, hid or changed its font.

@@ -89,6 +89,9 @@ class TKRTBoxFlowDiagram : public QWidget,
   const std::vector<std::unique_ptr<TNode>>& Roots() const { return FRoots; }
   const std::vector<TNode*>& Selection() const { return FSelection; }
   TNode* NodeOfShape(const TKRTShape* AShape) const;
+  // The box a dragged box would be hung under if dropped now, marked on
+  // screen; none while nothing is dragged or where a drop is refused.
+  TNode* DropTargetNode() const;
   int ShapeCount() const { return static_cast<int>(FShapeMap.size()); }
 
   // --- editing
@@ -216,6 +219,7 @@ class TKRTBoxFlowDiagram : public QWidget,
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void PaintDropTarget(QPainter& APainter);
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;

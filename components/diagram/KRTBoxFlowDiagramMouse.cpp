@@ -101,9 +101,14 @@ void TKRTBoxFlowDiagram::DoOnDblClickShape(TKRTObject* Sender) {
 // ---------------------------------------------------------------------------
 // Drag and drop
 
+// A box takes any other box; dropped on itself a box would stay as it is.
 void TKRTBoxFlowDiagram::DoOnDragOverShape(TKRTObject* Sender, TKRTObject* Source, int, int,
                                            TKRTDragState, bool& Accept) {
-  Accept = dynamic_cast<TKRTShape*>(Sender) && dynamic_cast<TKRTShape*>(Source);
+  Accept = dynamic_cast<TKRTShape*>(Sender) && dynamic_cast<TKRTShape*>(Source) && Sender != Source;
+}
+
+TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::DropTargetNode() const {
+  return NodeOfShape(dynamic_cast<const TKRTShape*>(DropTarget()));
 }
 
 void TKRTBoxFlowDiagram::DoOnDragDropShape(TKRTObject* Sender, TKRTObject* Source, int, int) {

@@ -29,6 +29,19 @@ void TKRTBoxFlowDiagram::paintEvent(QPaintEvent* e) {
   painter.translate(-Origin());
   painter.scale(Scale(), Scale());
   PaintDiagram(painter, WidgetToContent(e->rect()));
+  PaintDropTarget(painter);
+}
+
+// Only on screen: pictures and prints go through PaintArea, which never marks.
+void TKRTBoxFlowDiagram::PaintDropTarget(QPainter& APainter) {
+  TNode* target = DropTargetNode();
+  if (!target) return;
+  // Inside the box, so that repainting the box's rectangle clears it.
+  const int width = 3;
+  APainter.setPen(QPen(palette().color(QPalette::Highlight), width));
+  APainter.setBrush(Qt::NoBrush);
+  const QRect box = target->Shape()->BoundsRect();
+  APainter.drawRect(QRectF(box).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
 }
 
 TKRTBoxFlowPaintIndex& TKRTBoxFlowDiagram::PaintIndex() {

@@ -28,6 +28,21 @@ TEST_F(FileCommands, StartsWithOneEmptyUnnamedNote) {
   EXPECT_TRUE(Q.Log.empty());
 }
 
+// Ctrl+O starts where the note on show lies; an unnamed one, where the user last went.
+TEST_F(FileCommands, OpenStartsInTheShownNotesFolderElseTheLastOneUsed) {
+  ASSERT_TRUE(QDir(Dir.path()).mkpath("a") && QDir(Dir.path()).mkpath("b"));
+  const std::string x = WriteNote("a/x.lumo", "X"), y = WriteNote("b/y.lumo", "Y");
+  ShowForm();
+  Q.OpenFiles = {x, y};
+  Keys("Ctrl+O");  // the unnamed note of the start: nowhere yet
+  ASSERT_EQ(Note()->FileName(), x);
+  Keys("Ctrl+O");
+  ASSERT_EQ(Note()->FileName(), y);
+  Keys("Ctrl+O");  // cancelled
+  Keys("Ctrl+N Ctrl+O");
+  EXPECT_EQ(Q.Log, (Strings{"open? ", "open? " + Path("a"), "open? " + Path("b"), "open? " + Path("b")}));
+}
+
 TEST_F(FileCommands, CommandLineFilesOpenInOrderAndMissingOnesAreSkipped) {
   const std::string a = WriteNote("a.lumo", "A"), b = WriteNote("b.lumo", "B");
   Start({QString::fromStdString(a), QStringLiteral("/no/such.lumo"), QString::fromStdString(b)});

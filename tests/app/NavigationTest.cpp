@@ -142,7 +142,7 @@ TEST_F(Navigation, StandardKeysActAndTheKeyMapsKeysStayTheSame) {
 
   Keys("Ctrl+O");
   Keys("Ctrl+Shift+S");
-  EXPECT_EQ(Q.Log, (Strings{"open?", "save? "}));
+  EXPECT_EQ(Q.Log, (Strings{"open? ", "save? "}));
   Keys("Ctrl+N");
   EXPECT_EQ(Notes().NoteCount(), 2);
   Keys("Ctrl+W");  // the new note holds nothing unsaved: no question

@@ -187,6 +187,54 @@ TEST_F(Mouse, ReleaseOverTheEmptyPanelDropsNothing) {
   EXPECT_TRUE(Log.empty());
 }
 
+// While a box is dragged the box that would take it is marked, on screen
+// only; nothing is marked over a refused place, nor after the drop or when
+// the drag ends over the empty panel.
+TEST_F(Mouse, DragMarksTheBoxThatWouldTakeTheDrop) {
+  Build("A(B,C)");
+  const QColor mark = D.palette().color(QPalette::Highlight);
+  // Whether the box's left edge shows the mark on screen.
+  auto marked = [&](const char* name) {
+    const QRect box = Box(name);
+    return D.grab().toImage().pixelColor(box.left() + 1, box.center().y()) == mark;
+  };
+  const QPoint panel(500, 400);
+  struct Step {
+    const char* over;  // a box, or nullptr for the empty panel
+    const char* marked;
+  } steps[] = {{"A", "A"}, {"C", "C"}, {"B", nullptr}, {nullptr, nullptr}, {"C", "C"}};
+  const QPoint start = Visible(N("B"));
+  QTest::mousePress(&D, Qt::LeftButton, {}, start);
+  QTest::mouseMove(&D, start + QPoint(QApplication::startDragDistance() + 2, 0));
+  for (const Step& step : steps) {
+    QTest::mouseMove(&D, step.over ? Visible(N(step.over)) : panel);
+    const std::string over = step.over ? step.over : "the panel";
+    EXPECT_EQ(D.DropTargetNode(), step.marked ? N(step.marked) : nullptr) << over;
+    for (const char* box : {"A", "B", "C"})
+      EXPECT_EQ(marked(box), step.marked && std::string(step.marked) == box) << over << ", box " << box;
+  }
+  QImage picture(D.Extent(), QImage::Format_ARGB32);
+  picture.fill(Qt::white);
+  D.PaintToBitmap(&picture);
+  EXPECT_NE(picture.pixelColor(Box("C").left() + 1, Box("C").center().y()), mark) << "in a picture";
+  QTest::mouseRelease(&D, Qt::LeftButton, {}, Visible(N("C")));
+  EXPECT_EQ(Tree(), "A(C(B))");
+  EXPECT_EQ(D.DropTargetNode(), nullptr);
+  for (const char* box : {"A", "B", "C"}) EXPECT_FALSE(marked(box)) << "after the drop, box " << box;
+
+  // Ended over the empty panel: nothing dropped, nothing marked.
+  const QPoint from = Visible(N("C"));
+  QTest::mousePress(&D, Qt::LeftButton, {}, from);
+  QTest::mouseMove(&D, from + QPoint(QApplication::startDragDistance() + 2, 0));
+  QTest::mouseMove(&D, Visible(N("A")));
+  ASSERT_EQ(D.DropTargetNode(), N("A"));
+  QTest::mouseMove(&D, panel);
+  QTest::mouseRelease(&D, Qt::LeftButton, {}, panel);
+  EXPECT_EQ(Tree(), "A(C(B))");
+  EXPECT_EQ(D.DropTargetNode(), nullptr);
+  EXPECT_FALSE(marked("A"));
+}
+
 TEST_F(Mouse, DragOverAcceptsExactlyWhenBothAreBoxes) {
   Build("A(B)");
   TKRTObject other;
@@ -196,7 +244,7 @@ TEST_F(Mouse, DragOverAcceptsExactlyWhenBothAreBoxes) {
     bool accept;
   } cases[] = {
       {N("A")->Shape(), N("B")->Shape(), true},
-      {N("A")->Shape(), N("A")->Shape(), true},
+      {N("A")->Shape(), N("A")->Shape(), false},
       {N("A")->Shape(), &other, false},
       {&other, N("B")->Shape(), false},
       {N("A")->Shape(), nullptr, false},

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -89,6 +91,39 @@ TEST_F(CommandLine, HelpAndVersion) {
     EXPECT_TRUE(Out.contains(QLatin1String(option))) << option;
   EXPECT_EQ(Run({"--version"}), 0);
   EXPECT_TRUE(Out.startsWith(QCoreApplication::applicationName())) << Out.toStdString();
+}
+
+// The long names of the options a text lists: the help's lines start with
+// them, the manual page's entries follow ".TP" in its OPTIONS section.
+std::set<std::string> OptionNames(const QString& AText, const QString& ALinePattern) {
+  std::set<std::string> names;
+  const QRegularExpression line(ALinePattern);
+  const QRegularExpression name(QStringLiteral(R"(-(?:\\)?-([a-z](?:[a-z]|\\?-)*))"));
+  for (const QString& l : AText.split(QLatin1Char('\n'))) {
+    if (!line.match(l).hasMatch()) continue;
+    for (auto it = name.globalMatch(l); it.hasNext();) names.insert(it.next().captured(1).remove(QLatin1Char('\\')).toStdString());
+  }
+  return names;
+}
+
+TEST_F(CommandLine, ManualPageListsTheOptionsOfHelp) {
+  ASSERT_EQ(Run({"--help"}), 0);
+  const std::set<std::string> help = OptionNames(Out, QStringLiteral("^  -"));
+  QFile page(QStringLiteral(LUMORA_MANUAL_PAGE));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(page.readAll());
+  const qsizetype from = text.indexOf(QLatin1String(".SH OPTIONS"));
+  const qsizetype to = text.indexOf(QLatin1String(".SH "), from + 1);
+  ASSERT_GE(from, 0);
+  // Each entry's first line is the one after ".TP".
+  QStringList entries;
+  const QStringList lines = text.mid(from, to - from).split(QLatin1Char('\n'));
+  for (int i = 1; i < lines.size(); ++i)
+    if (lines[i - 1] == QLatin1String(".TP")) entries << lines[i];
+  const std::set<std::string> manual = OptionNames(entries.join(QLatin1Char('\n')), QStringLiteral("^\\."));
+  EXPECT_GE(help.size(), 10u);
+  EXPECT_EQ(manual, help);
+  EXPECT_TRUE(text.contains(QLatin1String("recovery"))) << "the recovery folder";
 }
 
 // Each kind of bad usage: exit code 2 and one line that says what is wrong.

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -53,7 +54,6 @@ struct ImageForm : ::testing::Test {
 
 TEST_F(ImageForm, CreatedWithItsCaptionsAndChoices) {
   EXPECT_EQ(Form.windowTitle(), QStringLiteral("エクスポート画像ファイル"));
-  EXPECT_EQ(Form.size(), QSize(540, 290));
   EXPECT_EQ(Form.FImageExt_rgrp->title(), QStringLiteral("画像形式"));
   QStringList items;
   for (auto* b : Form.FImageExt_items->buttons()) items << b->text();
@@ -67,6 +67,33 @@ TEST_F(ImageForm, CreatedWithItsCaptionsAndChoices) {
   EXPECT_EQ(Form.FOk_btn->text(), QStringLiteral("OK"));
   EXPECT_EQ(Form.FCancel_btn->text(), QStringLiteral("キャンセル"));
   EXPECT_EQ(Form.FFileName_ed->DialogTitle(), QStringLiteral("エクスポートファイル名"));
+}
+
+// Shown at its own size (ctest runs this also with QT_SCALE_FACTOR=2): each
+// control has the room it asks for, inside its parent, and none covers another.
+TEST_F(ImageForm, EveryControlHasItsRoomAndNoneOverlaps) {
+  Form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+  EXPECT_GE(Form.width(), 540);
+  int checked = 0;
+  for (QWidget* w : Form.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&Form) || w->isWindow()) continue;
+    const std::string name = (w->metaObject()->className() + QStringLiteral(" ") + w->objectName()).toStdString();
+    const QSize hint = w->sizeHint();
+    if (hint.isValid()) {
+      EXPECT_GE(w->width(), hint.width()) << name;
+      EXPECT_GE(w->height(), hint.height()) << name;
+    }
+    EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << name << " outside its parent";
+    for (QObject* other : w->parentWidget()->children()) {
+      auto* sibling = qobject_cast<QWidget*>(other);
+      if (sibling && sibling != w && sibling->isVisibleTo(&Form) && !sibling->isWindow()) {
+        EXPECT_FALSE(w->geometry().intersects(sibling->geometry())) << name << " covers a sibling";
+      }
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 15);
 }
 
 TEST_F(ImageForm, ShowProposesTheNotesNameWithTheFormatsExtension) {
@@ -143,12 +170,12 @@ TEST_F(ImageForm, FilledBmpUsesTheButtonColour) {
 // The scale sits below the format group, starts at 1 and stays chosen.
 TEST_F(ImageForm, ScaleChoiceWritesTheScaledPicture) {
   EXPECT_EQ(Form.FScale_lbl->text(), QStringLiteral("倍率"));
-  EXPECT_GE(Form.FScale_cmb->geometry().top(), Form.FImageExt_rgrp->geometry().bottom());
   EXPECT_EQ(Form.Scale(), 1.0);
   EXPECT_GE(Form.FScale_cmb->findData(0.5), 0);
   Form.FScale_cmb->setCurrentIndex(Form.FScale_cmb->findData(2.0));
   EXPECT_EQ(Form.FScale_cmb->currentText(), QStringLiteral("2 倍"));
   Form.show();
+  EXPECT_GE(Form.FScale_cmb->geometry().top(), Form.FImageExt_rgrp->geometry().bottom());
   Choose(1);
   const QString path = Dir.filePath("out.jpg");
   Form.FFileName_ed->SetFileName(path);
