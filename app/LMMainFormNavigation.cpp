@@ -86,8 +86,9 @@ void TFLMMainForm::CloseCurrentNote() {
   TLNNote* note = CurrentNote();
   if (!note) return;
   CommitCaption();
-  if (note->Modified() && !AskToCloseModified()) return;
-  FNotes->CloseNote(FNotes->SelectIndex());
+  const int index = FNotes->SelectIndex();
+  if (!MayCloseNote(index, "閉じる確認", "編集中のドキュメントがあります。\r\n閉じてもよろしいですか？")) return;
+  FNotes->CloseNote(index);
   FFileWatch->Refresh();
   FStatusInfo->Schedule();
 }

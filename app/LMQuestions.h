@@ -14,6 +14,9 @@ class QWidget;
 // without saving.
 enum class TLMRecoverAnswer { Restore, Discard, Later };
 
+// The answers to the question before a note with unsaved changes closes.
+enum class TLMCloseAnswer { Save, Discard, Cancel };
+
 class ILMQuestions {
  public:
   virtual ~ILMQuestions() = default;
@@ -32,6 +35,11 @@ class ILMQuestions {
   // Offers the copies described in AText: restore (the default), discard,
   // or keep them for the next start.
   virtual TLMRecoverAnswer AskRecover(const std::string& AText) = 0;
+  // Before a note with unsaved changes closes: save it first (the default,
+  // so that Return never discards), close without saving, or keep it open
+  // (also Escape). ANoteName is shown beneath AText.
+  virtual TLMCloseAnswer AskSaveBeforeClose(const std::string& ACaption, const std::string& AText,
+                                            const std::string& ANoteName) = 0;
 };
 
 // Qt's message boxes and file dialogs, over the given window.
@@ -44,6 +52,8 @@ class TLMQtQuestions : public ILMQuestions {
   std::optional<std::string> ChooseOpenFile() override;
   std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) override;
   TLMRecoverAnswer AskRecover(const std::string& AText) override;
+  TLMCloseAnswer AskSaveBeforeClose(const std::string& ACaption, const std::string& AText,
+                                    const std::string& ANoteName) override;
 
  private:
   QWidget* FParent;
@@ -52,7 +62,8 @@ class TLMQtQuestions : public ILMQuestions {
 // Answers from queues filled beforehand; an empty queue answers Cancel.
 // Everything asked or shown is written to Log, one line each:
 // "ask: CAPTION / TEXT", "message: TEXT", "error: TEXT", "open?", "save? PRESET",
-// "recover: TEXT". An empty queue of recovery answers keeps the copies.
+// "recover: TEXT", "close: CAPTION / TEXT / NOTE". An empty queue of recovery
+// answers keeps the copies.
 class TLMScriptedQuestions : public ILMQuestions {
  public:
   bool AskYesCancel(const std::string& ACaption, const std::string& AText) override;
@@ -61,6 +72,8 @@ class TLMScriptedQuestions : public ILMQuestions {
   std::optional<std::string> ChooseOpenFile() override;
   std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) override;
   TLMRecoverAnswer AskRecover(const std::string& AText) override;
+  TLMCloseAnswer AskSaveBeforeClose(const std::string& ACaption, const std::string& AText,
+                                    const std::string& ANoteName) override;
 
   // The errors shown, in order.
   std::vector<std::string> Errors() const;
@@ -69,6 +82,7 @@ class TLMScriptedQuestions : public ILMQuestions {
   std::deque<std::string> OpenFiles;
   std::deque<std::string> SaveFiles;
   std::deque<TLMRecoverAnswer> RecoverAnswers;
+  std::deque<TLMCloseAnswer> CloseAnswers;
   std::vector<std::string> Log;
 };
 

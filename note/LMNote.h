@@ -47,7 +47,9 @@ class TLNNote : public TKRTObject {
   const std::string& FileName() const { return FFileName; }
   void SetFileName(const std::string& AValue);
 
-  // The page's caption: the file's base name, or "(None)", then " *" when modified.
+  // The note's name: the file's base name, or "(None)".
+  std::string Name() const;
+  // The page's caption: the name, then " *" when modified.
   std::string GetCaption() const;
 
   int SheetCount() const { return static_cast<int>(FSheets.size()); }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
 #include <set>
@@ -148,10 +149,10 @@ TEST_F(Navigation, StandardKeysActAndTheKeyMapsKeysStayTheSame) {
   Keys("Ctrl+W");  // the new note holds nothing unsaved: no question
   EXPECT_EQ(Notes().NoteCount(), 1);
   EXPECT_EQ(Tree(), "A(x)");
-  Keys("Ctrl+W");  // modified: the close question, refused
-  EXPECT_EQ(Q.Log.back(), "ask: 終了の確認 / 編集中のドキュメントがあります。\r\n終了してもよろしいですか？");
+  Keys("Ctrl+W");  // modified: the close question, cancelled
+  EXPECT_EQ(Q.Log.back(), "close: 閉じる確認 / 編集中のドキュメントがあります。\r\n閉じてもよろしいですか？ / (None)");
   EXPECT_EQ(Notes().NoteCount(), 1);
-  Q.Answers.push_back(true);
+  Q.CloseAnswers.push_back(TLMCloseAnswer::Discard);
   Keys("Ctrl+W");
   EXPECT_EQ(Notes().NoteCount(), 0);
   EXPECT_EQ(Title(), "Lumora");
@@ -333,6 +334,32 @@ TEST(Translations, StandardDialogsSpeakJapanese) {
 }  // namespace
 
 namespace {
+
+// The real question before a close: the note's name beneath the text,
+// 保存 as the default so that Return saves, Escape as キャンセル.
+TEST(CloseQuestion, SavesOnReturnKeepsOnEscapeAndNamesTheNote) {
+  const struct {
+    Qt::Key Key;
+    TLMCloseAnswer Answer;
+  } cases[] = {{Qt::Key_Return, TLMCloseAnswer::Save}, {Qt::Key_Escape, TLMCloseAnswer::Cancel}};
+  for (const auto& c : cases) {
+    QStringList buttons;
+    QString name;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (QAbstractButton* b : box->buttons()) buttons << b->text();
+      name = box->informativeText();
+      if (box->defaultButton()) buttons << QStringLiteral("default ") + box->defaultButton()->text();
+      QTest::keyClick(box, c.Key);
+    });
+    TLMQtQuestions questions(nullptr);
+    EXPECT_EQ(questions.AskSaveBeforeClose("終了の確認", "?", "計画"), c.Answer);
+    buttons.sort();
+    EXPECT_EQ(buttons.join(u',').toStdString(), "default 保存,はい,キャンセル,保存");
+    EXPECT_EQ(name.toStdString(), "計画");
+  }
+}
 
 TEST(About, NamesTheVersionTheLicenceAndQt) {
   QCoreApplication::setApplicationVersion(QStringLiteral("9.8"));

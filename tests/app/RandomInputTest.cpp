@@ -249,10 +249,15 @@ class RandomInput : public ::testing::Test {
         {Qt::Key_W, Qt::ControlModifier, "Ctrl+W"},
     };
     const auto& k = keys[Pick(int(std::size(keys)))];
-    // Now and then a modified note is closed too.
-    if (k.Key == Qt::Key_W && Chance(30)) Q.Answers.push_back(true);
+    // Now and then a modified note is closed too: without saving, or saved
+    // first (an unnamed one given a name or not).
+    if (k.Key == Qt::Key_W && Chance(30)) {
+      Q.CloseAnswers.push_back(Chance(50) ? TLMCloseAnswer::Save : TLMCloseAnswer::Discard);
+      if (Chance(50)) Q.SaveFiles.push_back(NewFileName());
+    }
     Key(k.Key, k.Mods, k.Name);
-    Q.Answers.clear();
+    Q.CloseAnswers.clear();
+    Q.SaveFiles.clear();
   }
   // The zoom: its keys, the wheel with Ctrl over the diagram, or the fit item.
   void Zoom() {
