@@ -19,7 +19,7 @@ QString KeyText(const QKeySequence& AKey) { return AKey.toString(QKeySequence::N
 // An item's key: its short cut, or the key the item only shows (the edit
 // menu's items replay their keys through the key map and carry none).
 QString ItemKey(const QAction& AItem) {
-  if (!AItem.shortcut().isEmpty()) return KeyText(AItem.shortcut());
+  if (!AItem.shortcuts().isEmpty()) return QKeySequence::listToString(AItem.shortcuts(), QKeySequence::NativeText);
   const int tab = AItem.text().indexOf(QLatin1Char('\t'));
   if (tab < 0) return QString();
   return KeyText(QKeySequence::fromString(AItem.text().mid(tab + 1), QKeySequence::PortableText));

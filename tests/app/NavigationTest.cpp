@@ -204,6 +204,7 @@ TEST_F(Navigation, TheKeyListIsTheKeyMapAndTheMenus) {
       {"Ctrl+N", "ファイル › 新規作成"},    {"Ctrl+S", "ファイル › 上書き保存"},
       {"Ctrl+Ins", "編集 › 兄弟図形を作成"}, {"F3", "編集 › 次を検索"},
       {"Ctrl+PgDown", "ドキュメント › 次のシート"}, {"F1", "ヘルプ › キー操作一覧"},
+      {"Ctrl++; Ctrl+=", "表示 › 拡大"},
   };
   for (const auto& [key, item] : items)
     EXPECT_TRUE(shown.count({QString::fromUtf8(key), QString::fromUtf8(item)})) << key << " " << item;
@@ -391,7 +392,7 @@ TEST_F(Zoom, KeysStepEachSheetKeepsItsZoomAndTheFileHoldsNone) {
   const struct {
     Qt::Key Key;
     const char* Shown;
-  } steps[] = {{Qt::Key_Plus, "110 %"}, {Qt::Key_Plus, "125 %"}, {Qt::Key_Minus, "110 %"},
+  } steps[] = {{Qt::Key_Plus, "110 %"}, {Qt::Key_Equal, "125 %"}, {Qt::Key_Minus, "110 %"},
                {Qt::Key_0, "100 %"},    {Qt::Key_Minus, "90 %"},  {Qt::Key_Minus, "75 %"}};
   for (const auto& s : steps) {
     Press(s.Key);
@@ -416,6 +417,35 @@ TEST_F(Zoom, KeysStepEachSheetKeepsItsZoomAndTheFileHoldsNone) {
   EXPECT_EQ(Shown(), "89 %");
   Form->FFitToWindow_mitem->trigger();
   EXPECT_EQ(Shown(), QString("%1 %").arg(KRTZoom::Percent(KRTZoom::ToFit(D().Extent(), View()->maximumViewportSize()))).toStdString());
+}
+
+// Fitting the diagram to the window and switching its kind both move the
+// selected box; it stays on screen.
+TEST_F(Zoom, FitAndTheDiagramKindKeepTheSelectedBoxInView) {
+  const auto inView = [this](const std::string& ACaption) {
+    const QRect box = D().ContentToWidget(N(ACaption)->Shape()->BoundsRect());
+    return View()->viewport()->rect().contains(QRect(D().mapTo(View()->viewport(), box.topLeft()), box.size()));
+  };
+  // A chain runs right in a transition diagram and down in a PAD chart; the
+  // column of siblings is too tall to fit even at the smallest zoom.
+  std::string chain = "z";
+  for (int i = 0; i < 12; ++i) chain = "c" + std::to_string(i) + "(" + chain + ")";
+  std::string column;
+  for (int i = 0; i < 120; ++i) column += ",s" + std::to_string(i);
+  Build("A(" + chain + column + ")", "A");
+  QApplication::processEvents();
+  for (const std::string& target : {std::string("z"), std::string("s119")}) {
+    SCOPED_TRACE(target);
+    View()->SetZoom(1.0);
+    View()->SelectNode(N(target));
+    ASSERT_TRUE(inView(target));
+    Form->FFitToWindow_mitem->trigger();
+    EXPECT_TRUE(inView(target)) << "fit, zoom " << View()->Zoom();
+    Form->FPAD_mitem->trigger();
+    EXPECT_TRUE(inView(target)) << "PAD";
+    Form->FTransitionDiagram_mitem->trigger();
+    EXPECT_TRUE(inView(target)) << "transition";
+  }
 }
 
 TEST_F(Zoom, ClicksAndRightClicksHitTheBoxAsTheZoomShowsIt) {

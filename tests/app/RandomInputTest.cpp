@@ -262,12 +262,12 @@ class RandomInput : public ::testing::Test {
   // The zoom: its keys, the wheel with Ctrl over the diagram, or the fit item.
   void Zoom() {
     if (!D()) return;
-    const int r = Pick(5);
-    if (r < 3) {
-      static const Qt::Key keys[] = {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_0};
+    const int r = Pick(6);
+    if (r < 4) {
+      static const Qt::Key keys[] = {Qt::Key_Plus, Qt::Key_Equal, Qt::Key_Minus, Qt::Key_0};
       return Key(keys[r], Qt::ControlModifier, QKeySequence(Qt::CTRL | keys[r]).toString().toStdString());
     }
-    if (r == 3) {
+    if (r == 4) {
       Log("fit to window");
       return Form->FFitToWindow_mitem->trigger();
     }
