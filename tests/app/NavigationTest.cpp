@@ -204,7 +204,7 @@ TEST_F(Navigation, TheKeyListIsTheKeyMapAndTheMenus) {
       {"Ctrl+N", "ファイル › 新規作成"},    {"Ctrl+S", "ファイル › 上書き保存"},
       {"Ctrl+Ins", "編集 › 兄弟図形を作成"}, {"F3", "編集 › 次を検索"},
       {"Ctrl+PgDown", "ドキュメント › 次のシート"}, {"F1", "ヘルプ › キー操作一覧"},
-      {"Ctrl++; Ctrl+=", "表示 › 拡大"},
+      {"Ctrl++", "表示 › 拡大"},             {"Ctrl+=", "表示 › 拡大"},
   };
   for (const auto& [key, item] : items)
     EXPECT_TRUE(shown.count({QString::fromUtf8(key), QString::fromUtf8(item)})) << key << " " << item;
