@@ -82,14 +82,19 @@ TEST_F(Navigation, FindGoesThroughEverySheetWrapsAndGivesTheFocusBack) {
     const char* Count;
     const char* Status;
   } steps[] = {
+      // The note about wrapping gives way to the count at the next step.
       {"Return", 1, "ﾛｸﾞｲﾝ画面", "2 / 2", ""},
       {"Return", 0, "ログイン", "1 / 2", LMFindWrappedToStart},
+      {"Return", 1, "ﾛｸﾞｲﾝ画面", "2 / 2", "2 / 2"},
+      {"Shift+Return", 0, "ログイン", "1 / 2", "1 / 2"},
       {"Shift+Return", 1, "ﾛｸﾞｲﾝ画面", "2 / 2", LMFindWrappedToEnd},
       {"F3", 0, "ログイン", "1 / 2", LMFindWrappedToStart},
+      {"F3", 1, "ﾛｸﾞｲﾝ画面", "2 / 2", "2 / 2"},
+      {"Shift+F3", 0, "ログイン", "1 / 2", "1 / 2"},
       {"Shift+F3", 1, "ﾛｸﾞｲﾝ画面", "2 / 2", LMFindWrappedToEnd},
   };
+  Form->StatusBar1->clearMessage();
   for (const auto& s : steps) {
-    Form->StatusBar1->clearMessage();
     Keys(s.Key);
     EXPECT_EQ(Sheet(), s.Sheet) << s.Key;
     EXPECT_EQ(Selected(), s.Selected) << s.Key;
