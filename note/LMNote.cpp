@@ -144,8 +144,13 @@ void TLNNote::SetFileName(const std::string& AValue) {
   RefreshPageCaption();
 }
 
+void TLNNote::SetUntitledNumber(int AValue) {
+  FUntitledNumber = AValue;
+  RefreshPageCaption();
+}
+
 std::string TLNNote::Name() const {
-  if (FFileName.empty()) return "(None)";
+  if (FFileName.empty()) return FUntitledNumber > 1 ? "(None) " + std::to_string(FUntitledNumber) : "(None)";
   // Windows paths as the files name them, and this system's own separator.
   const std::size_t slash = FFileName.find_last_of("\\:/");
   std::string name = slash == std::string::npos ? FFileName : FFileName.substr(slash + 1);

@@ -47,8 +47,12 @@ class TLNNote : public TKRTObject {
   const std::string& FileName() const { return FFileName; }
   void SetFileName(const std::string& AValue);
 
-  // The note's name: the file's base name, or "(None)".
+  // The note's name: the file's base name, or "(None)", then the number that
+  // tells it from other unnamed pages ("(None) 2"). Only shown, never stored.
   std::string Name() const;
+  // 1 shows no number.
+  void SetUntitledNumber(int AValue);
+  int UntitledNumber() const { return FUntitledNumber; }
   // The page's caption: the name, then " *" when modified.
   std::string GetCaption() const;
 
@@ -136,6 +140,7 @@ class TLNNote : public TKRTObject {
   QPointer<TKRTBoxFlowScrollDiagram> FDiagram;
   QPointer<TKRTTabBar> FTabBar;
   std::string FFileName;
+  int FUntitledNumber = 1;
   // The file's size and time when this note last read or wrote it; size -1
   // while the note has not touched its file.
   long long FDiskSize = -1;

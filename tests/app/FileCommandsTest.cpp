@@ -7,6 +7,7 @@
 #include "AppFixture.h"
 #include "HostileFiles.h"
 #include "LMSettings.h"
+#include "LMStatusInfo.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ TEST_F(FileCommands, ClosingAsksOncePerModifiedNoteUntilRefused) {
   Build("Y", "Y");
   Q.CloseAnswers = {TLMCloseAnswer::Discard, TLMCloseAnswer::Cancel};
   EXPECT_FALSE(Form->FormCloseQuery());
-  EXPECT_EQ(Q.Log, (Strings{QuitQuestion + "(None)", QuitQuestion + "(None)"}));
+  EXPECT_EQ(Q.Log, (Strings{QuitQuestion + "(None)", QuitQuestion + "(None) 3"}));
   EXPECT_EQ(Notes().NoteCount(), 3);
   Q.CloseAnswers = {TLMCloseAnswer::Discard, TLMCloseAnswer::Discard};
   EXPECT_TRUE(Form->FormCloseQuery());
@@ -277,6 +278,38 @@ TEST_F(FileCommands, TheAnswerToSaveClosesOnlyAfterASuccessfulSave) {
       QDir(QString::fromStdString(folder)).removeRecursively();
     }
   }
+}
+
+// Unnamed pages carry numbers on their tabs and in the title, the smallest
+// no other unnamed page shows; the notes themselves stay unnamed.
+TEST_F(FileCommands, UnnamedPagesAreNumberedOnScreenOnly) {
+  Form->NewFile();
+  Form->NewFile();
+  EXPECT_EQ(PageCaptions(), (Strings{"(None)", "(None) 2", "(None) 3"}));
+  EXPECT_EQ(LMWindowTitle(Note()).toStdString(), "(None) 3 - Lumora");
+  Notes().CloseNote(1);
+  Form->NewFile();
+  EXPECT_EQ(PageCaptions(), (Strings{"(None)", "(None) 3", "(None) 2"}));
+  Notes().SetSelectIndex(0);
+  Q.SaveFiles = {Path("a.lumo")};
+  Form->SaveAs();
+  Form->NewFile();
+  Build("x", "x");
+  Note()->SetModified(true);
+  EXPECT_EQ(PageCaptions(), (Strings{"a", "(None) 3", "(None) 2", "(None) *"}));
+  EXPECT_EQ(LMWindowTitle(Note()).toStdString(), "(None) * - Lumora");
+  for (int i = 1; i < Notes().NoteCount(); ++i) EXPECT_EQ(Notes().Notes(i)->FileName(), "") << i;
+  // Saving a numbered page proposes no name and writes what any note writes.
+  Notes().SetSelectIndex(1);
+  Q.Log.clear();
+  Q.SaveFiles = {Path("b.lumo")};
+  Form->Save();
+  EXPECT_EQ(Q.Log, Strings{"save? "});
+  EXPECT_EQ(PageCaptions()[1], "b");
+  Note()->SaveToFile();
+  Notes().SetSelectIndex(0);
+  Note()->SaveToFile();
+  EXPECT_EQ(ReadFile(Path("b.lumo")), ReadFile(Path("a.lumo")));
 }
 
 TEST_F(FileCommands, DroppedAndRecentFilesOpenLikeAnyOther) {
