@@ -125,7 +125,16 @@ void TFLMFindBar::Go(int ADirection) {
     order = LMDocumentOrder(*note->Diagram()->Diagram());
   }
   if (at->Box < int(order.size())) note->Diagram()->SelectNode(order[size_t(at->Box)]);
-  FCount_lbl->setText(QStringLiteral("%1 / %2").arg(at - hits.begin() + 1).arg(hits.size()));
-  if (wrapped && FStatusBar)
-    FStatusBar->showMessage(QString::fromUtf8(ADirection < 0 ? LMFindWrappedToEnd : LMFindWrappedToStart), 5000);
+  const QString count = QStringLiteral("%1 / %2").arg(at - hits.begin() + 1).arg(hits.size());
+  FCount_lbl->setText(count);
+  if (wrapped)
+    ShowNote(QString::fromUtf8(ADirection < 0 ? LMFindWrappedToEnd : LMFindWrappedToStart));
+  else if (FStatusBar && !FNote.isEmpty() && FStatusBar->currentMessage() == FNote)
+    ShowNote(count);  // a note about wrapping, still on show, would no longer be true
+}
+
+void TFLMFindBar::ShowNote(const QString& AText) {
+  if (!FStatusBar) return;
+  FNote = AText;
+  FStatusBar->showMessage(AText, 5000);
 }

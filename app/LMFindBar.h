@@ -3,11 +3,12 @@
 // of the note on show as the user types, selects a match (showing its sheet
 // when needed) and counts matches as "3 / 17". Return and Shift+Return go to
 // the next and previous match, wrapping around with a note in the status
-// bar; Escape closes the bar and gives the focus back to the diagram. The
+// bar, which the next step replaces by the count; Escape closes the bar and gives the focus back to the diagram. The
 // place among the matches follows the selection, so moving around the
 // diagram between two searches goes on from the box selected.
 
 #include <QFrame>
+#include <QString>
 
 #include "LMFindText.h"
 
@@ -38,9 +39,13 @@ class TFLMFindBar : public QFrame {
  private:
   // ADirection 0 stays on a match at the selection, +1 and -1 step.
   void Go(int ADirection);
+  // A note in the status bar for a while.
+  void ShowNote(const QString& AText);
 
   TLNNotebook& FNotes;
   QStatusBar* FStatusBar;
+  // The bar's last note in the status bar; while it is on show, steps update it.
+  QString FNote;
   TLMFindIndex FIndex;
 };
 

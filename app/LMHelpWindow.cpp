@@ -16,13 +16,15 @@ namespace {
 
 QString KeyText(const QKeySequence& AKey) { return AKey.toString(QKeySequence::NativeText); }
 
-// An item's key: its short cut, or the key the item only shows (the edit
+// An item's keys: its short cuts, or the key the item only shows (the edit
 // menu's items replay their keys through the key map and carry none).
-QString ItemKey(const QAction& AItem) {
-  if (!AItem.shortcut().isEmpty()) return KeyText(AItem.shortcut());
+QStringList ItemKeys(const QAction& AItem) {
+  QStringList keys;
+  for (const QKeySequence& key : AItem.shortcuts()) keys << KeyText(key);
   const int tab = AItem.text().indexOf(QLatin1Char('\t'));
-  if (tab < 0) return QString();
-  return KeyText(QKeySequence::fromString(AItem.text().mid(tab + 1), QKeySequence::PortableText));
+  if (keys.isEmpty() && tab >= 0)
+    keys << KeyText(QKeySequence::fromString(AItem.text().mid(tab + 1), QKeySequence::PortableText));
+  return keys;
 }
 
 void AddMenuRows(const QMenu& AMenu, const QString& APath, std::vector<TLMHelpRow>& ARows) {
@@ -33,8 +35,7 @@ void AddMenuRows(const QMenu& AMenu, const QString& APath, std::vector<TLMHelpRo
       AddMenuRows(*item->menu(), path, ARows);
       continue;
     }
-    const QString key = ItemKey(*item);
-    if (!key.isEmpty()) ARows.push_back({key, QStringLiteral("メニュー"), path});
+    for (const QString& key : ItemKeys(*item)) ARows.push_back({key, QStringLiteral("メニュー"), path});
   }
 }
 

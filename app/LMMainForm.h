@@ -117,7 +117,7 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   // other file opens through OpenFile under its own error guard. Then the
   // window comes to the front.
   void OpenHandedOverFiles(const QStringList& AFileNames);
-  // Answers whether the window may close.
+  // Answers whether the window may close, asking for each note with unsaved changes.
   bool FormCloseQuery();
 
   // --- shape commands, each sent as its keyword
@@ -282,7 +282,10 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   bool ShortCutsPaused() const;
   // Zooms the diagram on show as AZoom does; the status bar shows the zoom.
   void ZoomCurrentView(void (TKRTBoxFlowScrollDiagram::*AZoom)());
-  bool AskToCloseModified();
+  // Asks before note AIndex closes with unsaved changes, in the words of
+  // ACaption and AText; the answer to save saves it first. Answers whether
+  // the note may close: not after a failed or cancelled save.
+  bool MayCloseNote(int AIndex, const char* ACaption, const char* AText);
 
   std::unique_ptr<ILMQuestions> FOwnQuestions;
   ILMQuestions* FQuestions;

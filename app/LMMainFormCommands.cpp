@@ -223,6 +223,8 @@ void TFLMMainForm::DiagramType_mitemClick(QAction* Sender) {
   RecordEdit(CurrentNote(), "図の種類の変更", [&](TLNDiagramEdit& e) {
     LNShapeSteps::SetDiagramType(e, transition ? bfdtTransitionDiagram : bfdtPAD);
   });
+  // The other layout puts the selected box elsewhere.
+  D->ScrollSelectedIntoView();
 }
 
 void TFLMMainForm::ToggleBold() {

@@ -175,13 +175,26 @@ void TFLMMainForm::MendUnfinishedSaves(const std::string& ARecoveryFolder) {
   for (std::string& message : LNMendUnfinishedSaves()) FStartErrors.push_back(std::move(message));
 }
 
-bool TFLMMainForm::AskToCloseModified() {
-  return FQuestions->AskYesCancel("終了の確認", "編集中のドキュメントがあります。\r\n終了してもよろしいですか？");
+bool TFLMMainForm::MayCloseNote(int AIndex, const char* ACaption, const char* AText) {
+  TLNNote* note = FNotes->Notes(AIndex);
+  if (!note->Modified()) return true;
+  switch (FQuestions->AskSaveBeforeClose(ACaption, AText, note->Name())) {
+    case TLMCloseAnswer::Discard:
+      return true;
+    case TLMCloseAnswer::Cancel:
+      return false;
+    case TLMCloseAnswer::Save:
+      break;
+  }
+  // A failed or cancelled save keeps the note open, shown, with its changes.
+  FNotes->SetSelectIndex(AIndex);
+  Guard([this] { Save(); });
+  return !note->Modified();
 }
 
 bool TFLMMainForm::FormCloseQuery() {
   for (int i = 0; i < FNotes->NoteCount(); ++i)
-    if (FNotes->Notes(i)->Modified() && !AskToCloseModified()) return false;
+    if (!MayCloseNote(i, "終了の確認", "編集中のドキュメントがあります。\r\n終了してもよろしいですか？")) return false;
   return true;
 }
 

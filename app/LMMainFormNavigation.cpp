@@ -65,6 +65,8 @@ void TFLMMainForm::CreateNavigation() {
   FView_menu = menuBar()->addMenu(QStringLiteral("表示(&V)"));
   FZoomIn_mitem = item(FView_menu, "拡大(&I)", Qt::CTRL | Qt::Key_Plus,
                        [this] { ZoomCurrentView(&TKRTBoxFlowScrollDiagram::ZoomIn); });
+  // Ctrl+= too: on many keyboards "+" needs Shift on the same key.
+  FZoomIn_mitem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   FZoomOut_mitem = item(FView_menu, "縮小(&O)", Qt::CTRL | Qt::Key_Minus,
                         [this] { ZoomCurrentView(&TKRTBoxFlowScrollDiagram::ZoomOut); });
   FActualSize_mitem = item(FView_menu, "100 %(&A)", Qt::CTRL | Qt::Key_0,
@@ -86,8 +88,9 @@ void TFLMMainForm::CloseCurrentNote() {
   TLNNote* note = CurrentNote();
   if (!note) return;
   CommitCaption();
-  if (note->Modified() && !AskToCloseModified()) return;
-  FNotes->CloseNote(FNotes->SelectIndex());
+  const int index = FNotes->SelectIndex();
+  if (!MayCloseNote(index, "閉じる確認", "編集中のドキュメントがあります。\r\n閉じてもよろしいですか？")) return;
+  FNotes->CloseNote(index);
   FFileWatch->Refresh();
   FStatusInfo->Schedule();
 }

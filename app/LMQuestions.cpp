@@ -111,6 +111,21 @@ std::vector<TLMRecoverAnswer> TLMQtQuestions::AskRecover(const std::string& ATex
   return answers;
 }
 
+TLMCloseAnswer TLMQtQuestions::AskSaveBeforeClose(const std::string& ACaption, const std::string& AText,
+                                                  const std::string& ANoteName) {
+  QMessageBox box(QMessageBox::Question, ToQ(ACaption), ToQ(AText), QMessageBox::NoButton, FParent);
+  box.setInformativeText(ToQ(ANoteName));
+  QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(QStringLiteral("はい"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == save) return TLMCloseAnswer::Save;
+  if (box.clickedButton() == discard) return TLMCloseAnswer::Discard;
+  return TLMCloseAnswer::Cancel;
+}
+
 bool TLMScriptedQuestions::AskYesCancel(const std::string& ACaption, const std::string& AText) {
   Log.push_back("ask: " + ACaption + " / " + AText);
   return Take(Answers).value_or(false);
@@ -139,6 +154,12 @@ std::vector<TLMRecoverAnswer> TLMScriptedQuestions::AskRecover(const std::string
   std::vector<TLMRecoverAnswer> answers = Take(RecoverAnswers).value_or(std::vector<TLMRecoverAnswer>());
   answers.resize(ACopies.size(), TLMRecoverAnswer::Later);
   return answers;
+}
+
+TLMCloseAnswer TLMScriptedQuestions::AskSaveBeforeClose(const std::string& ACaption, const std::string& AText,
+                                                        const std::string& ANoteName) {
+  Log.push_back("close: " + ACaption + " / " + AText + " / " + ANoteName);
+  return Take(CloseAnswers).value_or(TLMCloseAnswer::Cancel);
 }
 
 std::vector<std::string> TLMScriptedQuestions::Errors() const {

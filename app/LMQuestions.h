@@ -14,6 +14,9 @@ class QWidget;
 // saving: restored, discarded, or kept for the next start.
 enum class TLMRecoverAnswer { Restore, Discard, Later };
 
+// The answers to the question before a note with unsaved changes closes.
+enum class TLMCloseAnswer { Save, Discard, Cancel };
+
 class ILMQuestions {
  public:
   virtual ~ILMQuestions() = default;
@@ -33,6 +36,11 @@ class ILMQuestions {
   // Offers the copies under the heading AText, one line each in ACopies;
   // answers one choice per copy (restoring every copy is the default).
   virtual std::vector<TLMRecoverAnswer> AskRecover(const std::string& AText, const std::vector<std::string>& ACopies) = 0;
+  // Before a note with unsaved changes closes: save it first (the default,
+  // so that Return never discards), close without saving, or keep it open
+  // (also Escape). ANoteName is shown beneath AText.
+  virtual TLMCloseAnswer AskSaveBeforeClose(const std::string& ACaption, const std::string& AText,
+                                            const std::string& ANoteName) = 0;
 };
 
 // Qt's message boxes and file dialogs, over the given window.
@@ -45,6 +53,8 @@ class TLMQtQuestions : public ILMQuestions {
   std::optional<std::string> ChooseOpenFile(const std::string& AFolder) override;
   std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) override;
   std::vector<TLMRecoverAnswer> AskRecover(const std::string& AText, const std::vector<std::string>& ACopies) override;
+  TLMCloseAnswer AskSaveBeforeClose(const std::string& ACaption, const std::string& AText,
+                                    const std::string& ANoteName) override;
 
  private:
   QWidget* FParent;
@@ -53,9 +63,9 @@ class TLMQtQuestions : public ILMQuestions {
 // Answers from queues filled beforehand; an empty queue answers Cancel.
 // Everything asked or shown is written to Log, one line each:
 // "ask: CAPTION / TEXT", "message: TEXT", "error: TEXT", "open? FOLDER", "save? PRESET",
-// "recover: TEXT" (the heading, an empty line, then a line per copy). Each
-// recovery answer holds a choice per copy; missing ones, and an empty queue,
-// keep the copies.
+// "recover: TEXT" (the heading, an empty line, then a line per copy),
+// "close: CAPTION / TEXT / NOTE". Each recovery answer holds a choice per
+// copy; missing ones, and an empty queue, keep the copies.
 class TLMScriptedQuestions : public ILMQuestions {
  public:
   bool AskYesCancel(const std::string& ACaption, const std::string& AText) override;
@@ -64,6 +74,8 @@ class TLMScriptedQuestions : public ILMQuestions {
   std::optional<std::string> ChooseOpenFile(const std::string& AFolder) override;
   std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) override;
   std::vector<TLMRecoverAnswer> AskRecover(const std::string& AText, const std::vector<std::string>& ACopies) override;
+  TLMCloseAnswer AskSaveBeforeClose(const std::string& ACaption, const std::string& AText,
+                                    const std::string& ANoteName) override;
 
   // The errors shown, in order.
   std::vector<std::string> Errors() const;
@@ -72,6 +84,7 @@ class TLMScriptedQuestions : public ILMQuestions {
   std::deque<std::string> OpenFiles;
   std::deque<std::string> SaveFiles;
   std::deque<std::vector<TLMRecoverAnswer>> RecoverAnswers;
+  std::deque<TLMCloseAnswer> CloseAnswers;
   std::vector<std::string> Log;
 };
 

@@ -154,18 +154,22 @@ void TLNNote::SetFileName(const std::string& AValue, long long ADiskSize, long l
   FDiskUnknown = ADiskSize < 0;
 }
 
-std::string TLNNote::GetCaption() const {
-  std::string caption = "(None)";
-  if (!FFileName.empty()) {
-    // Windows paths as the files name them, and this system's own separator.
-    const std::size_t slash = FFileName.find_last_of("\\:/");
-    caption = slash == std::string::npos ? FFileName : FFileName.substr(slash + 1);
-    const std::size_t dot = caption.rfind('.');
-    if (dot != std::string::npos) caption.erase(dot);
-  }
-  if (FModified) caption += " *";
-  return caption;
+void TLNNote::SetUntitledNumber(int AValue) {
+  FUntitledNumber = AValue;
+  RefreshPageCaption();
 }
+
+std::string TLNNote::Name() const {
+  if (FFileName.empty()) return FUntitledNumber > 1 ? "(None) " + std::to_string(FUntitledNumber) : "(None)";
+  // Windows paths as the files name them, and this system's own separator.
+  const std::size_t slash = FFileName.find_last_of("\\:/");
+  std::string name = slash == std::string::npos ? FFileName : FFileName.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(dot);
+  return name;
+}
+
+std::string TLNNote::GetCaption() const { return FModified ? Name() + " *" : Name(); }
 
 void TLNNote::RefreshPageCaption() {
   if (!FPage) return;

@@ -64,7 +64,13 @@ class TLNNote : public TKRTObject {
   long long DiskSize() const { return FDiskSize; }
   long long DiskTime() const { return FDiskTime; }
 
-  // The page's caption: the file's base name, or "(None)", then " *" when modified.
+  // The note's name: the file's base name, or "(None)", then the number that
+  // tells it from other unnamed pages ("(None) 2"). Only shown, never stored.
+  std::string Name() const;
+  // 1 shows no number.
+  void SetUntitledNumber(int AValue);
+  int UntitledNumber() const { return FUntitledNumber; }
+  // The page's caption: the name, then " *" when modified.
   std::string GetCaption() const;
 
   int SheetCount() const { return static_cast<int>(FSheets.size()); }
@@ -162,6 +168,7 @@ class TLNNote : public TKRTObject {
   QPointer<TKRTBoxFlowScrollDiagram> FDiagram;
   QPointer<TKRTTabBar> FTabBar;
   std::string FFileName;
+  int FUntitledNumber = 1;
   // The file's size and time when this note last read or wrote it; size -1
   // while the note has not touched its file.
   long long FDiskSize = -1;

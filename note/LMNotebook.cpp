@@ -1,6 +1,7 @@
 #include "LMNotebook.h"
 
 #include <QString>
+#include <set>
 
 TLNNotebook::TLNNotebook(QTabWidget* ANotebookControl) : FNotebookControl(ANotebookControl) {
   Clear();
@@ -47,6 +48,7 @@ TLNNote* TLNNotebook::AddNote(const std::string& AFileName) {
   auto* page = new QWidget;
   FNotebookControl->addTab(page, QString());
   auto note = std::make_unique<TLNNote>(page);
+  if (AFileName.empty()) note->SetUntitledNumber(FreeUntitledNumber());
   note->SetFileName(AFileName);
   note->SetNotebook(this);
   FNotes.push_back(std::move(note));
@@ -63,6 +65,15 @@ void TLNNotebook::CloseNote(int AIndex) {
   if (FNotebookControl) FNotebookControl->removeTab(AIndex);
   note.reset();
   delete page;
+}
+
+int TLNNotebook::FreeUntitledNumber() const {
+  std::set<int> taken;
+  for (const auto& note : FNotes)
+    if (note->FileName().empty()) taken.insert(note->UntitledNumber());
+  int number = 1;
+  while (taken.count(number)) ++number;
+  return number;
 }
 
 int TLNNotebook::IndexOfFile(const std::string& AFileName) const {

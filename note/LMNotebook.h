@@ -41,13 +41,16 @@ class TLNNotebook : public TKRTObject {
   TLNNote* NewNote() { return AddNote(std::string()); }
   // Frees the note and its page; the notes after it move up one place.
   void CloseNote(int AIndex);
-  // A new page with a new note, shown.
+  // A new page with a new note, shown. A note without a file takes the
+  // smallest number no other unnamed page shows.
   TLNNote* AddNote(const std::string& AFileName);
   // The first note with this file name, letter case not counted; an empty
   // name finds the first note without a file. -1 when there is none.
   int IndexOfFile(const std::string& AFileName) const;
 
  private:
+  int FreeUntitledNumber() const;
+
   QPointer<QTabWidget> FNotebookControl;
   std::vector<std::unique_ptr<TLNNote>> FNotes;
 };

@@ -88,11 +88,15 @@ void TKRTBoxFlowScrollDiagram::DoOnMouseWheel(TKRTObject* Sender, Qt::KeyboardMo
     ZoomAbout(KRTZoom::ByWheel(Zoom(), WheelDelta), FDiagram->mapTo(viewport(), FDiagram->ContentToWidget(MousePos)));
     return;
   }
-  const bool sideways = Shift.testFlag(Qt::ShiftModifier);
+  ScrollByNotch(WheelDelta, Shift);
+}
+
+void TKRTBoxFlowScrollDiagram::ScrollByNotch(int AWheelDelta, Qt::KeyboardModifiers AModifiers) {
+  const bool sideways = AModifiers.testFlag(Qt::ShiftModifier);
   QScrollBar* bar = sideways ? horizontalScrollBar() : verticalScrollBar();
-  bar->triggerAction(WheelDelta > 0 ? QAbstractSlider::SliderSingleStepSub
-                                    : QAbstractSlider::SliderSingleStepAdd);
-  ScrollBarsByWheel(QPoint(0, WheelDelta), Shift);
+  bar->triggerAction(AWheelDelta > 0 ? QAbstractSlider::SliderSingleStepSub
+                                     : QAbstractSlider::SliderSingleStepAdd);
+  ScrollBarsByWheel(QPoint(0, AWheelDelta), AModifiers);
 }
 
 void TKRTBoxFlowScrollDiagram::wheelEvent(QWheelEvent* e) {
@@ -101,7 +105,13 @@ void TKRTBoxFlowScrollDiagram::wheelEvent(QWheelEvent* e) {
     e->accept();
     return;
   }
-  ScrollBarsByWheel(e->angleDelta(), e->modifiers());
+  // Some systems turn a notch with Shift sideways themselves; the diagram
+  // leaves such a notch here. It goes as far as one turned by the view.
+  const QPoint angle = e->angleDelta();
+  if (e->modifiers().testFlag(Qt::ShiftModifier) && angle.y() == 0 && angle.x() != 0)
+    ScrollByNotch(angle.x(), e->modifiers());
+  else
+    ScrollBarsByWheel(angle, e->modifiers());
   e->accept();
 }
 
@@ -144,6 +154,10 @@ void TKRTBoxFlowScrollDiagram::ScrollShapeIntoView(TKRTShape* AShape) {
   // Vertical steps leave the horizontal edges where they are.
   RevealSpan(verticalScrollBar(), r.top(), r.top() + r.height(), viewport()->height());
   RevealSpan(horizontalScrollBar(), r.left(), r.left() + r.width(), viewport()->width());
+}
+
+void TKRTBoxFlowScrollDiagram::ScrollSelectedIntoView() {
+  if (TNode* node = SelectedNode()) ScrollShapeIntoView(node->Shape());
 }
 
 // ---------------------------------------------------------------------------
@@ -195,6 +209,7 @@ void TKRTBoxFlowScrollDiagram::ZoomToFit() {
   SetZoom(KRTZoom::ToFit(FDiagram->Extent(), maximumViewportSize()));
   horizontalScrollBar()->setValue(0);
   verticalScrollBar()->setValue(0);
+  ScrollSelectedIntoView();
 }
 
 QSize TKRTBoxFlowScrollDiagram::ZoomedExtent() const {

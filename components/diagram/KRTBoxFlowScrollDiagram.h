@@ -96,7 +96,8 @@ class TKRTBoxFlowScrollDiagram : public QAbstractScrollArea, public TKRTObject {
   // The same about the viewport's top left corner.
   void SetZoom(double AZoom) { ZoomAbout(AZoom, QPoint(0, 0)); }
   // A step in or out about the viewport's centre, and the whole diagram in
-  // the window from its top left.
+  // the window from its top left (at the smallest zoom, if it still does not
+  // fit, as far as keeps the selected box in view).
   void ZoomIn();
   void ZoomOut();
   void ZoomToActualSize();
@@ -110,6 +111,8 @@ class TKRTBoxFlowScrollDiagram : public QAbstractScrollArea, public TKRTObject {
   // Brings the box, with Gap to its right and below it, into view in whole
   // line steps: top before bottom, then left before right.
   void ScrollShapeIntoView(TKRTShape* AShape);
+  // The same for the selected box, after a change that moved it.
+  void ScrollSelectedIntoView();
 
   // A click on the view's own area, outside the diagram.
   TNotifyEvent OnClick;
@@ -128,6 +131,8 @@ class TKRTBoxFlowScrollDiagram : public QAbstractScrollArea, public TKRTObject {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  // A notch over the diagram: one line, then the view's own step; with Shift sideways.
+  void ScrollByNotch(int AWheelDelta, Qt::KeyboardModifiers AModifiers);
   // The view's own wheel step: what the bar makes of a notch.
   void ScrollBarsByWheel(QPoint AAngleDelta, Qt::KeyboardModifiers AModifiers);
   // The extent at the zoom, in the bars' pixels.

@@ -7,13 +7,15 @@
 #include "AppFixture.h"
 #include "HostileFiles.h"
 #include "LMSettings.h"
+#include "LMStatusInfo.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
 const char* const AlreadyOpen = "ask: 編集中のドキュメントです / 編集中のドキュメントを開こうとしています。\r\nよろしいですか？";
-const char* const CloseQuestion = "ask: 終了の確認 / 編集中のドキュメントがあります。\r\n終了してもよろしいですか？";
+const std::string QuitQuestion = "close: 終了の確認 / 編集中のドキュメントがあります。\r\n終了してもよろしいですか？ / ";
+const std::string CloseQuestion = "close: 閉じる確認 / 編集中のドキュメントがあります。\r\n閉じてもよろしいですか？ / ";
 
 using FileCommands = AppFixture;
 
@@ -224,11 +226,105 @@ TEST_F(FileCommands, ClosingAsksOncePerModifiedNoteUntilRefused) {
   Form->NewFile();
   Form->NewFile();
   Build("Y", "Y");
-  Q.Answers = {true, false};
+  Q.CloseAnswers = {TLMCloseAnswer::Discard, TLMCloseAnswer::Cancel};
   EXPECT_FALSE(Form->FormCloseQuery());
-  EXPECT_EQ(Q.Log, (Strings{CloseQuestion, CloseQuestion}));
-  Q.Answers = {true, true};
+  EXPECT_EQ(Q.Log, (Strings{QuitQuestion + "(None)", QuitQuestion + "(None) 3"}));
+  EXPECT_EQ(Notes().NoteCount(), 3);
+  Q.CloseAnswers = {TLMCloseAnswer::Discard, TLMCloseAnswer::Discard};
   EXPECT_TRUE(Form->FormCloseQuery());
+  EXPECT_EQ(ReadFile(Path("X.lumo")), "(missing)");
+}
+
+// The answer to save saves the note first, named or not; the note closes
+// only once its changes are on disk, for the window and for one page alike.
+TEST_F(FileCommands, TheAnswerToSaveClosesOnlyAfterASuccessfulSave) {
+  const struct {
+    const char* What;
+    bool Named;
+    bool FolderGone;  // the named note's folder was removed: its save fails
+    bool NameGiven;   // the unnamed note's save dialog is answered
+    bool Closes;
+  } cases[] = {
+      {"named", true, false, false, true},
+      {"named, unwritable", true, true, false, false},
+      {"unnamed, named in the dialog", false, false, true, true},
+      {"unnamed, dialog cancelled", false, false, false, false},
+  };
+  for (const bool whole : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.What) + (whole ? ", window" : ", page"));
+      Start({});
+      const std::string folder = Path("sub"), file = Path("sub/n.lumo");
+      ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+      if (c.Named) {
+        Q.SaveFiles = {file};
+        Form->SaveAs();
+      }
+      Form->NewFile();  // the note asked about is not the one on show
+      Notes().SetSelectIndex(0);
+      Build("mine", "mine");
+      Note()->SetModified(true);
+      Notes().SetSelectIndex(1);
+      if (c.FolderGone) {
+        ASSERT_TRUE(QDir(QString::fromStdString(folder)).removeRecursively());
+      }
+      if (c.NameGiven) Q.SaveFiles = {file};
+      Q.Log.clear();
+      Q.CloseAnswers = {TLMCloseAnswer::Save};
+      const std::string name = c.Named ? "n" : "(None)";
+      if (whole) {
+        EXPECT_EQ(Form->FormCloseQuery(), c.Closes);
+      } else {
+        Notes().SetSelectIndex(0);
+        Form->FClose_mitem->trigger();
+        EXPECT_EQ(Notes().NoteCount(), c.Closes ? 1 : 2);
+      }
+      ASSERT_FALSE(Q.Log.empty());
+      EXPECT_EQ(Q.Log.front(), (whole ? QuitQuestion : CloseQuestion) + name);
+      EXPECT_EQ(ReadFile(file).find("mine") != std::string::npos, c.Closes);
+      if (!c.Named) {
+        EXPECT_EQ(Q.Log.at(1), "save? ");
+      }
+      EXPECT_EQ(Q.Errors().size(), c.FolderGone ? 1u : 0u);
+      if (!c.Closes) {  // the note kept open is shown with its changes
+        EXPECT_EQ(Notes().SelectIndex(), 0);
+        EXPECT_TRUE(Note()->Modified());
+      }
+      QDir(QString::fromStdString(folder)).removeRecursively();
+    }
+  }
+}
+
+// Unnamed pages carry numbers on their tabs and in the title, the smallest
+// no other unnamed page shows; the notes themselves stay unnamed.
+TEST_F(FileCommands, UnnamedPagesAreNumberedOnScreenOnly) {
+  Form->NewFile();
+  Form->NewFile();
+  EXPECT_EQ(PageCaptions(), (Strings{"(None)", "(None) 2", "(None) 3"}));
+  EXPECT_EQ(LMWindowTitle(Note()).toStdString(), "(None) 3 - Lumora");
+  Notes().CloseNote(1);
+  Form->NewFile();
+  EXPECT_EQ(PageCaptions(), (Strings{"(None)", "(None) 3", "(None) 2"}));
+  Notes().SetSelectIndex(0);
+  Q.SaveFiles = {Path("a.lumo")};
+  Form->SaveAs();
+  Form->NewFile();
+  Build("x", "x");
+  Note()->SetModified(true);
+  EXPECT_EQ(PageCaptions(), (Strings{"a", "(None) 3", "(None) 2", "(None) *"}));
+  EXPECT_EQ(LMWindowTitle(Note()).toStdString(), "(None) * - Lumora");
+  for (int i = 1; i < Notes().NoteCount(); ++i) EXPECT_EQ(Notes().Notes(i)->FileName(), "") << i;
+  // Saving a numbered page proposes no name and writes what any note writes.
+  Notes().SetSelectIndex(1);
+  Q.Log.clear();
+  Q.SaveFiles = {Path("b.lumo")};
+  Form->Save();
+  EXPECT_EQ(Q.Log, Strings{"save? "});
+  EXPECT_EQ(PageCaptions()[1], "b");
+  Note()->SaveToFile();
+  Notes().SetSelectIndex(0);
+  Note()->SaveToFile();
+  EXPECT_EQ(ReadFile(Path("b.lumo")), ReadFile(Path("a.lumo")));
 }
 
 TEST_F(FileCommands, DroppedAndRecentFilesOpenLikeAnyOther) {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
 #include <set>
@@ -81,14 +82,19 @@ TEST_F(Navigation, FindGoesThroughEverySheetWrapsAndGivesTheFocusBack) {
     const char* Count;
     const char* Status;
   } steps[] = {
+      // The note about wrapping gives way to the count at the next step.
       {"Return", 1, "ﾛｸﾞｲﾝ画面", "2 / 2", ""},
       {"Return", 0, "ログイン", "1 / 2", LMFindWrappedToStart},
+      {"Return", 1, "ﾛｸﾞｲﾝ画面", "2 / 2", "2 / 2"},
+      {"Shift+Return", 0, "ログイン", "1 / 2", "1 / 2"},
       {"Shift+Return", 1, "ﾛｸﾞｲﾝ画面", "2 / 2", LMFindWrappedToEnd},
       {"F3", 0, "ログイン", "1 / 2", LMFindWrappedToStart},
+      {"F3", 1, "ﾛｸﾞｲﾝ画面", "2 / 2", "2 / 2"},
+      {"Shift+F3", 0, "ログイン", "1 / 2", "1 / 2"},
       {"Shift+F3", 1, "ﾛｸﾞｲﾝ画面", "2 / 2", LMFindWrappedToEnd},
   };
+  Form->StatusBar1->clearMessage();
   for (const auto& s : steps) {
-    Form->StatusBar1->clearMessage();
     Keys(s.Key);
     EXPECT_EQ(Sheet(), s.Sheet) << s.Key;
     EXPECT_EQ(Selected(), s.Selected) << s.Key;
@@ -148,10 +154,10 @@ TEST_F(Navigation, StandardKeysActAndTheKeyMapsKeysStayTheSame) {
   Keys("Ctrl+W");  // the new note holds nothing unsaved: no question
   EXPECT_EQ(Notes().NoteCount(), 1);
   EXPECT_EQ(Tree(), "A(x)");
-  Keys("Ctrl+W");  // modified: the close question, refused
-  EXPECT_EQ(Q.Log.back(), "ask: 終了の確認 / 編集中のドキュメントがあります。\r\n終了してもよろしいですか？");
+  Keys("Ctrl+W");  // modified: the close question, cancelled
+  EXPECT_EQ(Q.Log.back(), "close: 閉じる確認 / 編集中のドキュメントがあります。\r\n閉じてもよろしいですか？ / (None)");
   EXPECT_EQ(Notes().NoteCount(), 1);
-  Q.Answers.push_back(true);
+  Q.CloseAnswers.push_back(TLMCloseAnswer::Discard);
   Keys("Ctrl+W");
   EXPECT_EQ(Notes().NoteCount(), 0);
   EXPECT_EQ(Title(), "Lumora");
@@ -203,6 +209,7 @@ TEST_F(Navigation, TheKeyListIsTheKeyMapAndTheMenus) {
       {"Ctrl+N", "ファイル › 新規作成"},    {"Ctrl+S", "ファイル › 上書き保存"},
       {"Ctrl+Ins", "編集 › 兄弟図形を作成"}, {"F3", "編集 › 次を検索"},
       {"Ctrl+PgDown", "ドキュメント › 次のシート"}, {"F1", "ヘルプ › キー操作一覧"},
+      {"Ctrl++", "表示 › 拡大"},             {"Ctrl+=", "表示 › 拡大"},
   };
   for (const auto& [key, item] : items)
     EXPECT_TRUE(shown.count({QString::fromUtf8(key), QString::fromUtf8(item)})) << key << " " << item;
@@ -334,6 +341,32 @@ TEST(Translations, StandardDialogsSpeakJapanese) {
 
 namespace {
 
+// The real question before a close: the note's name beneath the text,
+// 保存 as the default so that Return saves, Escape as キャンセル.
+TEST(CloseQuestion, SavesOnReturnKeepsOnEscapeAndNamesTheNote) {
+  const struct {
+    Qt::Key Key;
+    TLMCloseAnswer Answer;
+  } cases[] = {{Qt::Key_Return, TLMCloseAnswer::Save}, {Qt::Key_Escape, TLMCloseAnswer::Cancel}};
+  for (const auto& c : cases) {
+    QStringList buttons;
+    QString name;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (QAbstractButton* b : box->buttons()) buttons << b->text();
+      name = box->informativeText();
+      if (box->defaultButton()) buttons << QStringLiteral("default ") + box->defaultButton()->text();
+      QTest::keyClick(box, c.Key);
+    });
+    TLMQtQuestions questions(nullptr);
+    EXPECT_EQ(questions.AskSaveBeforeClose("終了の確認", "?", "計画"), c.Answer);
+    buttons.sort();
+    EXPECT_EQ(buttons.join(u',').toStdString(), "default 保存,はい,キャンセル,保存");
+    EXPECT_EQ(name.toStdString(), "計画");
+  }
+}
+
 TEST(About, NamesTheVersionTheLicenceAndQt) {
   QCoreApplication::setApplicationVersion(QStringLiteral("9.8"));
   const QString text = LMAboutText();
@@ -364,7 +397,7 @@ TEST_F(Zoom, KeysStepEachSheetKeepsItsZoomAndTheFileHoldsNone) {
   const struct {
     Qt::Key Key;
     const char* Shown;
-  } steps[] = {{Qt::Key_Plus, "110 %"}, {Qt::Key_Plus, "125 %"}, {Qt::Key_Minus, "110 %"},
+  } steps[] = {{Qt::Key_Plus, "110 %"}, {Qt::Key_Equal, "125 %"}, {Qt::Key_Minus, "110 %"},
                {Qt::Key_0, "100 %"},    {Qt::Key_Minus, "90 %"},  {Qt::Key_Minus, "75 %"}};
   for (const auto& s : steps) {
     Press(s.Key);
@@ -389,6 +422,35 @@ TEST_F(Zoom, KeysStepEachSheetKeepsItsZoomAndTheFileHoldsNone) {
   EXPECT_EQ(Shown(), "89 %");
   Form->FFitToWindow_mitem->trigger();
   EXPECT_EQ(Shown(), QString("%1 %").arg(KRTZoom::Percent(KRTZoom::ToFit(D().Extent(), View()->maximumViewportSize()))).toStdString());
+}
+
+// Fitting the diagram to the window and switching its kind both move the
+// selected box; it stays on screen.
+TEST_F(Zoom, FitAndTheDiagramKindKeepTheSelectedBoxInView) {
+  const auto inView = [this](const std::string& ACaption) {
+    const QRect box = D().ContentToWidget(N(ACaption)->Shape()->BoundsRect());
+    return View()->viewport()->rect().contains(QRect(D().mapTo(View()->viewport(), box.topLeft()), box.size()));
+  };
+  // A chain runs right in a transition diagram and down in a PAD chart; the
+  // column of siblings is too tall to fit even at the smallest zoom.
+  std::string chain = "z";
+  for (int i = 0; i < 12; ++i) chain = "c" + std::to_string(i) + "(" + chain + ")";
+  std::string column;
+  for (int i = 0; i < 120; ++i) column += ",s" + std::to_string(i);
+  Build("A(" + chain + column + ")", "A");
+  QApplication::processEvents();
+  for (const std::string& target : {std::string("z"), std::string("s119")}) {
+    SCOPED_TRACE(target);
+    View()->SetZoom(1.0);
+    View()->SelectNode(N(target));
+    ASSERT_TRUE(inView(target));
+    Form->FFitToWindow_mitem->trigger();
+    EXPECT_TRUE(inView(target)) << "fit, zoom " << View()->Zoom();
+    Form->FPAD_mitem->trigger();
+    EXPECT_TRUE(inView(target)) << "PAD";
+    Form->FTransitionDiagram_mitem->trigger();
+    EXPECT_TRUE(inView(target)) << "transition";
+  }
 }
 
 TEST_F(Zoom, ClicksAndRightClicksHitTheBoxAsTheZoomShowsIt) {

@@ -253,20 +253,25 @@ class RandomInput : public ::testing::Test {
         {Qt::Key_W, Qt::ControlModifier, "Ctrl+W"},
     };
     const auto& k = keys[Pick(int(std::size(keys)))];
-    // Now and then a modified note is closed too.
-    if (k.Key == Qt::Key_W && Chance(30)) Q.Answers.push_back(true);
+    // Now and then a modified note is closed too: without saving, or saved
+    // first (an unnamed one given a name or not).
+    if (k.Key == Qt::Key_W && Chance(30)) {
+      Q.CloseAnswers.push_back(Chance(50) ? TLMCloseAnswer::Save : TLMCloseAnswer::Discard);
+      if (Chance(50)) Q.SaveFiles.push_back(NewFileName());
+    }
     Key(k.Key, k.Mods, k.Name);
-    Q.Answers.clear();
+    Q.CloseAnswers.clear();
+    Q.SaveFiles.clear();
   }
   // The zoom: its keys, the wheel with Ctrl over the diagram, or the fit item.
   void Zoom() {
     if (!D()) return;
-    const int r = Pick(5);
-    if (r < 3) {
-      static const Qt::Key keys[] = {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_0};
+    const int r = Pick(6);
+    if (r < 4) {
+      static const Qt::Key keys[] = {Qt::Key_Plus, Qt::Key_Equal, Qt::Key_Minus, Qt::Key_0};
       return Key(keys[r], Qt::ControlModifier, QKeySequence(Qt::CTRL | keys[r]).toString().toStdString());
     }
-    if (r == 3) {
+    if (r == 4) {
       Log("fit to window");
       return Form->FFitToWindow_mitem->trigger();
     }

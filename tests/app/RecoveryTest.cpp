@@ -189,7 +189,7 @@ TEST_F(Recovery, ARestoredNoteOpensOnANewPageModifiedUnderItsOwnName) {
   ASSERT_EQ(Q.Log.size(), 1u);
   EXPECT_EQ(Q.Log[0].rfind("recover: 前回の編集内容を復元しますか？\n\n" + named + "  ", 0), 0u) << Q.Log[0];
   EXPECT_NE(Q.Log[0].find("(None)"), std::string::npos);
-  EXPECT_EQ(PageCaptions(), (std::vector<std::string>{"plan *", "(None) *"})) << "no empty page beside them";
+  EXPECT_EQ(PageCaptions(), (std::vector<std::string>{"plan *", "(None) 2 *"})) << "no empty page beside them";
   EXPECT_EQ(Notes().SelectIndex(), 1);
   EXPECT_EQ(Notes().Notes(0)->FileName(), named);
   EXPECT_EQ(Notes().Notes(1)->FileName(), "");

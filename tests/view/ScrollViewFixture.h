@@ -115,12 +115,18 @@ struct ScrollView : ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  // A wheel notch at a point of the picture.
-  void Wheel(QPoint APosInDiagram, int ADelta, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+  // A wheel notch at a point of the picture; a sideways one as systems that
+  // turn a notch with Shift sideways deliver it.
+  void Wheel(QPoint APosInDiagram, int ADelta, Qt::KeyboardModifiers AModifiers = Qt::NoModifier,
+             bool ASideways = false) {
     const QPoint at = D()->ContentToWidget(APosInDiagram);
-    QWheelEvent e(at, D()->mapToGlobal(at), QPoint(), QPoint(0, ADelta), Qt::NoButton, AModifiers,
+    const QPoint angle = ASideways ? QPoint(ADelta, 0) : QPoint(0, ADelta);
+    QWheelEvent e(at, D()->mapToGlobal(at), QPoint(), angle, Qt::NoButton, AModifiers,
                   Qt::NoScrollPhase, false);
     QApplication::sendEvent(D(), &e);
+    // Qt hands a notch the diagram leaves on to its parent only when it came
+    // from the system; this one did not.
+    if (!e.isAccepted()) QApplication::sendEvent(view.viewport(), &e);
   }
 };
 

@@ -105,17 +105,25 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"LeftOfViewStopsJustInside", false, 1, 500, 156}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ScrollView, ShiftWheelScrollsSideways) {
+// As far sideways as a plain notch goes down, however the system hands the
+// notch over: upright with Shift, or already turned sideways.
+TEST_F(ScrollView, ShiftWheelScrollsSidewaysAsFarAsAPlainNotch) {
   const std::vector<TNode*> nodes = BuildGrid(5, 7);
   SetBars(200, 100);
   const QPoint overBox = nodes[3]->Shape()->BoundsRect().center();
-  for (const QPoint at : {overBox, QPoint(HBar()->value() + 5, VBar()->value() + 5)}) {
-    SCOPED_TRACE(at.x());
-    Wheel(at, -120, Qt::ShiftModifier);
-    EXPECT_EQ(HBar()->value(), 200 + 8 * (1 + QApplication::wheelScrollLines()));
-    EXPECT_EQ(VBar()->value(), 100);
-    Wheel(at, 120, Qt::ShiftModifier);
-    EXPECT_EQ(HBar()->value(), 200);
+  Wheel(overBox, -120);
+  const int plain = VBar()->value() - 100;
+  EXPECT_GT(plain, 0);
+  SetBars(200, 100);
+  for (const bool turned : {false, true}) {
+    for (const QPoint at : {overBox, QPoint(HBar()->value() + 5, VBar()->value() + 5)}) {
+      SCOPED_TRACE(std::to_string(at.x()) + (turned ? " turned" : " upright"));
+      Wheel(at, -120, Qt::ShiftModifier, turned);
+      EXPECT_EQ(HBar()->value(), 200 + plain);
+      EXPECT_EQ(VBar()->value(), 100);
+      Wheel(at, 120, Qt::ShiftModifier, turned);
+      EXPECT_EQ(HBar()->value(), 200);
+    }
   }
 }
 

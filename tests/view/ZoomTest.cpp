@@ -162,6 +162,17 @@ TEST_F(ZoomedView, FitShowsTheWholeDiagramWithoutBars) {
   EXPECT_TRUE(ShowsWhatTheBarsSay());
 }
 
+TEST_F(ZoomedView, FitOfADiagramTooLargeForTheSmallestZoomKeepsTheSelectedBoxInView) {
+  const std::vector<TNode*> nodes = BuildColumn(40);  // 40 × 140 pixels: over 300 at 10 %
+  view.SelectNode(nodes.back());
+  view.ZoomToFit();
+  Settle();
+  EXPECT_DOUBLE_EQ(view.Zoom(), KRTZoom::Min);
+  EXPECT_GT(VBar()->value(), 0);
+  EXPECT_TRUE(view.viewport()->rect().contains(InView(nodes.back()->Shape())));
+  EXPECT_TRUE(ShowsWhatTheBarsSay());
+}
+
 }  // namespace
 
 namespace {
