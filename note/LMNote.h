@@ -131,7 +131,10 @@ class TLNNote : public TKRTObject {
   // Throws ELNNoteTooLarge, naming the sizes, when a change that adds
   // AAddedBytes to the file would take it past MaxFileBytes. Called before
   // the change: a refused change changes nothing. Saving is never refused.
-  void RequireRoomFor(std::size_t AAddedBytes) const;
+  // Far from the limit it answers from the size last counted or written
+  // plus what the changes it allowed since add, since counting a large note
+  // at every caption would slow typing; near the limit it counts.
+  void RequireRoomFor(std::size_t AAddedBytes);
   // Writes the note to FileName; nothing when it has none. On failure the
   // old file stays as it was and the note stays modified.
   void SaveToFile();
@@ -177,6 +180,10 @@ class TLNNote : public TKRTObject {
   bool FDiskUnknown = false;
   void StampFile();
   qint64 FMaxFileBytes = kLNMaxNoteFileBytes;
+  // The size last counted or written (-1: none yet), and the bytes the
+  // changes allowed since then add at most.
+  long long FSizeSeen = -1;
+  std::size_t FGrowthSince = 0;
   // The note's text; the sheet ALive is written from the diagram on show.
   void WriteDocument(TKRTJsonOut& AOut, const TLNSheet* ALive) const;
   // LoadFromFile, where memory that runs out is still an exception of its own.

@@ -55,6 +55,8 @@ std::string TLNNote::DocumentText() {
   std::string text;
   TKRTJsonOut out{&text};
   WriteDocument(out, nullptr);
+  FSizeSeen = static_cast<long long>(text.size());
+  FGrowthSince = 0;
   return text;
 }
 
@@ -93,10 +95,23 @@ QString NoteSizeText(std::size_t ABytes) {
 
 }  // namespace
 
-void TLNNote::RequireRoomFor(std::size_t AAddedBytes) const {
+void TLNNote::RequireRoomFor(std::size_t AAddedBytes) {
   if (AAddedBytes == 0) return;
-  const std::size_t size = DocumentSize() + AAddedBytes;
-  if (size <= std::size_t(FMaxFileBytes)) return;
+  const std::size_t limit = std::size_t(FMaxFileBytes);
+  // An eighth of the limit is left for the changes that are not checked
+  // (new empty boxes, fonts) between two counts or writes of the note.
+  if (FSizeSeen >= 0 && std::size_t(FSizeSeen) + FGrowthSince + AAddedBytes <= limit - limit / 8) {
+    FGrowthSince += AAddedBytes;
+    return;
+  }
+  const std::size_t now = DocumentSize();
+  FSizeSeen = static_cast<long long>(now);
+  FGrowthSince = 0;
+  const std::size_t size = now + AAddedBytes;
+  if (size <= limit) {
+    FGrowthSince = AAddedBytes;
+    return;
+  }
   throw ELNNoteTooLarge(QStringLiteral("この変更でノートのファイルが %1 になり、開ける大きさの上限 %2 を超えるので、変更しませんでした。")
                             .arg(NoteSizeText(size), KRTSizeText(FMaxFileBytes))
                             .toStdString());
@@ -155,5 +170,6 @@ void TLNNote::LoadDocument(const std::string& AFileName) {
   SetFileName(AFileName);
   StampFile();
   FUndo.Clear();  // its steps name the boxes and sheets of what was there before
+  FSizeSeen = -1;
   SetModified(false);
 }

@@ -30,6 +30,16 @@
 
 namespace {
 
+// Runs AWork on a window of its own, without the user's settings.
+void InAWindow(const std::function<void(TFLMMainForm&)>& AWork) {
+  TLMScriptedQuestions questions;
+  TLMMainFormOptions options;
+  options.Questions = &questions;
+  options.UseSettings = false;
+  TFLMMainForm form(options);
+  AWork(form);
+}
+
 // Qt's English texts in its dialogs, whole words; the months' names stand
 // for a date written in the desktop's language.
 const char* const kEnglish[] = {
@@ -144,22 +154,10 @@ TEST_F(JapaneseDialogs, NoEnglishTextInAnyDialog) {
        "フォルダー"},
       {"colour", [] { TLMColorButton().click(); }, ""},
       {"print preview",
-       [] {
-         TLMScriptedQuestions q;
-         TLMMainFormOptions options;
-         options.Questions = &q;
-         options.UseSettings = false;
-         TFLMMainForm(options).Print();
-       },
+       [] { InAWindow([](TFLMMainForm& AForm) { AForm.Print(); }); },
        ""},
       {"about",
-       [] {
-         TLMScriptedQuestions q;
-         TLMMainFormOptions options;
-         options.Questions = &q;
-         options.UseSettings = false;
-         TFLMMainForm(options).ShowAbout();
-       },
+       [] { InAWindow([](TFLMMainForm& AForm) { AForm.ShowAbout(); }); },
        ""},
   };
   for (const TDialogCase& c : cases) {

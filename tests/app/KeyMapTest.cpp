@@ -213,7 +213,7 @@ TEST_F(KeyMap, CtrlXOnTheSheetsOnlyTreeCopiesItAndKeepsIt) {
     EXPECT_FALSE(Form->StatusBar1->currentMessage().isEmpty());
     const QMimeData* data = QApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(LNClipboard::TreesOf(*data).size(), 1u);
+    EXPECT_EQ(LNClipboard::TreesOf(*data).Objects.size(), 1u);
   }
 }
 

@@ -11,18 +11,6 @@ e2e_enter_x_server "$0" "$@"
 e2e_start elsewhere.lumo "$(box A False "")"
 fail=0
 
-# Waits for the window whose title is the question's caption and gives it
-# the keyboard (no window manager does): sets fail if none comes.
-expect_question() {
-  local dialog
-  if dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -1); then
-    xdotool windowfocus --sync "$dialog"
-  else
-    echo "no question \"$1\""; fail=1
-  fi
-  sleep 0.3
-}
-
 keys Tab
 typed "mine"
 keys Escape

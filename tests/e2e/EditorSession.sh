@@ -62,6 +62,18 @@ e2e_focus_dialog() {
   fail=1
 }
 
+# Waits for the window whose title is the question's caption and gives it
+# the keyboard (no window manager does): sets fail if none comes.
+expect_question() {
+  local dialog
+  if dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -1); then
+    xdotool windowfocus --sync "$dialog"
+  else
+    echo "no question \"$1\""; fail=1
+  fi
+  sleep 0.3
+}
+
 keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 typed() { xdotool type --delay 120 "$1"; sleep 0.3; }
 

@@ -15,18 +15,6 @@ export XDG_DATA_HOME="$work/data" LUMORA_RECOVERY_INTERVAL_MS=500
 e2e_start recovery.lumo "$(box A False "")"
 fail=0
 
-# Waits for the window whose title is the question's caption and gives it
-# the keyboard (no window manager does): sets fail if none comes.
-expect_question() {
-  local dialog
-  if dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -1); then
-    xdotool windowfocus --sync "$dialog"
-  else
-    echo "no question \"$1\""; fail=1
-  fi
-  sleep 0.3
-}
-
 keys Tab            # a child of A, its caption editor open
 typed "abc"
 keys Escape

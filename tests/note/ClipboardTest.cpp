@@ -202,4 +202,27 @@ TEST_F(Clipboard, APastePastTheLimitIsRefusedAndChangesNothing) {
   }
 }
 
+TEST_F(Clipboard, SmallPastesAddUpToTheLimitAndTheFirstPastItIsRefused) {
+  // Far from the limit the note answers without counting itself: the bytes
+  // of every paste it allowed must still add up.
+  TLNNote* note = NoteWithForest();
+  const std::size_t start = note->DocumentSize();
+  note->SetMaxFileBytes(qint64(start * 8));
+  const std::unique_ptr<QMimeData> data(TextData("一つの行\n"));
+  TNode* parent = Root(note, 1);
+  bool refused = false;
+  for (int i = 0; i < 100000 && !refused; ++i) {
+    const std::size_t grows =
+        LNClipboard::PastedTextSize(note->DiagramControl(), parent, LNClipboard::TreesOf(*data));
+    try {
+      PasteUnder(note, parent, *data);
+      ASSERT_LE(note->DocumentSize(), start * 8) << "paste " << i << " passed the limit";
+    } catch (const ELNNoteTooLarge&) {
+      refused = true;
+      EXPECT_GT(note->DocumentSize() + grows, start * 8) << "refused with room left, at paste " << i;
+    }
+  }
+  EXPECT_TRUE(refused);
+}
+
 }  // namespace
