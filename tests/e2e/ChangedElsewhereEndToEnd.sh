@@ -21,13 +21,7 @@ sleep 1
 keys Tab
 typed "more"
 keys Escape
-keys ctrl+s
-expect_question "上書きの確認"
-keys Escape         # キャンセル
-e2e_expect_file "the other program's file after cancel" "$theirs" "$note"
-keys ctrl+s
-expect_question "上書きの確認"
-keys Return         # はい
+save_over_changed_file "$theirs" "$note"
 mine=$(document "$(box A False "$(box mine False "$(box more False "")")")")
 e2e_expect_file "the note saved over it" "$mine" "$note"
 

@@ -56,7 +56,7 @@ typed "abc"
 keys Escape ctrl+v
 random_keys=(Tab shift+Tab Insert ctrl+Insert Delete Left Right Up Down Return F2 Escape
   ctrl+b ctrl+space ctrl+c ctrl+x ctrl+v ctrl+z ctrl+y shift+Insert BackSpace Home End a b x space
-  ctrl+plus ctrl+minus ctrl+0 Prior Next ctrl+Home ctrl+End)
+  ctrl+plus ctrl+equal ctrl+minus ctrl+0 Prior Next ctrl+Home ctrl+End)
 RANDOM=20261215
 sequence=()
 for ((i = 0; i < 300; i++)); do sequence+=("${random_keys[RANDOM % ${#random_keys[@]}]}"); done

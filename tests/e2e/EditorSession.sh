@@ -74,6 +74,19 @@ expect_question() {
   sleep 0.3
 }
 
+# Ctrl+S on a note whose file another program changed: the question comes,
+# Escape keeps their file (THEIRS, checked in NOTE), the second Ctrl+S and
+# Return write over it.
+save_over_changed_file() {
+  keys ctrl+s
+  expect_question "上書きの確認"
+  keys Escape
+  e2e_expect_file "the other program's file after cancel" "$1" "$2"
+  keys ctrl+s
+  expect_question "上書きの確認"
+  keys Return
+}
+
 keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 typed() { xdotool type --delay 120 "$1"; sleep 0.3; }
 

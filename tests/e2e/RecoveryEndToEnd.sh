@@ -36,13 +36,7 @@ sleep 1.5
 dialog=$(xdotool search --onlyvisible --name '^Lumora$' | tail -1)
 xdotool windowfocus --sync "$dialog"
 keys Return         # 復元する
-keys ctrl+s
-expect_question "上書きの確認"
-keys Escape         # キャンセル
-e2e_expect_file "the other program's file after cancel" "$theirs" "$note"
-keys ctrl+s
-expect_question "上書きの確認"
-keys Return         # はい
+save_over_changed_file "$theirs" "$note"
 
 e2e_stop
 e2e_expect_file "saved note" "$(document "$(box A False "$(box abc False "")")")" "$note"
