@@ -47,12 +47,14 @@ int main(int argc, char** argv) {
   for (const QString& message : refused) options.StartErrors.push_back(message.toStdString());
   options.RecoveryFolder = TLNRecoveryStore::DefaultRoot().toStdString();
   TFLMMainForm form(options);
+  // Before anyone can find this editor by its socket: a request to close
+  // that comes at once is answered as a close.
+  CloseOnTerminationSignals(&form);
   TLMEditorServer server([&form](const QStringList& AFiles) { form.OpenHandedOverFiles(AFiles); });
   server.Listen(socket);
   TFLMExportPDFForm exportPDFForm(&form);  // created as the program always did; it has no behaviour
   TFLMExportImageForm exportImageForm(&form);
   form.SetExportImageForm(&exportImageForm);
-  CloseOnTerminationSignals(&form);
   form.show();
   form.OfferRecovery();
   return app.exec();

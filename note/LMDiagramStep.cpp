@@ -129,30 +129,38 @@ std::string LeafText(const TKRTScreenTransition& ANode) {
 }
 
 TLNDiagramStep::TLNDiagramStep(std::string AName, TLNSelection ABefore, TLNSelection AAfter,
-                               std::vector<TLNDiagramOp> AOps)
+                               std::vector<TLNDiagramOp> AOps, TLNLayoutPatch AUndoPlaces)
     : FName(std::move(AName)),
       FBefore(std::move(ABefore)),
       FAfter(std::move(AAfter)),
-      FOps(std::move(AOps)) {}
+      FOps(std::move(AOps)),
+      FUndoPlaces(std::move(AUndoPlaces)) {}
 
 void TLNDiagramStep::Undo(TLNNote& ANote) {
   ANote.ShowSelection({FAfter.Sheet, {}});
   TKRTBoxFlowDiagram& D = ANote.DiagramControl();
+  const TLNLayoutSnapshot placesAfter(D);
   for (auto it = FOps.rbegin(); it != FOps.rend(); ++it) std::visit(TApply(D, false), *it);
   D.FinishSplice();
+  placesAfter.PutBack(D, FUndoPlaces);
+  FRedoPlaces = TLNLayoutPatch(placesAfter, D);
   ANote.ShowSelection(FBefore);
 }
 
 void TLNDiagramStep::Redo(TLNNote& ANote) {
   ANote.ShowSelection({FBefore.Sheet, {}});
   TKRTBoxFlowDiagram& D = ANote.DiagramControl();
+  const TLNLayoutSnapshot placesBefore(D);
   for (const TLNDiagramOp& op : FOps) std::visit(TApply(D, true), op);
   D.FinishSplice();
+  placesBefore.PutBack(D, FRedoPlaces);
+  FUndoPlaces = TLNLayoutPatch(placesBefore, D);
   ANote.ShowSelection(FAfter);
 }
 
 std::size_t TLNDiagramStep::Bytes() const {
-  std::size_t bytes = sizeof(*this) + FName.size() + FBefore.Node.Bytes() + FAfter.Node.Bytes();
+  std::size_t bytes = sizeof(*this) + FName.size() + FBefore.Node.Bytes() + FAfter.Node.Bytes() +
+                      FUndoPlaces.Bytes() + FRedoPlaces.Bytes();
   for (const TLNDiagramOp& op : FOps) bytes += sizeof(op) + std::visit(TBytes(), op);
   return bytes;
 }
@@ -163,7 +171,8 @@ TLNDiagramEdit::TLNDiagramEdit(TLNNote& ANote, std::string AName)
     : FNote(ANote),
       FDiagram(ANote.DiagramControl()),
       FName(std::move(AName)),
-      FBefore(ANote.CurrentSelection()) {
+      FBefore(ANote.CurrentSelection()),
+      FPlacesBefore(FDiagram) {
   FNote.BeginQuiet();
 }
 
@@ -177,5 +186,6 @@ void TLNDiagramEdit::Commit() {
   FDone = true;
   if (FOps.empty()) return;
   FNote.RecordStep(std::make_unique<TLNDiagramStep>(std::move(FName), std::move(FBefore),
-                                                    FNote.CurrentSelection(), std::move(FOps)));
+                                                    FNote.CurrentSelection(), std::move(FOps),
+                                                    TLNLayoutPatch(FPlacesBefore, FDiagram)));
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KRTBoxFlowDiagram.h"
+#include "LMLayoutPatch.h"
 #include "LMNodePath.h"
 #include "LMUndoStack.h"
 
@@ -76,8 +77,9 @@ using TLNDiagramOp = std::variant<LNDiagramOps::TTree, LNDiagramOps::TForest, LN
 
 class TLNDiagramStep : public TLNUndoStep {
  public:
+  // AUndoPlaces: where the change moved boxes from, put back after undo.
   TLNDiagramStep(std::string AName, TLNSelection ABefore, TLNSelection AAfter,
-                 std::vector<TLNDiagramOp> AOps);
+                 std::vector<TLNDiagramOp> AOps, TLNLayoutPatch AUndoPlaces = {});
   std::string Name() const override { return FName; }
   void Undo(TLNNote& ANote) override;
   void Redo(TLNNote& ANote) override;
@@ -88,6 +90,10 @@ class TLNDiagramStep : public TLNUndoStep {
   TLNSelection FBefore;
   TLNSelection FAfter;
   std::vector<TLNDiagramOp> FOps;
+  // Each replay puts back what its own patch holds and keeps what it moved
+  // for the replay the other way.
+  TLNLayoutPatch FUndoPlaces;
+  TLNLayoutPatch FRedoPlaces;
 };
 
 // Records one change of the current note's diagram while it is made: the
@@ -117,6 +123,7 @@ class TLNDiagramEdit {
   TKRTBoxFlowDiagram& FDiagram;
   std::string FName;
   TLNSelection FBefore;
+  TLNLayoutSnapshot FPlacesBefore;
   std::vector<TLNDiagramOp> FOps;
   bool FDone = false;
 };

@@ -5,6 +5,14 @@ std::size_t TLNUndoStack::CostOf(const TLNUndoStep& AStep) {
   return AStep.Bytes() + 64;
 }
 
+void TLNUndoStack::Replay(TLNUndoStep& AStep, const std::function<void(TLNUndoStep&)>& AReplay) {
+  // A replay may keep more or less than the step held (where it moved
+  // boxes); the sum follows, so dropping the step later takes off its cost.
+  const std::size_t cost = CostOf(AStep);
+  AReplay(AStep);
+  FBytes = FBytes - cost + CostOf(AStep);
+}
+
 void TLNUndoStack::Changed() {
   if (OnChange) OnChange();
 }
@@ -33,14 +41,14 @@ std::string TLNUndoStack::RedoName() const { return CanRedo() ? FSteps[FIndex]->
 
 void TLNUndoStack::Undo(TLNNote& ANote) {
   if (!CanUndo()) return;
-  FSteps[FIndex - 1]->Undo(ANote);
+  Replay(*FSteps[FIndex - 1], [&ANote](TLNUndoStep& AStep) { AStep.Undo(ANote); });
   --FIndex;
   Changed();
 }
 
 void TLNUndoStack::Redo(TLNNote& ANote) {
   if (!CanRedo()) return;
-  FSteps[FIndex]->Redo(ANote);
+  Replay(*FSteps[FIndex], [&ANote](TLNUndoStep& AStep) { AStep.Redo(ANote); });
   ++FIndex;
   Changed();
 }

@@ -56,6 +56,7 @@ class TLNUndoStack {
 
  private:
   static std::size_t CostOf(const TLNUndoStep& AStep);
+  void Replay(TLNUndoStep& AStep, const std::function<void(TLNUndoStep&)>& AReplay);
   void Changed();
 
   std::size_t FBudget;

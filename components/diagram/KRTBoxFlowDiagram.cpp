@@ -238,7 +238,14 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::DeleteNode(TNode* X) {
 void TKRTBoxFlowDiagram::Clear() {
   DoHideInplaceEditor();
   DestroyRoots();
+  ++FClearCount;
   // What comes next (a load) is indexed in one walk, not box by box.
+  FPaintIndex.Invalidate();
+  FinishEdit();
+}
+
+void TKRTBoxFlowDiagram::GeometryRestored() {
+  ForgetLayouts();
   FPaintIndex.Invalidate();
   FinishEdit();
 }

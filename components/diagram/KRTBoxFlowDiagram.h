@@ -93,6 +93,12 @@ class TKRTBoxFlowDiagram : public QWidget,
   // screen; none while nothing is dragged or where a drop is refused.
   TNode* DropTargetNode() const;
   int ShapeCount() const { return static_cast<int>(FShapeMap.size()); }
+  // Counts the times the forest was emptied (every load does): boxes placed
+  // before one are not where boxes placed after it would be.
+  std::uint32_t ClearCount() const { return FClearCount; }
+  // Boxes were put back where a layout once left them (SetGeometry): what
+  // the diagram kept of its layout and its paint index is redone.
+  void GeometryRestored();
 
   // --- editing
   TKRTShape* AddRoot();
@@ -301,6 +307,7 @@ class TKRTBoxFlowDiagram : public QWidget,
   TKRTBoxFlowDiagramType FDiagramType = bfdtTransitionDiagram;
   // Counts the changes of settings that place boxes (TLayoutState); 0 is never one.
   std::uint32_t FLayoutGeneration = 1;
+  std::uint32_t FClearCount = 0;
   int FBoxShapeWidth = 100;
   int FBoxShapeHeight = 100;
   int FGap = 40;

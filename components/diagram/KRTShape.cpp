@@ -138,6 +138,21 @@ void TKRTShape::SetBoxType(int ABoxType, int ACasePointCount) {
   if (changed) LayoutInputChanged();
 }
 
+TKRTShapeGeometry TKRTShape::Geometry() const {
+  return {BoundsRect(), FBoxType, FBoxCasePointCount, FOutlineWidth, FOutlineHeight, FHasOutline, FAutoSize};
+}
+
+void TKRTShape::SetGeometry(const TKRTShapeGeometry& AGeometry) {
+  const QRect& b = AGeometry.Bounds;
+  SetBounds(b.left(), b.top(), b.width(), b.height());
+  FBoxType = AGeometry.BoxType;
+  FBoxCasePointCount = AGeometry.CasePoints;
+  FOutlineWidth = AGeometry.OutlineWidth;
+  FOutlineHeight = AGeometry.OutlineHeight;
+  FHasOutline = AGeometry.HasOutline;
+  FAutoSize = AGeometry.AutoSize;
+}
+
 std::vector<QPoint> TKRTShape::OutlinePoints() const {
   std::vector<QPoint> points;
   if (!FHasOutline) return points;

@@ -43,9 +43,31 @@ inline QSize MultiLineTextExtent(const TKRTCanvas& ACanvas, const std::string& A
   return MultiLineTextExtent(ACanvas.Metrics(), AText);
 }
 
+// Where a box stands and the outline it draws: all that layout decides.
+struct TKRTShapeGeometry {
+  QRect Bounds;
+  int BoxType = sbtBox;
+  int CasePoints = 0;
+  int OutlineWidth = 0;
+  int OutlineHeight = 0;
+  bool HasOutline = false;
+  bool AutoSize = false;
+  bool operator==(const TKRTShapeGeometry& o) const {
+    return Bounds == o.Bounds && BoxType == o.BoxType && CasePoints == o.CasePoints &&
+           OutlineWidth == o.OutlineWidth && OutlineHeight == o.OutlineHeight && HasOutline == o.HasOutline &&
+           AutoSize == o.AutoSize;
+  }
+  bool operator!=(const TKRTShapeGeometry& o) const { return !(*this == o); }
+};
+
 class TKRTShape : public TKRTGraphicControl {
  public:
   TKRTShape();
+
+  TKRTShapeGeometry Geometry() const;
+  // Puts the box back where a layout once left it; the diagram is told after
+  // (its paint index and kept layouts no longer hold).
+  void SetGeometry(const TKRTShapeGeometry& AGeometry);
 
   TKRTShapeLineType LineType() const { return FLineType; }
   void SetLineType(TKRTShapeLineType t) { FLineType = t; }

@@ -10,6 +10,7 @@
 
 #include "AppFixture.h"
 #include "KRTTabBar.h"
+#include "ForestCheck.h"
 #include "LMCommandLine.h"
 
 namespace {
@@ -30,6 +31,12 @@ class Undo : public AppFixture {
     std::string out = std::to_string(s.Sheet) + ":";
     for (int i : s.Node.Indexes()) out += std::to_string(i) + ".";
     return out;
+  }
+  // Every box's bounds and outline in forest order: what the sheet looks like.
+  std::vector<std::pair<QRect, std::vector<QPoint>>> Picture() const {
+    std::vector<std::pair<QRect, std::vector<QPoint>>> p;
+    for (const TKRTScreenTransition* n : ForestNodes(D())) p.emplace_back(n->Shape()->BoundsRect(), n->Shape()->OutlinePoints());
+    return p;
   }
   TKRTTabBar* Bar() const { return Note()->TabBar(); }
   TLNUndoStack& Stack() const { return Note()->UndoStack(); }
@@ -178,7 +185,9 @@ TEST_F(Undo, AChangeThatChangesNothingLeavesNoStep) {
 }
 
 // A few thousand random changes over three sheets: each one undone and
-// redone at once, then all undone and all redone.
+// redone at once, then all undone and all redone. Undo and redo draw every
+// box where it was, unless the sheet on show was loaded again (a sheet is
+// laid out afresh whenever it is shown).
 TEST_F(Undo, ARandomSessionUndoesToTheStartAndRedoesToTheEnd) {
   ThreeSheets();
   std::mt19937 random(17);
@@ -197,6 +206,8 @@ TEST_F(Undo, ARandomSessionUndoesToTheStartAndRedoesToTheEnd) {
     View()->SelectNode(anyBox());
     const size_t steps = Stack().Count();
     const std::string before = Content();
+    const auto pictureBefore = Picture();
+    const std::uint32_t loads = D().ClearCount();
     if (made == 0) {
       start = before;
       startWhere = Where();
@@ -227,10 +238,13 @@ TEST_F(Undo, ARandomSessionUndoesToTheStartAndRedoesToTheEnd) {
     ASSERT_EQ(Stack().Count(), steps + 1) << i;
     ++made;
     const std::string after = Content();
+    const auto pictureAfter = Picture();
     Form->Undo();
     ASSERT_EQ(Content(), before) << "step " << i << " " << Stack().UndoName();
+    if (D().ClearCount() == loads) ASSERT_EQ(Picture(), pictureBefore) << "step " << i << " " << Stack().RedoName();
     Form->Redo();
     ASSERT_EQ(Content(), after) << "step " << i;
+    if (D().ClearCount() == loads) ASSERT_EQ(Picture(), pictureAfter) << "step " << i << " " << Stack().UndoName();
     ASSERT_EQ(Tree().find('!'), std::string::npos) << Tree();
   }
   const std::string end = Content();

@@ -103,6 +103,32 @@ TEST_F(UndoStack, TheOldestStepsGoWhenTheBudgetIsFullButNeverTheNewest) {
   EXPECT_EQ(stack.UndoName(), "huge");
 }
 
+// A step may keep more after a replay (where the replay moved boxes): the
+// sum follows it, so taking the step away later leaves the others' cost.
+class TGrowingStep : public TLNUndoStep {
+ public:
+  std::string Name() const override { return "grows"; }
+  void Undo(TLNNote&) override { FBytes += 100; }
+  void Redo(TLNNote&) override { FBytes += 1000; }
+  std::size_t Bytes() const override { return FBytes; }
+
+ private:
+  std::size_t FBytes = 10;
+};
+
+TEST_F(UndoStack, TheSumFollowsWhatAReplayKeeps) {
+  TLNUndoStack stack(100000);
+  Push(stack, "a", 300);
+  stack.Push(std::make_unique<TGrowingStep>());
+  stack.Undo(NoNote());
+  EXPECT_EQ(stack.Bytes(), 364u + 110 + 64);
+  stack.Redo(NoNote());
+  EXPECT_EQ(stack.Bytes(), 364u + 1110 + 64);
+  stack.Undo(NoNote());
+  Push(stack, "b", 300);  // the grown step goes as a redo step
+  EXPECT_EQ(stack.Bytes(), 2u * 364);
+}
+
 TEST_F(UndoStack, TheDefaultBudgetKeepsAtLeastAThousandStepsOfOneBox) {
   TLNUndoStack stack;
   // A one-box step: a leaf's node object, two paths and a name; a caption

@@ -1,0 +1,71 @@
+#include "LMLayoutPatch.h"
+
+namespace {
+
+using TNode = TKRTBoxFlowDiagram::TNode;
+
+// Beyond this many boxes the places are not kept: taking them at every key
+// would cost more than the exact picture after an undo is worth there.
+constexpr int kMostBoxesKept = 20000;
+
+// Calls AVisit for every box, a box before its children, in file order.
+template <class F>
+void EachInOrder(const TKRTBoxFlowDiagram& D, F AVisit) {
+  thread_local std::vector<TNode*> stack;
+  stack.clear();
+  for (auto it = D.Roots().rbegin(); it != D.Roots().rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    TNode* n = stack.back();
+    stack.pop_back();
+    AVisit(n);
+    for (int i = n->ChildCount() - 1; i >= 0; --i) stack.push_back(n->GetChild(i));
+  }
+}
+
+}  // namespace
+
+TLNLayoutSnapshot::TLNLayoutSnapshot(const TKRTBoxFlowDiagram& ADiagram)
+    : FClearCount(ADiagram.ClearCount()), FTaken(ADiagram.ShapeCount() <= kMostBoxesKept) {
+  if (!FTaken) return;
+  FShots.reserve(std::size_t(ADiagram.ShapeCount()));
+  EachInOrder(ADiagram, [this](const TNode* n) { FShots.push_back({n->Shape(), n->Shape()->Geometry()}); });
+}
+
+TLNLayoutPatch::TLNLayoutPatch(const TLNLayoutSnapshot& ABefore, const TKRTBoxFlowDiagram& ADiagram)
+    : FClearCount(ABefore.FClearCount), FValid(ABefore.FTaken && ADiagram.ClearCount() == ABefore.FClearCount) {
+  if (!FValid) return;
+  for (std::size_t i = 0; i < ABefore.FShots.size(); ++i) {
+    const auto& shot = ABefore.FShots[i];
+    // A box that went is made anew by the replay and placed by its rules;
+    // one that stayed needs its place only when the change moved it.
+    if (ADiagram.NodeOfShape(shot.Shape) && shot.Shape->Geometry() == shot.Geometry) continue;
+    FPlaces.emplace_back(std::uint32_t(i), shot.Geometry);
+  }
+}
+
+void TLNLayoutSnapshot::PutBack(TKRTBoxFlowDiagram& ADiagram, const TLNLayoutPatch& APatch) const {
+  bool moved = false;
+  if (FTaken && ADiagram.ClearCount() == FClearCount) {
+    for (const TShot& shot : FShots) {
+      if (!ADiagram.NodeOfShape(shot.Shape) || shot.Shape->Geometry() == shot.Geometry) continue;
+      // Only boxes on the diagram are looked at: a box that went is not touched.
+      const_cast<TKRTShape*>(shot.Shape)->SetGeometry(shot.Geometry);
+      moved = true;
+    }
+  }
+  moved |= APatch.Apply(ADiagram);
+  if (moved) ADiagram.GeometryRestored();
+}
+
+bool TLNLayoutPatch::Apply(TKRTBoxFlowDiagram& ADiagram) const {
+  if (!FValid || FPlaces.empty() || ADiagram.ClearCount() != FClearCount) return false;
+  auto next = FPlaces.begin();
+  std::uint32_t index = 0;
+  EachInOrder(ADiagram, [&](TNode* n) {
+    if (next != FPlaces.end() && next->first == index++) {
+      n->Shape()->SetGeometry(next->second);
+      ++next;
+    }
+  });
+  return true;
+}
