@@ -6,7 +6,7 @@ using TNode = TKRTBoxFlowDiagram::TNode;
 
 // Beyond this many boxes the places are not kept: taking them at every key
 // would cost more than the exact picture after an undo is worth there.
-constexpr int kMostBoxesKept = 20000;
+constexpr int kMostBoxesKept = 2000;
 
 // Calls AVisit for every box, a box before its children, in file order.
 template <class F>
