@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <unordered_map>
 
 TLVBoxMatch::TLVBoxMatch(const TLVBoxTree& AOld, const TLVBoxTree& ANew)
@@ -172,7 +173,8 @@ std::vector<int> LVLongestIncreasing(const std::vector<int>& AValues) {
 }
 
 std::vector<int> LVMatchNames(const std::vector<std::string>& AOldNames,
-                              const std::vector<std::string>& ANewNames) {
+                              const std::vector<std::string>& ANewNames,
+                              const std::function<bool(int, int)>& ASimilar) {
   std::unordered_map<std::string, int> oldAt, newAt;
   for (int i = 0; i < int(AOldNames.size()); ++i)
     if (!oldAt.emplace(AOldNames[i], i).second) oldAt[AOldNames[i]] = -1;
@@ -192,7 +194,7 @@ std::vector<int> LVMatchNames(const std::vector<std::string>& AOldNames,
   const auto pairGap = [&](int AUpTo) {
     std::size_t k = 0;
     for (int q = from; q < AUpTo && k < pending.size(); ++q)
-      if (!taken[q]) newOf[pending[k++]] = q, taken[q] = true;
+      if (!taken[q] && ASimilar(pending[k], q)) newOf[pending[k++]] = q, taken[q] = true;
     pending.clear();
   };
   for (int i = 0; i < int(AOldNames.size()); ++i) {
@@ -205,4 +207,16 @@ std::vector<int> LVMatchNames(const std::vector<std::string>& AOldNames,
   }
   pairGap(int(ANewNames.size()));
   return newOf;
+}
+
+bool LVSimilarDiagrams(const TKRTJsonValue& AOld, const TKRTJsonValue& ANew) {
+  const TLVBoxTree a(AOld), b(ANew);
+  std::vector<std::uint64_t> x, y;
+  for (const TLVBox& box : a.Boxes()) x.push_back(box.ContentHash);
+  for (const TLVBox& box : b.Boxes()) y.push_back(box.ContentHash);
+  std::sort(x.begin(), x.end());
+  std::sort(y.begin(), y.end());
+  std::vector<std::uint64_t> common;
+  std::set_intersection(x.begin(), x.end(), y.begin(), y.end(), std::back_inserter(common));
+  return 2 * common.size() >= std::max(x.size(), y.size());
 }

@@ -8,6 +8,7 @@
 // that stand in the same gap between paired siblings. Each step is linear
 // (or n log n) in the boxes, so large notes compare in moments.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ class TLVBoxMatch {
 std::vector<int> LVLongestIncreasing(const std::vector<int>& AValues);
 
 // The partner in ANewNames of each of AOldNames (or -1): names found once on
-// each side, then the rest in the gaps between them, in order. For sheets.
+// each side, then the rest in the gaps between them, in order, where
+// ASimilar(old, new) agrees. For sheets.
 std::vector<int> LVMatchNames(const std::vector<std::string>& AOldNames,
-                              const std::vector<std::string>& ANewNames);
+                              const std::vector<std::string>& ANewNames,
+                              const std::function<bool(int, int)>& ASimilar);
+
+// Whether two diagram objects share at least half of their boxes' contents
+// (two empty diagrams do): a renamed sheet rather than another one.
+bool LVSimilarDiagrams(const TKRTJsonValue& AOld, const TKRTJsonValue& ANew);

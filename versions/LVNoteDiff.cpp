@@ -110,7 +110,12 @@ class TSheetReport {
       }
       if (!LVSameContent(*oldTree.Box(i).Node, *newTree.Box(j).Node))
         Add("変更: " + LVBoxPath(newTree, j) + ": " + ContentChanges(*oldTree.Box(i).Node, *newTree.Box(j).Node));
-      if (moved[j]) Add("移動: " + LVBoxPath(oldTree, i) + " → " + LVBoxPath(newTree, j));
+      if (!moved[j]) continue;
+      if (match.KeepsParent(j))
+        Add("移動: " + LVBoxPath(newTree, j) + ": " + std::to_string(oldTree.Box(i).Position + 1) + " 番目 → " +
+            std::to_string(newTree.Box(j).Position + 1) + " 番目");
+      else
+        Add("移動: " + LVBoxPath(oldTree, i) + " → " + LVBoxPath(newTree, j));
     }
   }
 
@@ -143,7 +148,9 @@ std::string LVNoteDifferences(const TKRTJsonValue& AOld, const TKRTJsonValue& AN
   std::vector<std::string> oldNames, newNames;
   for (const TKRTJsonValue& s : oldSheets) oldNames.push_back(SheetName(s));
   for (const TKRTJsonValue& s : newSheets) newNames.push_back(SheetName(s));
-  const std::vector<int> newOf = LVMatchNames(oldNames, newNames);
+  const std::vector<int> newOf = LVMatchNames(oldNames, newNames, [&](int AOld, int ANew) {
+    return LVSimilarDiagrams(oldSheets[AOld].Get("diagram"), newSheets[ANew].Get("diagram"));
+  });
   std::vector<int> oldOf(newSheets.size(), -1);
   std::vector<int> kept, keptOrder;
   for (int i = 0; i < int(oldSheets.size()); ++i)

@@ -408,7 +408,13 @@ void TSheetsMerge::Identify(const std::vector<std::string>& ABase, const std::ve
                             const std::vector<std::string>& ATheirs) {
   FItems.resize(ABase.size());
   std::vector<int> ofOurs(AOurs.size(), -1), ofTheirs(ATheirs.size(), -1);
-  const std::vector<int> ours = LVMatchNames(ABase, AOurs), theirs = LVMatchNames(ABase, ATheirs);
+  const auto similar = [&](const TKRTJsonValue::TArray& ASide) {
+    return [&](int ABaseSheet, int ASideSheet) {
+      return LVSimilarDiagrams(FBase[ABaseSheet].Get("diagram"), ASide[ASideSheet].Get("diagram"));
+    };
+  };
+  const std::vector<int> ours = LVMatchNames(ABase, AOurs, similar(FOurs));
+  const std::vector<int> theirs = LVMatchNames(ABase, ATheirs, similar(FTheirs));
   for (int b = 0; b < int(ABase.size()); ++b) {
     FItems[b].Base = b;
     if ((FItems[b].Ours = ours[b]) >= 0) ofOurs[ours[b]] = b;

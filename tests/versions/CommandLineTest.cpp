@@ -89,4 +89,16 @@ TEST_F(VersionCommands, AFaultyTextNamesFileAndLineAndWritesNothing) {
   EXPECT_TRUE(Err.contains(QString::fromStdString(Path("missing.lumo")))) << Err.toStdString();
 }
 
+TEST_F(VersionCommands, DiffExitsAsDiffDoes) {
+  WriteNote("a.lumo", "= S\n- a\n");
+  WriteNote("b.lumo", "= S\n- b\n");
+  EXPECT_EQ(Run({"--diff", Path("a.lumo"), Path("a.lumo")}), 0);
+  EXPECT_EQ(Out, QString());
+  EXPECT_EQ(Run({"--diff", Path("a.lumo"), Path("b.lumo")}), 1);
+  EXPECT_EQ(Out.toStdString(), "シート \"S\":\n  変更: b: 見出し \"a\" → \"b\"\n");
+  EXPECT_EQ(Run({"--diff", Path("a.lumo"), Path("missing.lumo")}), 2);
+  EXPECT_TRUE(Err.contains(QString::fromStdString(Path("missing.lumo")))) << Err.toStdString();
+  EXPECT_FALSE(Err.contains(QStringLiteral("--help"))) << Err.toStdString();
+}
+
 }  // namespace
