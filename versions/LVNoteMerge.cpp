@@ -100,7 +100,8 @@ std::string Quoted(const std::string& AText) { return "\"" + LVShownCaption(ATex
 
 // The order of the children of one parent (or of the sheets): the order of
 // the side that reordered what the base had (OURS's when both or neither
-// did), with the other side's own items after the item they follow there.
+// did), with the other side's own items before the item they precede there
+// (so both sides' additions between the same two items come OURS's first).
 std::vector<int> MergeOrder(const std::vector<int>& ABase, const std::vector<int>& AOurs,
                             const std::vector<int>& ATheirs) {
   std::unordered_map<int, int> basePosition;
@@ -120,18 +121,25 @@ std::vector<int> MergeOrder(const std::vector<int>& ABase, const std::vector<int
   const std::vector<int>& other = theirsLead ? AOurs : ATheirs;
   std::unordered_map<int, int> slot;
   for (int k = 0; k < int(skeleton.size()); ++k) slot[skeleton[k]] = k + 1;
-  std::vector<std::vector<int>> after(skeleton.size() + 1);
-  int anchor = 0;
+  std::vector<std::vector<int>> before(skeleton.size() + 1);  // the last: at the end
+  std::vector<int> pending;
   for (int id : other) {
     const auto it = slot.find(id);
-    if (it != slot.end()) anchor = it->second;
-    else after[anchor].push_back(id);
+    if (it == slot.end()) {
+      pending.push_back(id);
+      continue;
+    }
+    std::vector<int>& into = before[std::size_t(it->second - 1)];
+    into.insert(into.end(), pending.begin(), pending.end());
+    pending.clear();
   }
-  std::vector<int> order(after[0]);
+  before.back().insert(before.back().end(), pending.begin(), pending.end());
+  std::vector<int> order;
   for (int k = 0; k < int(skeleton.size()); ++k) {
+    order.insert(order.end(), before[k].begin(), before[k].end());
     order.push_back(skeleton[k]);
-    order.insert(order.end(), after[k + 1].begin(), after[k + 1].end());
   }
+  order.insert(order.end(), before.back().begin(), before.back().end());
   return order;
 }
 

@@ -101,4 +101,32 @@ TEST_F(VersionCommands, DiffExitsAsDiffDoes) {
   EXPECT_FALSE(Err.contains(QStringLiteral("--help"))) << Err.toStdString();
 }
 
+TEST_F(VersionCommands, MergeWritesOverOursAsGitExpects) {
+  WriteNote("base.lumo", "= S\n- a\n- b\n");
+  WriteNote("ours.lumo", "= S\n- A\n- b\n");
+  WriteNote("theirs.lumo", "= S\n- a\n- B\n");
+  EXPECT_EQ(Run({"--merge", Path("base.lumo"), Path("ours.lumo"), Path("theirs.lumo"), "--output", Path("out.lumo")}), 0)
+      << Err.toStdString();
+  EXPECT_EQ(BodyOf(ReadJson(ReadFileText(Path("out.lumo")))), "= S\n- A\n- B\n");
+  EXPECT_EQ(BodyOf(ReadJson(ReadFileText(Path("ours.lumo")))), "= S\n- A\n- b\n");
+  EXPECT_EQ(Run({"--merge", Path("base.lumo"), Path("ours.lumo"), Path("theirs.lumo")}), 0) << Err.toStdString();
+  EXPECT_EQ(ReadFileText(Path("ours.lumo")), ReadFileText(Path("out.lumo")));
+}
+
+TEST_F(VersionCommands, MergeEndsWithOneOnAConflictAndTwoOnAnError) {
+  WriteNote("base.lumo", "= S\n- a\n");
+  WriteNote("ours.lumo", "= S\n- A1\n");
+  WriteNote("theirs.lumo", "= S\n- A2\n");
+  EXPECT_EQ(Run({"--merge", Path("base.lumo"), Path("ours.lumo"), Path("theirs.lumo")}), 1);
+  EXPECT_TRUE(Out.contains(QStringLiteral("競合"))) << Out.toStdString();
+  EXPECT_EQ(BodyOf(ReadJson(ReadFileText(Path("ours.lumo")))), "= S\n- 競合\n@ bold\n\t- A1\n\t- A2\n");
+  const std::string before = ReadFileText(Path("ours.lumo"));
+  EXPECT_EQ(Run({"--merge", Path("missing.lumo"), Path("ours.lumo"), Path("theirs.lumo")}), 2);
+  EXPECT_TRUE(Err.contains(QString::fromStdString(Path("missing.lumo")))) << Err.toStdString();
+  WriteFileText(Path("broken.lumo"), "{ \"selectIndex\" : 0 }");
+  EXPECT_EQ(Run({"--merge", Path("base.lumo"), Path("ours.lumo"), Path("broken.lumo")}), 2);
+  EXPECT_TRUE(Err.contains(QString::fromStdString(Path("broken.lumo")))) << Err.toStdString();
+  EXPECT_EQ(ReadFileText(Path("ours.lumo")), before);
+}
+
 }  // namespace
