@@ -13,7 +13,38 @@
 const char* const kLVConflictCaption = "競合";
 const char* const kLVDeletedCaption = "(削除)";
 
-TKRTJsonValue LVCopyJson(const TKRTJsonValue& AValue) { return ReadJson(WriteJson(AValue)); }
+namespace {
+
+// A value that holds no array or object, copied.
+TKRTJsonValue CopyScalar(const TKRTJsonValue& AValue) {
+  switch (AValue.Type()) {
+    case TKRTJsonType::Boolean: return AValue.AsBoolean();
+    case TKRTJsonType::Integer: return AValue.AsInteger();
+    case TKRTJsonType::Float: return AValue.AsFloat();
+    case TKRTJsonType::String: return AValue.AsString();
+    default: return nullptr;
+  }
+}
+
+bool IsScalar(const TKRTJsonValue& AValue) {
+  return AValue.Type() != TKRTJsonType::Array && AValue.Type() != TKRTJsonType::Object;
+}
+
+}  // namespace
+
+TKRTJsonValue LVCopyJson(const TKRTJsonValue& AValue) {
+  // Captions and font objects directly; anything nested through the writer
+  // and the reader, which copy any depth without recursion.
+  if (IsScalar(AValue)) return CopyScalar(AValue);
+  if (AValue.Type() == TKRTJsonType::Object &&
+      std::all_of(AValue.AsObject().begin(), AValue.AsObject().end(),
+                  [](const TKRTJsonMember& m) { return IsScalar(m.Value); })) {
+    TKRTJsonValue copy = TKRTJsonValue::NewObject();
+    for (const TKRTJsonMember& m : AValue.AsObject()) copy.Add(m.Name, CopyScalar(m.Value));
+    return copy;
+  }
+  return ReadJson(WriteJson(AValue));
+}
 
 namespace {
 
