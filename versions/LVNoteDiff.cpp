@@ -1,5 +1,6 @@
 #include "LVNoteDiff.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "LVBoxMatch.h"
@@ -148,9 +149,7 @@ std::string LVNoteDifferences(const TKRTJsonValue& AOld, const TKRTJsonValue& AN
   std::vector<std::string> oldNames, newNames;
   for (const TKRTJsonValue& s : oldSheets) oldNames.push_back(SheetName(s));
   for (const TKRTJsonValue& s : newSheets) newNames.push_back(SheetName(s));
-  const std::vector<int> newOf = LVMatchNames(oldNames, newNames, [&](int AOld, int ANew) {
-    return LVSimilarDiagrams(oldSheets[AOld].Get("diagram"), newSheets[ANew].Get("diagram"));
-  });
+  const std::vector<int> newOf = LVSheetPartners(AOld, ANew);
   std::vector<int> oldOf(newSheets.size(), -1);
   std::vector<int> kept, keptOrder;
   for (int i = 0; i < int(oldSheets.size()); ++i)
@@ -176,4 +175,42 @@ std::string LVNoteDifferences(const TKRTJsonValue& AOld, const TKRTJsonValue& AN
     for (const std::string& line : sheet.Lines) report += line + "\n";
   }
   return report;
+}
+
+std::vector<int> LVSheetPartners(const TKRTJsonValue& AOld, const TKRTJsonValue& ANew) {
+  const auto& oldSheets = SheetsOf(AOld).AsArray();
+  const auto& newSheets = SheetsOf(ANew).AsArray();
+  std::vector<std::string> oldNames, newNames;
+  for (const TKRTJsonValue& s : oldSheets) oldNames.push_back(SheetName(s));
+  for (const TKRTJsonValue& s : newSheets) newNames.push_back(SheetName(s));
+  return LVMatchNames(oldNames, newNames, [&](int AOldSheet, int ANewSheet) {
+    return LVSimilarDiagrams(oldSheets[AOldSheet].Get("diagram"), newSheets[ANewSheet].Get("diagram"));
+  });
+}
+
+std::vector<TLVBoxChange> LVSheetBoxChanges(const TKRTJsonValue& AOld, const TKRTJsonValue& ANew, int ASheet) {
+  const TKRTJsonValue& newSheet = SheetsOf(ANew).AsArray()[std::size_t(ASheet)];
+  const TLVBoxTree newTree(newSheet.Get("diagram"));
+  const std::vector<int> partners = LVSheetPartners(AOld, ANew);
+  const auto it = std::find(partners.begin(), partners.end(), ASheet);
+  if (it == partners.end()) return std::vector<TLVBoxChange>(std::size_t(newTree.Size()), TLVBoxChange::Added);
+  const TLVBoxTree oldTree(SheetsOf(AOld).AsArray()[std::size_t(it - partners.begin())].Get("diagram"));
+  const TLVBoxMatch match(oldTree, newTree);
+  const std::vector<bool> moved = match.MovedBoxes();
+  std::vector<TLVBoxChange> changes(std::size_t(newTree.Size()), TLVBoxChange::None);
+  for (int j = 0; j < newTree.Size(); ++j) {
+    const int i = match.OldOf(j);
+    if (i < 0) changes[j] = TLVBoxChange::Added;
+    else if (!LVSameContent(*oldTree.Box(i).Node, *newTree.Box(j).Node)) changes[j] = TLVBoxChange::Changed;
+    else if (moved[j]) changes[j] = TLVBoxChange::Moved;
+  }
+  // A box that went is shown on the nearest kept box above it.
+  for (int i = 0; i < oldTree.Size(); ++i) {
+    if (match.NewOf(i) >= 0) continue;
+    int above = oldTree.Box(i).Parent;
+    if (above >= 0 && match.NewOf(above) < 0) continue;  // inside a subtree that went: its top tells
+    const int j = match.NewOf(above);
+    if (j >= 0 && changes[j] == TLVBoxChange::None) changes[j] = TLVBoxChange::LostChildren;
+  }
+  return changes;
 }
