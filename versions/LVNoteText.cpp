@@ -82,6 +82,46 @@ std::string UnescapeLine(std::string_view AText, std::size_t ALine) {
   return out;
 }
 
+// JSON on a line of the text: the writer's form, with the bytes that a line
+// cannot show (control bytes, bytes that are no UTF-8) as \xNN. The writer
+// puts a backslash only before the other character of an escape ("\\" for
+// a backslash itself), never before "x", so \x is free for this.
+std::string JsonLine(const std::string& AJson) {
+  std::string out;
+  for (std::size_t i = 0; i < AJson.size();) {
+    const unsigned char c = static_cast<unsigned char>(AJson[i]);
+    if (c == '\\' && i + 1 < AJson.size()) {
+      out.append(AJson, i, 2);
+      i += 2;
+    } else if (c >= 0x80 && Utf8Length(AJson, i)) {
+      const std::size_t n = Utf8Length(AJson, i);
+      out.append(AJson, i, n);
+      i += n;
+    } else if (c >= 0x80 || c < 0x20 || c == 0x7F) {
+      AppendHexByte(out, c);
+      ++i;
+    } else {
+      out += char(c);
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string FromJsonLine(std::string_view ALine, std::size_t ANumber) {
+  std::string out;
+  for (std::size_t i = 0; i < ALine.size(); ++i) {
+    if (ALine[i] == '\\' && i + 1 < ALine.size() && ALine[i + 1] == 'x') {
+      out += UnescapeLine(ALine.substr(i, 4), ANumber);
+      i += 3;
+    } else {
+      if (ALine[i] == '\\' && i + 1 < ALine.size()) out += ALine[i++];
+      out += ALine[i];
+    }
+  }
+  return out;
+}
+
 // "{ name : value, ... }" of the members that the text has no mark for.
 std::string ExtraMembers(const TKRTJsonValue& AObject, bool (*AKnown)(std::string_view)) {
   std::string text;
@@ -91,7 +131,7 @@ std::string ExtraMembers(const TKRTJsonValue& AObject, bool (*AKnown)(std::strin
     AppendJsonEscaped(text, m.Name);
     text += "\" : " + WriteJson(m.Value);
   }
-  return text.empty() ? text : text + " }";
+  return text.empty() ? text : JsonLine(text + " }");
 }
 
 bool IsKnownNoteMember(std::string_view AName) {
@@ -130,7 +170,7 @@ class TWriter {
     const TKRTJsonValue* font = ANode.Find("font");
     if (!font) Line(ADepth, "@", "nofont");
     else if (*font == bold) Line(ADepth, "@", "bold");
-    else if (*font != plain) Line(ADepth, "@", "font " + WriteJson(*font));
+    else if (*font != plain) Line(ADepth, "@", "font " + JsonLine(WriteJson(*font)));
     Extra(ADepth, "extra", ANode, LVIsKnownNodeMember);
   }
 };
@@ -298,7 +338,7 @@ class TReader {
   }
 
   TKRTJsonValue ObjectValue(std::string_view AText) {
-    TKRTJsonValue value = ReadValue(AText);
+    TKRTJsonValue value = ReadValue(FromJsonLine(AText, FLine));
     if (value.Type() != TKRTJsonType::Object) Fail(FLine, "しるしの値は JSON のオブジェクトです");
     return value;
   }

@@ -15,7 +15,8 @@
 // with the font object when it is not the default box font, "nofont" when the
 // box has none, and "extra" with the members this program does not know.
 // Within a line, "\" escapes: \\, \t, \r, \n, \xNN for control bytes and
-// bytes that are no UTF-8, \x20 for a space at the end, \& for an empty line.
+// bytes that are no UTF-8, \x20 for a space at the end, \& for an empty line;
+// the JSON of a mark keeps its own escapes and takes only \xNN.
 // So every byte of every caption comes back, and text, note, text is the
 // identity.
 

@@ -110,6 +110,28 @@ TEST(NoteText, CarriesMembersItDoesNotKnowAtEveryLevel) {
   EXPECT_EQ(WriteJson(LVNoteFromText(text)), file);
 }
 
+// Text that a line shows and Git compares: no control byte, nothing that is no UTF-8.
+bool IsShowable(const std::string& AText) {
+  for (std::size_t i = 0; i < AText.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(AText[i]);
+    if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) return false;
+  }
+  return QString::fromStdString(AText).toStdString() == AText;
+}
+
+TEST(NoteText, KeepsEveryByteOfFontsAndUnknownMembersOnShowableLines) {
+  const std::string file =
+      "{ \"selectIndex\" : 0, \"sheets\" : [{ \"caption\" : \"S\", \"diagram\" : { \"rootShapes\" : [{ \"caption\" : \"a\", "
+      "\"font\" : { \"name\" : \"x\xFF\x01y\\\\x41\", \"size\" : 9, \"charSet\" : 128, \"color\" : 0, \"bold\" : False, "
+      "\"italic\" : False, \"strikeOut\" : False, \"underline\" : False }, \"shapes\" : [], "
+      "\"source\" : \"int main() {\\n\\treturn '\xE9';\x7F }\" }] } }] }";
+  const TKRTJsonValue note = ReadJson(file);
+  const std::string text = LVNoteToText(note);
+  EXPECT_TRUE(IsShowable(text)) << text;
+  EXPECT_EQ(WriteJson(LVNoteFromText(text)), file);
+  EXPECT_EQ(LVNoteToText(LVNoteFromText(text)), text);
+}
+
 // Random forests of hostile captions, fonts and sheet names, both ways round.
 TEST(NoteText, RandomNotesComeBackWhole) {
   std::mt19937 random(32);
