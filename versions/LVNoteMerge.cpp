@@ -98,20 +98,29 @@ bool MergeMembers(const TKRTJsonValue* ABase, const TKRTJsonValue* AOurs, const 
   return conflict;
 }
 
-// A node of this content with an empty child list after its caption and font, as the editor writes it.
-TKRTJsonValue WithChildList(TKRTJsonValue ANode) {
-  auto& members = ANode.AsObject();
-  auto at = std::find_if(members.begin(), members.end(), [](const TKRTJsonMember& m) { return m.Name == "font"; });
-  if (at == members.end())
-    at = std::find_if(members.begin(), members.end(), [](const TKRTJsonMember& m) { return m.Name == "caption"; });
-  members.insert(at == members.end() ? members.end() : at + 1, TKRTJsonMember{"shapes", TKRTJsonValue::NewArray()});
+// Adds the member where AModel has it: after the members that precede it
+// there, so that a version's own order of members stays as it was.
+void InsertLike(TKRTJsonValue& AObject, std::string AName, TKRTJsonValue AValue, const TKRTJsonValue& AModel) {
+  auto& members = AObject.AsObject();
+  std::size_t at = 0;
+  for (const TKRTJsonMember& m : AModel.AsObject()) {
+    if (m.Name == AName) break;
+    const auto it = std::find_if(members.begin(), members.end(), [&](const TKRTJsonMember& o) { return o.Name == m.Name; });
+    if (it != members.end()) at = std::max(at, std::size_t(it - members.begin()) + 1);
+  }
+  members.insert(members.begin() + long(at), TKRTJsonMember{std::move(AName), std::move(AValue)});
+}
+
+// A node of this content with an empty child list where AModel has its children.
+TKRTJsonValue WithChildList(TKRTJsonValue ANode, const TKRTJsonValue& AModel) {
+  InsertLike(ANode, "shapes", TKRTJsonValue::NewArray(), AModel);
   return ANode;
 }
 
 TKRTJsonValue ContentCopy(const TKRTJsonValue& ANode) {
   TKRTJsonValue node = TKRTJsonValue::NewObject();
   MergeMembers(nullptr, &ANode, nullptr, {"shapes"}, node);
-  return WithChildList(std::move(node));
+  return WithChildList(std::move(node), ANode);
 }
 
 TKRTJsonValue Leaf(const char* ACaption, bool ABold) {
@@ -379,7 +388,7 @@ TKRTJsonValue TDiagramMerge::Content(const TItem& AItem) const {
     return AItem.Ours >= 0 ? Version(FO, AItem.Ours) : Version(FT, AItem.Theirs);
   TKRTJsonValue node = TKRTJsonValue::NewObject();
   MergeMembers(FB.Box(AItem.Base).Node, FO.Box(AItem.Ours).Node, FT.Box(AItem.Theirs).Node, {"shapes"}, node);
-  return WithChildList(std::move(node));
+  return WithChildList(std::move(node), *FO.Box(AItem.Ours).Node);
 }
 
 TKRTJsonValue TDiagramMerge::Roots() const {
@@ -520,33 +529,25 @@ TKRTJsonValue TSheetsMerge::Merged(const TItem& AItem) const {
     conflicts.push_back(ConflictBox(shown(AOurs), shown(ATheirs)));
   };
   TKRTJsonValue sheet = TKRTJsonValue::NewObject();
-  bool nameClash = false;
-  sheet.Add("caption", LVCopyJson(*ChosenMember(base, &ours, &theirs, "caption", nameClash)));
-  if (nameClash) conflict("シート名", "caption", ours, theirs);
   if (MergeMembers(base, &ours, &theirs, {"caption", "diagram"}, sheet))
     FConflicts.push_back("シート " + Quoted(name) + ": 両方がシートのその他のメンバーを別々に変更しました");
+  bool nameClash = false;
+  InsertLike(sheet, "caption", LVCopyJson(*ChosenMember(base, &ours, &theirs, "caption", nameClash)), ours);
+  if (nameClash) conflict("シート名", "caption", ours, theirs);
   TKRTJsonValue diagram = TKRTJsonValue::NewObject();
   const TKRTJsonValue* baseVersion = base ? &baseDiagram : nullptr;
-  bool kindClash = false;
-  if (const TKRTJsonValue* kind = ChosenMember(baseVersion, &oursDiagram, &theirsDiagram, "diagramType", kindClash))
-    diagram.Add("diagramType", LVCopyJson(*kind));
-  if (kindClash) conflict("図の種類", "diagramType", oursDiagram, theirsDiagram);
   if (MergeMembers(baseVersion, &oursDiagram, &theirsDiagram, {"diagramType", "rootShapes"}, diagram))
     FConflicts.push_back("シート " + Quoted(name) + ": 両方が図のその他のメンバーを別々に変更しました");
+  bool kindClash = false;
+  if (const TKRTJsonValue* kind = ChosenMember(baseVersion, &oursDiagram, &theirsDiagram, "diagramType", kindClash))
+    InsertLike(diagram, "diagramType", LVCopyJson(*kind), kind == oursDiagram.Find("diagramType") ? oursDiagram : theirsDiagram);
+  if (kindClash) conflict("図の種類", "diagramType", oursDiagram, theirsDiagram);
   for (auto it = conflicts.rbegin(); it != conflicts.rend(); ++it) {
     auto& roots = rootShapes.AsArray();
     roots.insert(roots.begin(), std::move(*it));
   }
-  // "rootShapes" after the kind, as the editor writes it.
-  auto& members = diagram.AsObject();
-  const auto kind = std::find_if(members.begin(), members.end(),
-                                 [](const TKRTJsonMember& m) { return m.Name == "diagramType"; });
-  members.insert(kind == members.end() ? members.begin() : kind + 1, TKRTJsonMember{"rootShapes", std::move(rootShapes)});
-  auto& sheetMembers = sheet.AsObject();
-  const auto caption = std::find_if(sheetMembers.begin(), sheetMembers.end(),
-                                    [](const TKRTJsonMember& m) { return m.Name == "caption"; });
-  sheetMembers.insert(caption == sheetMembers.end() ? sheetMembers.end() : caption + 1,
-                      TKRTJsonMember{"diagram", std::move(diagram)});
+  InsertLike(diagram, "rootShapes", std::move(rootShapes), oursDiagram);
+  InsertLike(sheet, "diagram", std::move(diagram), ours);
   return sheet;
 }
 
@@ -584,11 +585,12 @@ TLVMergeResult LVMergeNotes(const TKRTJsonValue& ABase, const TKRTJsonValue& AOu
   }
   const int last = int(sheets.AsArray().size()) - 1;
   result.Note = TKRTJsonValue::NewObject();
-  result.Note.Add("selectIndex", std::min(AOurs.Get("selectIndex").AsInt32(), last));
-  if (const TKRTJsonValue* start = AOurs.Find("drawStartIndex")) result.Note.Add("drawStartIndex", LVCopyJson(*start));
-  result.Note.Add("sheets", std::move(sheets));
   if (MergeMembers(&ABase, &AOurs, &ATheirs, {"selectIndex", "drawStartIndex", "sheets"}, result.Note))
     result.Conflicts.push_back("ノートのその他のメンバーを両方が別々に変更しました (OURS のものを残します)");
+  InsertLike(result.Note, "selectIndex", std::min(AOurs.Get("selectIndex").AsInt32(), last), AOurs);
+  if (const TKRTJsonValue* start = AOurs.Find("drawStartIndex"))
+    InsertLike(result.Note, "drawStartIndex", LVCopyJson(*start), AOurs);
+  InsertLike(result.Note, "sheets", std::move(sheets), AOurs);
   ValidateNoteDocument(result.Note);
   return result;
 }

@@ -75,6 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
         TMergeCase{"MembersThisProgramDoesNotKnow", "= S\n- a\n", "= S\n- a\n@ extra { \"language\" : \"cpp\" }\n",
                    "= S\n- A\n", "= S\n- A\n@ extra { \"language\" : \"cpp\" }\n", false}));
 
+TEST(NoteMergeKeeps, EachVersionsOrderOfMembers) {
+  const std::string file =
+      R"({ "version" : 2, "selectIndex" : 0, "sheets" : [{ "origin" : 1, "caption" : "S", "diagram" : { "rootShapes" : [)"
+      R"({ "language" : "cpp", "caption" : "a", "shapes" : [], "font" : { "name" : "x", "size" : 9, "charSet" : 0, )"
+      R"("color" : 0, "bold" : False, "italic" : False, "strikeOut" : False, "underline" : False } }], "diagramType" : "pad" } }] })";
+  const TKRTJsonValue note = ReadJson(file);
+  EXPECT_EQ(WriteJson(LVMergeNotes(note, note, note).Note), file);
+}
+
 TEST(NoteMergeKeeps, TheSelectedSheetAndTabBarPositionOfOurs) {
   const std::string body = "= A\n= B\n= C\n";
   const auto note = [&](int ASelect, int AStart) {
