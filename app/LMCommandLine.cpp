@@ -227,8 +227,10 @@ int RunVersionCommand(const QCommandLineParser& AParser, const TOptions& AOption
           : wanted == 1 ? QStringLiteral("--text にはノートファイルを一つ指定してください")
           : wanted == 2 ? QStringLiteral("--diff には比べるノートファイル OLD NEW を指定してください")
                         : QStringLiteral("--merge にはノートファイル BASE OURS THEIRS を指定してください"));
-  if (fromText != AParser.isSet(AOptions.Output) && !merge)
-    Usage(QStringLiteral("--from-text と --output はともに指定します"));
+  if (fromText && !AParser.isSet(AOptions.Output))
+    Usage(QStringLiteral("--from-text には保存するノートを --output で指定してください"));
+  if (!fromText && !merge && AParser.isSet(AOptions.Output))
+    Usage(QStringLiteral("--output は --run、--paste-outline、--from-text、--merge とともに指定します"));
   if (AParser.isSet(AOptions.Sheet) || AParser.isSet(AOptions.Background) || AParser.isSet(AOptions.Scale))
     Usage(QStringLiteral("--sheet、--background、--scale は --export とともに指定します"));
   const auto name = [&](int AIndex) { return files[AIndex].toStdString(); };
