@@ -6,6 +6,7 @@
 # Usage: GitEndToEnd.sh PATH-TO-lumora
 set -euo pipefail
 lumora=$1
+command -v git > /dev/null || { echo "git is not installed: skipped"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work GIT_CONFIG_NOSYSTEM=1 GIT_AUTHOR_NAME=t GIT_AUTHOR_EMAIL=t@example.com \
