@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -62,11 +64,17 @@ TKRTScreenTransition* TLMComparison::Step(int AStep, TLVBoxChange& AChange) cons
     if (IsAlive(m)) alive.push_back(&m);
   if (alive.empty()) return nullptr;
   // Where the selection stands among the marks, in document order.
+  // Boxes may have moved since the marks were made: their order is asked anew.
   const std::vector<TKRTScreenTransition*> order = DocumentOrder(FDiagram);
+  std::unordered_map<const TKRTScreenTransition*, long> position;
+  for (std::size_t k = 0; k < order.size(); ++k) position[order[k]] = long(k);
+  std::sort(alive.begin(), alive.end(),
+            [&](const TMark* a, const TMark* b) { return position[a->Node] < position[b->Node]; });
   const TKRTScreenTransition* selected = FDiagram.Selection().empty() ? nullptr : FDiagram.Selection().front();
-  const auto selectedAt = std::find(order.begin(), order.end(), selected) - order.begin();
+  const auto found = position.find(selected);
+  const long selectedAt = found == position.end() ? -1 : found->second;
   std::vector<long> at;
-  for (const TMark* m : alive) at.push_back(std::find(order.begin(), order.end(), m->Node) - order.begin());
+  for (const TMark* m : alive) at.push_back(position[m->Node]);
   std::size_t pick = 0;
   if (AStep > 0) {
     pick = std::upper_bound(at.begin(), at.end(), long(selectedAt)) - at.begin();
