@@ -13,9 +13,7 @@
 #include <vector>
 
 #include "KRTJson.h"
-
-extern const char* const kLVConflictCaption;  // "競合"
-extern const char* const kLVDeletedCaption;   // "(削除)"
+#include "LVMergeParts.h"
 
 struct TLVMergeResult {
   TKRTJsonValue Note;
@@ -25,6 +23,3 @@ struct TLVMergeResult {
 // Checked note objects in, a checked note object out.
 TLVMergeResult LVMergeNotes(const TKRTJsonValue& ABase, const TKRTJsonValue& AOurs,
                             const TKRTJsonValue& ATheirs);
-
-// A deep copy (values are moved, never copied, elsewhere).
-TKRTJsonValue LVCopyJson(const TKRTJsonValue& AValue);

@@ -259,9 +259,10 @@ TEST_F(RandomMerges, NeverLoseABoxThatEitherSideAddedOrChanged) {
     const std::multiset<std::string> baseCaptions = Captions(b);
     for (const TKRTJsonValue* side : {&o, &t})
       for (const std::string& caption : Captions(*side))
-        if (!baseCaptions.count(caption))
+        if (!baseCaptions.count(caption)) {
           ASSERT_TRUE(merged.count(caption)) << caption << " lost\nbase:\n" << BodyOf(b) << "ours:\n" << BodyOf(o)
                                               << "theirs:\n" << BodyOf(t) << "merged:\n" << BodyOf(result.Note);
+        }
   }
 }
 
