@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "KRTJson.h"
+#include "LVTextLines.h"
 
 // The first line of every note text.
 extern const char* const kLVTextHeader;
@@ -35,11 +36,11 @@ std::string LVNoteToText(const TKRTJsonValue& ANote);
 // fault when the text is no note text or describes no readable note.
 TKRTJsonValue LVNoteFromText(std::string_view AText);
 
-// One line, escaped as above: for captions' lines, sheet names and the paths
-// that the comparison prints.
-std::string LVEscapeLine(std::string_view ABytes);
-// A caption for a one-line message: its lines escaped and joined with "\n".
-std::string LVShownCaption(std::string_view ACaption);
+// Whether the note, sheet or diagram object names the member itself (the
+// rest are "extra" members, carried along).
+bool LVIsKnownNoteMember(std::string_view AName);
+bool LVIsKnownSheetMember(std::string_view AName);
+bool LVIsKnownDiagramMember(std::string_view AName);
 
 // The font object of a new box of a note, bold or not.
 TKRTJsonValue LVDefaultBoxFont(bool ABold);
