@@ -23,16 +23,19 @@
 #include "LMClipboard.h"
 #include "LMRecovery.h"
 #include "LMSheet.h"
+#include "LVCommands.h"
 
 namespace {
 
 const char* const kHeadlessOptions[] = {"--export", "--dump-layout", "--run", "--recover-list", "--paste-outline", "--help",
-                                        "--version", "-h", "-?", "-v", "--help-all"};
+                                        "--version", "-h", "-?", "-v", "--help-all",
+                                        "--text", "--from-text", "--diff", "--merge"};
 
 // A run that ends with a message: bad usage or a failure.
 struct TExit {
   int Code;
   QString Message;
+  bool IsUsage = true;  // the message ends with the hint to --help
 };
 
 [[noreturn]] void Usage(const QString& AMessage) { throw TExit{kLMExitUsage, AMessage}; }
@@ -62,6 +65,10 @@ struct TOptions {
   QCommandLineOption Run = TableOption("run");
   QCommandLineOption RecoverList = TableOption("recover-list");
   QCommandLineOption PasteOutline = TableOption("paste-outline");
+  QCommandLineOption Text = TableOption("text");
+  QCommandLineOption FromText = TableOption("from-text");
+  QCommandLineOption Diff = TableOption("diff");
+  QCommandLineOption Merge = TableOption("merge");
   QCommandLineOption Output = TableOption("output");
   QCommandLineOption Sheet = TableOption("sheet");
   QCommandLineOption Background = TableOption("background");
@@ -208,6 +215,49 @@ void PasteOutline(const QString& AOutline, const QString& ANote, const QString& 
   SaveAs(editor.Note(), AOutput);
 }
 
+// --text, --from-text, --diff and --merge. The comparison and the merge end
+// with 2 on any error, as diff and Git's merge drivers do.
+int RunVersionCommand(const QCommandLineParser& AParser, const TOptions& AOptions, QTextStream& AOut) {
+  const QStringList files = AParser.positionalArguments();
+  const bool fromText = AParser.isSet(AOptions.FromText);
+  const bool merge = AParser.isSet(AOptions.Merge);
+  const qsizetype wanted = fromText ? 0 : AParser.isSet(AOptions.Text) ? 1 : merge ? 3 : 2;
+  if (files.size() != wanted)
+    Usage(fromText ? QStringLiteral("--from-text はノートファイルをとりません: 保存先は --output で指定します")
+          : wanted == 1 ? QStringLiteral("--text にはノートファイルを一つ指定してください")
+          : wanted == 2 ? QStringLiteral("--diff には比べるノートファイル OLD NEW を指定してください")
+                        : QStringLiteral("--merge にはノートファイル BASE OURS THEIRS を指定してください"));
+  if (fromText && !AParser.isSet(AOptions.Output))
+    Usage(QStringLiteral("--from-text には保存するノートを --output で指定してください"));
+  if (!fromText && !merge && AParser.isSet(AOptions.Output))
+    Usage(QStringLiteral("--output は --run、--paste-outline、--from-text、--merge とともに指定します"));
+  if (AParser.isSet(AOptions.Sheet) || AParser.isSet(AOptions.Background) || AParser.isSet(AOptions.Scale))
+    Usage(QStringLiteral("--sheet、--background、--scale は --export とともに指定します"));
+  const auto name = [&](int AIndex) { return files[AIndex].toStdString(); };
+  const int errorCode = AParser.isSet(AOptions.Text) || fromText ? kLMExitFailure : kLMExitUsage;
+  try {
+    if (AParser.isSet(AOptions.Text)) {
+      AOut << QString::fromStdString(LVNoteFileText(name(0)));
+      return kLMExitSuccess;
+    }
+    if (fromText) {
+      LVNoteFileFromText(AParser.value(AOptions.FromText).toStdString(), AParser.value(AOptions.Output).toStdString());
+      return kLMExitSuccess;
+    }
+    std::string report;
+    const bool differs =
+        merge ? LVMergeFiles(name(0), name(1), name(2),
+                             AParser.isSet(AOptions.Output) ? AParser.value(AOptions.Output).toStdString() : name(1), report)
+              : LVDiffFiles(name(0), name(1), report);
+    AOut << QString::fromStdString(report);
+    return differs ? kLMExitFailure : kLMExitSuccess;
+  } catch (const std::bad_alloc&) {
+    throw TExit{errorCode, QString::fromUtf8(kLNNoMemory), false};
+  } catch (const std::exception& e) {
+    throw TExit{errorCode, QString::fromUtf8(e.what()), false};
+  }
+}
+
 int Run(const QStringList& AArguments, const QStringList& ARefused, QTextStream& AOut) {
   // A headless run with an argument left out would do something else than asked.
   if (!ARefused.isEmpty() &&
@@ -235,10 +285,14 @@ int Run(const QStringList& AArguments, const QStringList& ARefused, QTextStream&
   }
   const int commands = int(parser.isSet(o.Export)) + int(parser.isSet(o.DumpLayout)) +
                        int(parser.isSet(o.Run)) + int(parser.isSet(o.RecoverList)) +
-                       int(parser.isSet(o.PasteOutline));
+                       int(parser.isSet(o.PasteOutline)) + int(parser.isSet(o.Text)) +
+                       int(parser.isSet(o.FromText)) + int(parser.isSet(o.Diff)) + int(parser.isSet(o.Merge));
   if (commands == 0) return -1;
   if (commands > 1)
-    Usage(QStringLiteral("--export, --dump-layout, --run, --paste-outline, --recover-list はどれか一つだけ指定してください"));
+    Usage(QStringLiteral("--export, --dump-layout, --run, --paste-outline, --recover-list, --text, --from-text, "
+                         "--diff, --merge はどれか一つだけ指定してください"));
+  if (parser.isSet(o.Text) || parser.isSet(o.FromText) || parser.isSet(o.Diff) || parser.isSet(o.Merge))
+    return RunVersionCommand(parser, o, AOut);
   if (parser.isSet(o.RecoverList)) {
     if (!parser.positionalArguments().isEmpty()) Usage(QStringLiteral("--recover-list はノートファイルをとりません"));
     for (const TLNRecoveryCopy& c : TLNRecoveryStore(TLNRecoveryStore::DefaultRoot()).ListAll())
@@ -321,7 +375,7 @@ std::optional<int> LMRunCommandLine(const QStringList& AArguments, QTextStream& 
     if (code < 0) return std::nullopt;
   } catch (const TExit& e) {
     code = e.Code;
-    message = e.Message + QStringLiteral(" (--help で使い方を表示します)");
+    message = e.IsUsage ? e.Message + QStringLiteral(" (--help で使い方を表示します)") : e.Message;
   } catch (const std::bad_alloc&) {
     // Only where no file is at hand; the note's reading and writing name theirs.
     message = QStringLiteral("メモリが足りません");

@@ -7,6 +7,7 @@
 // user's settings file, for the headless command line and the tests.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@ class TFLMExportImageForm;
 class TFLMFindBar;
 class TFLMHelpWindow;
 class TLMStatusInfo;
+class TLMComparison;
 class TKRTBoxFlowScrollDiagram;
 class TKRTJsonConf;
 class TLNNotebook;
@@ -208,6 +210,11 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   QAction* FFind_mitem = nullptr;
   QAction* FFindNext_mitem = nullptr;
   QAction* FFindPrior_mitem = nullptr;
+  QAction* FCompare_mitem = nullptr;
+  QAction* FNextDifference_mitem = nullptr;
+  QAction* FPriorDifference_mitem = nullptr;
+  QAction* FEndComparison_mitem = nullptr;
+  QPointer<TLMComparison> FComparison;  // over the diagram it marks, which owns it
   QAction* FNextSheet_mitem = nullptr;
   QAction* FPriorSheet_mitem = nullptr;
   QMenu* FView_menu = nullptr;
@@ -276,6 +283,12 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   // Finding one's way: the find bar, the standard keys and items, help,
   // the title and status bar, the right click on a box.
   void CreateNavigation();
+  // Comparing the sheet on show with another version of its note
+  // (LMMainFormCompare): ファイル › 比較…, F7 and Shift+F7, 比較を終える.
+  void CreateComparisonItems();
+  void CompareWithOtherVersion();
+  void StepDifference(int AStep);
+  void EndComparison();
   // Events the window watches for these: answers whether one was used up.
   bool NavigationFilter(QObject* AWatched, QEvent* AEvent);
   // The window's own short cuts wait while a tab is renamed or text composed.

@@ -74,6 +74,8 @@ void TFLMMainForm::CreateNavigation() {
   FFitToWindow_mitem = item(FView_menu, "ウィンドウに合わせる", QKeySequence(),
                             [this] { ZoomCurrentView(&TKRTBoxFlowScrollDiagram::ZoomToFit); });
 
+  CreateComparisonItems();
+
   FHelp_menu = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
   FKeyList_mitem = item(FHelp_menu, "キー操作一覧(&K)", Qt::Key_F1, [this] { ShowKeyList(); });
   FAbout_mitem = item(FHelp_menu, "Lumora について(&A)", QKeySequence(), [this] { ShowAbout(); });

@@ -36,9 +36,24 @@ inline constexpr TLMOptionRow kLMOptionRows[] = {
      "OUTLINE のインデントしたアウトラインを選択中のシートの最初の図形の子として貼り付ける",
      "Paste the indented outline in the text file\n.I OUTLINE\nas children of the first box of the selected sheet,\n"
      "as pasting the text in the editor would, then save the note as the file named by\n.BR \\-\\-output ."},
-    {"output", "", "OUT.lumo", "--run, --paste-outline の結果を保存するノート",
-     "With\n.B \\-\\-run\nor\n.BR \\-\\-paste\\-outline :\nthe note file to save the result as;\n"
+    {"output", "", "OUT.lumo", "--run, --paste-outline, --from-text, --merge の結果を保存するノート",
+     "With\n.BR \\-\\-run ,\n.BR \\-\\-paste\\-outline ,\n.B \\-\\-from\\-text\nor\n.BR \\-\\-merge :\nthe note file to save the result as;\n"
      ".I NOTE.lumo\nitself stays as it was."},
+    {"text", "", "", "ノートを読めるテキストで出力する (git diff の textconv 用)",
+     "Print the whole note as readable text: each sheet with its name and kind, its boxes as an\n"
+     "indented outline with their marks. The text gives the note back byte for byte with\n"
+     ".BR \\-\\-from\\-text ."},
+    {"from-text", "", "TEXT", "--text のテキスト TEXT からノートを作り --output に保存する",
+     "Read the note text in the file\n.I TEXT\nand save the note it describes as the file named by\n.BR \\-\\-output ."},
+    {"diff", "", "", "二つのノート OLD NEW の違いをシートごとに出力する (同じなら 0、違えば 1、エラーは 2 で終わる)",
+     "Compare the notes\n.I OLD\nand\n.I NEW\nsheet by sheet and print the boxes added, removed, changed and moved,\n"
+     "each with its path of captions. Exits with 0 when they hold the same content, 1 when they differ,\n"
+     "2 on error. The selected sheet and the tab bar's scroll position are no content."},
+    {"merge", "", "", "三方向マージ BASE OURS THEIRS: 結果を --output に、なければ OURS に書く (競合は 1、エラーは 2 で終わる)",
+     "Merge the changes from\n.I BASE\nto\n.I OURS\nand to\n.I THEIRS\nand write the result over\n.I OURS\n"
+     "or to the file named by\n.BR \\-\\-output ,\nas a Git merge driver. Where both sides changed the same box differently,\n"
+     "a box captioned \\(lq競合\\(rq holds OURS's version and THEIRS's version as its two children; the exit code is then 1.\n"
+     "Errors exit with 2."},
     {"recover-list", "", "",
      "復元用のコピーを 1 行ずつ出力する: ノートのファイル名、時刻、バイト数、コピーのパス (タブ区切り)",
      "Print the recovery copies that editors left behind, one line each: the\n"

@@ -12,6 +12,10 @@
 // "selectIndex" that names no sheet. The diagrams are checked to the last box.
 void ValidateNoteDocument(const TKRTJsonValue& ADocument);
 
+// The file's note object, checked to the last box as opening it would;
+// throws ELNFileError or EKRTJsonError naming the file.
+TKRTJsonValue ReadNoteDocument(const std::string& AFileName);
+
 // Reads the file and checks it as opening it would, without a note; throws
 // ELNFileError or EKRTJsonError naming the file.
 void CheckNoteFile(const std::string& AFileName);

@@ -14,9 +14,6 @@
 #include "LMNoteDocument.h"
 #include "LMTabBarDetached.h"
 
-namespace {
-
-// The file's note object, checked to the last box before anything changes.
 TKRTJsonValue ReadNoteDocument(const std::string& AFileName) {
   const std::string text = ReadFileText(AFileName);
   try {
@@ -28,6 +25,8 @@ TKRTJsonValue ReadNoteDocument(const std::string& AFileName) {
     throw EKRTJsonError("\"" + AFileName + "\" を開けません: " + e.what());
   }
 }
+
+namespace {
 
 // Runs AWork; memory that runs out on the way is a failure about the file.
 template <class F>

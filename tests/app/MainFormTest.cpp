@@ -32,6 +32,7 @@ TEST_F(MainForm, MenusCarryTheirCaptionsAccessKeysAndShortCuts) {
   EXPECT_EQ(Items(Form->FFile_menu->actions()),
             (Strings{"新規作成(&N) [Ctrl+N]", "開く(&O) [Ctrl+O]", "上書き保存(&S)\tCtrl+S",
                      "名前を付けて保存(&A) [Ctrl+Shift+S]", "閉じる(&C) [Ctrl+W]", "-", "エクスポート(&E)", "印刷(&P)...\tCtrl+P", "-",
+                     "比較(&D)...", "次の違い [F7]", "前の違い [Shift+F7]", "比較を終える", "-",
                      "最近開いたファイル", "-", "終了(&X) [Ctrl+Q]"}));
   EXPECT_EQ(Captions(Form->FExportAs_mitem->actions()), (Strings{"画像形式(&I)", "PDF形式(&P)", "SVG形式(&S)"}));
   EXPECT_EQ(Items(Form->FEdit_menu->actions()),

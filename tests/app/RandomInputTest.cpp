@@ -250,7 +250,8 @@ class RandomInput : public ::testing::Test {
         {Qt::Key_F, Qt::ControlModifier, "Ctrl+F"},          {Qt::Key_F3, Qt::NoModifier, "F3"},
         {Qt::Key_F3, Qt::ShiftModifier, "Shift+F3"},         {Qt::Key_PageDown, Qt::ControlModifier, "Ctrl+PgDown"},
         {Qt::Key_PageUp, Qt::ControlModifier, "Ctrl+PgUp"},  {Qt::Key_N, Qt::ControlModifier, "Ctrl+N"},
-        {Qt::Key_W, Qt::ControlModifier, "Ctrl+W"},
+        {Qt::Key_W, Qt::ControlModifier, "Ctrl+W"},          {Qt::Key_F7, Qt::NoModifier, "F7"},
+        {Qt::Key_F7, Qt::ShiftModifier, "Shift+F7"},
     };
     const auto& k = keys[Pick(int(std::size(keys)))];
     // Now and then a modified note is closed too: without saving, or saved
