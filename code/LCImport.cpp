@@ -79,23 +79,32 @@ class TWalker {
     FNames[AFileName] = 1;  // the file sheet's name
   }
 
-  // The statements among ANode's named children as boxes under AInto.
+  // The statements among ANode's children as boxes under AInto; stray tokens
+  // (a parse that went wrong) are kept as they are.
   void Statements(TSNode ANode, TLCBox& AInto, const std::string& AScope, std::vector<std::string> APending = {}) {
-    const uint32_t count = ts_node_named_child_count(ANode);
-    TLCBox* leaf = nullptr;  // the last box, when a same-line comment may join it
+    const uint32_t count = ts_node_child_count(ANode);
+    TLCBox* leaf = nullptr;  // the last box, when a same-line comment or a stray token may join it
+    bool leafKeptAsIs = false;
     uint32_t leafEndRow = 0;
+    uint32_t done = ts_node_start_byte(ANode);  // the text up to here has its box
     for (uint32_t i = 0; i < count; ++i) {
-      const TSNode c = ts_node_named_child(ANode, i);
-      if (Kind(c) == TKind::Comment) {
-        // A comment on the line a statement ends on stays on that line.
+      const TSNode c = ts_node_child(ANode, i);
+      if (ts_node_end_byte(c) <= done && ts_node_end_byte(c) > ts_node_start_byte(c)) continue;
+      if (!ts_node_is_named(c) && IsDelimiter(ANode, c, i, count)) continue;
+      if (Kind(c) == TKind::Comment || (!ts_node_is_named(c) && leaf && leafKeptAsIs)) {
+        // A comment on the line a statement ends on stays on that line; so
+        // does a stray token after text kept as it is.
         if (leaf && APending.empty() && ts_node_start_point(c).row == leafEndRow) {
-          leaf->Caption += CaptionOfText(FText.substr(FLeafEnd, ts_node_end_byte(c) - FLeafEnd));
+          leaf->Caption += CaptionOfText(FText.substr(done, ts_node_end_byte(c) - done));
           leafEndRow = EndRow(c);
-          FLeafEnd = ts_node_end_byte(c);
+          done = ts_node_end_byte(c);
           continue;
         }
-        APending.push_back(CaptionOfText(LCNodeText(c, FText)));
-        continue;
+        if (Kind(c) == TKind::Comment) {
+          APending.push_back(CaptionOfText(LCNodeText(c, FText)));
+          done = ts_node_end_byte(c);
+          continue;
+        }
       }
       if (IsPartOfHead(ANode, c)) continue;
       if (IsLoop(c) && !APending.empty()) {
@@ -103,12 +112,15 @@ class TWalker {
         AInto.Children.push_back(CommentBox(APending));
         APending.clear();
       }
-      TLCBox box = Statement(c, AScope, APending);
+      const bool keptAsIs = !ts_node_is_named(c) || LCNodeType(c) == "ERROR";
+      TLCBox box = keptAsIs ? Verbatim(c) : Statement(c, AScope, APending);
+      if (keptAsIs) PrependLines(box.Caption, APending);
       APending.clear();
       AInto.Children.push_back(std::move(box));
       leaf = AInto.Children.back().Children.empty() ? &AInto.Children.back() : nullptr;
+      leafKeptAsIs = keptAsIs;
       leafEndRow = EndRow(c);
-      FLeafEnd = uint32_t(ts_node_start_byte(c) + TrimRight(LCNodeText(c, FText)).size());
+      done = uint32_t(ts_node_start_byte(c) + TrimRight(keptAsIs ? LCNodeText(c, FText) : TextWithSemicolon(c)).size());
     }
     if (!APending.empty()) AInto.Children.push_back(CommentBox(APending));
   }
@@ -118,7 +130,6 @@ class TWalker {
   const TSyntaxTable& FTable;
   TLCChart& FChart;
   std::map<std::string, int> FNames;
-  uint32_t FLeafEnd = 0;
 
   static TLCBox CommentBox(const std::vector<std::string>& AComments) {
     TLCBox box;
@@ -141,6 +152,13 @@ class TWalker {
   TKind Kind(TSNode ANode) const {
     const auto it = FTable.Kinds.find(LCNodeType(ANode));
     return it == FTable.Kinds.end() ? TKind::Other : it->second;
+  }
+
+  // The braces of a block and the ":" of a case are no statements.
+  bool IsDelimiter(TSNode AParent, TSNode AChild, uint32_t AIndex, uint32_t ACount) const {
+    const std::string_view type = LCNodeType(AChild);
+    if (LCNodeType(AParent) == FTable.CaseClause) return true;  // "case", "default", ":"
+    return (AIndex == 0 && type == "{") || (AIndex + 1 == ACount && type == "}");
   }
 
   // A case clause's value is its first named child, no statement.
@@ -206,6 +224,22 @@ class TWalker {
     return holder;
   }
 
+  // Whether an error lies outside the bodies and clauses of a construct,
+  // where it cannot be kept in one statement's box.
+  bool HeadHasError(TSNode ANode) const {
+    const uint32_t n = ts_node_child_count(ANode);
+    for (uint32_t i = 0; i < n; ++i) {
+      const TSNode c = ts_node_child(ANode, i);
+      if (LCNodeType(c) == "ERROR" || ts_node_is_missing(c)) return true;
+      if (!ts_node_has_error(c)) continue;
+      const std::string_view type = LCNodeType(c);
+      const bool nested = Kind(c) != TKind::Other || type == FTable.Else || type == FTable.ElseIf ||
+                          type == FTable.CaseClause || type == "labeled_statement" || type == "expression_statement";
+      if (!nested) return true;
+    }
+    return false;
+  }
+
   // A declaration's ";" can be a sibling of its node (a struct at file level).
   std::string_view TextWithSemicolon(TSNode ANode) const {
     const TSNode next = ts_node_next_sibling(ANode);
@@ -228,6 +262,11 @@ class TWalker {
       return box;
     }
     const TKind kind = Kind(ANode);
+    if (kind != TKind::Other && kind != TKind::Block && kind != TKind::Comment && HeadHasError(ANode)) {
+      box = Verbatim(ANode);
+      PrependLines(box.Caption, AComments);
+      return box;
+    }
     // A construct without structure to show, or one whose error cannot be
     // placed in a part of it, keeps its text whole.
     if (kind == TKind::Other || kind == TKind::Block || kind == TKind::Comment) {
@@ -260,7 +299,7 @@ class TWalker {
   TLCBox FunctionReference(TSNode ANode, const std::string& AScope, const std::vector<std::string>& AComments) {
     TSNode definition = ANode;
     if (Kind(ANode) == TKind::Decorated) definition = LCField(ANode, "definition");
-    if (ts_node_is_null(definition) || ts_node_has_error(ANode)) {
+    if (ts_node_is_null(definition) || HeadHasError(definition)) {
       TLCBox box = Verbatim(ANode);
       PrependLines(box.Caption, AComments);
       return box;
