@@ -187,6 +187,10 @@ void TFLMMainForm::CreateMenus() {
     connect(item, &QAction::triggered, this, [this, item] { Guard([&] { DiagramType_mitemClick(item); }); });
   }
   FTransitionDiagram_mitem->setChecked(true);
+  FDocument_menu->addSeparator();
+  FPadMode_mitem = FDocument_menu->addAction(QStringLiteral("PAD モード (構造化チャート)"));
+  FPadMode_mitem->setCheckable(true);
+  connect(FPadMode_mitem, &QAction::triggered, this, [this] { Guard([&] { PadMode_mitemClick(); }); });
 }
 
 // The items show their short cut, but the key map decides what a key does:

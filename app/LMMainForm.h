@@ -140,6 +140,7 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void FormKeyDown(TKRTObject* Sender, TLMKey& AKey, TLMShiftState AShift);
   void FClickEditMenu_mitemClick(QAction* Sender);
   void DiagramType_mitemClick(QAction* Sender);
+  void PadMode_mitemClick();
   void ClickHistory(QAction* Sender);
 
   // --- export
@@ -203,6 +204,7 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   QMenu* FDocument_menu = nullptr;
   QAction* FTransitionDiagram_mitem = nullptr;
   QAction* FPAD_mitem = nullptr;
+  QAction* FPadMode_mitem = nullptr;
   QAction* FClose_mitem = nullptr;
   QAction* FQuit_mitem = nullptr;
   QAction* FFind_mitem = nullptr;
