@@ -70,6 +70,7 @@ class TEmitter {
   std::map<std::string, const TLCSheet*> FFunctions;
   std::set<std::string> FDone;
   std::string FOut;
+  static constexpr int kMaxLevel = 1000;
 
   void Line(int ALevel, const std::string& AText) {
     for (int i = 0; i < ALevel; ++i) FOut += FIndent;
@@ -141,6 +142,8 @@ class TEmitter {
   }
 
   void Box(const TLCBox& ABox, int ALevel) {
+    // A chart drawn deeper than any code nests would exhaust the stack.
+    if (ALevel > kMaxLevel) throw ELCExportError("図形の入れ子が深すぎて、コードにできません。");
     const std::string& caption = ABox.Caption;
     if (StartsWith(caption, LCMark::kSheetReference)) {
       const auto it = FFunctions.find(caption.substr(LCMark::kSheetReference.size()));

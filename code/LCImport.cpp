@@ -130,6 +130,8 @@ class TWalker {
   const TSyntaxTable& FTable;
   TLCChart& FChart;
   std::map<std::string, int> FNames;
+  static constexpr int kMaxDepth = 200;
+  int FDepth = 0;
 
   static TLCBox CommentBox(const std::vector<std::string>& AComments) {
     TLCBox box;
@@ -255,7 +257,19 @@ class TWalker {
   }
 
   TLCBox Statement(TSNode ANode, const std::string& AScope, const std::vector<std::string>& AComments) {
+    // The walk goes down as the code nests; far beyond any code a person
+    // writes, the rest stays as it is rather than exhaust the stack.
+    struct TDepth {
+      int& Depth;
+      explicit TDepth(int& ADepth) : Depth(++ADepth) {}
+      ~TDepth() { --Depth; }
+    } depth(FDepth);
     TLCBox box;
+    if (FDepth > kMaxDepth) {
+      box = Verbatim(ANode);
+      PrependLines(box.Caption, AComments);
+      return box;
+    }
     if (LCNodeType(ANode) == "ERROR" || ts_node_is_missing(ANode)) {
       box = Verbatim(ANode);
       PrependLines(box.Caption, AComments);
