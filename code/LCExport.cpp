@@ -167,7 +167,9 @@ class TEmitter {
     if (ABox.Children.empty()) return Lines(ALevel, lines, "");
     Lines(ALevel, lines, FTemplate.Open);
     Body(ABox.Children, ALevel + 1);
-    Close(ALevel, FTemplate.Close);
+    const std::string head = Trim(lines.back());
+    const bool isClass = StartsWith(head, "class ") || StartsWith(head, "struct ");
+    Close(ALevel, isClass && !FTemplate.ClassClose.empty() ? FTemplate.ClassClose : FTemplate.Close);
   }
 
   void Loop(const TLCBox& ABox, int ALevel) {

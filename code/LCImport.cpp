@@ -30,7 +30,18 @@ const TSyntaxTable& TableOf(TLCLanguage ALanguage) {
        {"decorated_definition", TKind::Decorated}, {"if_statement", TKind::If}, {"while_statement", TKind::While},
        {"for_statement", TKind::For}, {"block", TKind::Block}},
       "elif_clause", "else_clause", "", true};
-  return ALanguage == TLCLanguage::Python ? python : c;
+  static const TSyntaxTable cpp = [] {
+    TSyntaxTable t = c;
+    t.Kinds.insert({{"class_specifier", TKind::Class}, {"namespace_definition", TKind::Class},
+                    {"for_range_loop", TKind::For}, {"field_declaration_list", TKind::Block},
+                    {"declaration_list", TKind::Block}});
+    return t;
+  }();
+  switch (ALanguage) {
+    case TLCLanguage::Python: return python;
+    case TLCLanguage::Cpp: return cpp;
+    default: return c;
+  }
 }
 
 std::string TrimRight(std::string_view AText) {
@@ -90,6 +101,8 @@ class TWalker {
     for (uint32_t i = 0; i < count; ++i) {
       const TSNode c = ts_node_child(ANode, i);
       if (ts_node_end_byte(c) <= done && ts_node_end_byte(c) > ts_node_start_byte(c)) continue;
+      if (!ts_node_is_named(c) && LCNodeType(c) == ";" && i > 0 && Kind(ts_node_child(ANode, i - 1)) == TKind::Class)
+        continue;  // the template closes a class with it
       if (!ts_node_is_named(c) && IsDelimiter(ANode, c, i, count)) continue;
       if (Kind(c) == TKind::Comment || (!ts_node_is_named(c) && leaf && leafKeptAsIs)) {
         // A comment on the line a statement ends on stays on that line; so
@@ -206,7 +219,10 @@ class TWalker {
       while (!ts_node_is_null(name) && !ts_node_is_null(LCField(name, "declarator")))
         name = LCField(name, "declarator");
     }
-    return ts_node_is_null(name) ? std::string("関数") : OneLine(LCNodeText(name, FText));
+    if (ts_node_is_null(name)) return "関数";
+    std::string text = OneLine(LCNodeText(name, FText));
+    for (std::size_t at; (at = text.find("::")) != std::string::npos;) text.replace(at, 2, ".");
+    return text;
   }
 
   // The boxes of a body: its statements when it is a block, else itself.
@@ -242,11 +258,13 @@ class TWalker {
     return false;
   }
 
-  // A declaration's ";" can be a sibling of its node (a struct at file level).
+  // A declaration's ";" can be a sibling of its node (a struct at file
+  // level), so can the ":" of "public:".
   std::string_view TextWithSemicolon(TSNode ANode) const {
     const TSNode next = ts_node_next_sibling(ANode);
     const uint32_t start = ts_node_start_byte(ANode);
-    const uint32_t end = !ts_node_is_null(next) && !ts_node_is_named(next) && LCNodeType(next) == ";"
+    const uint32_t end = !ts_node_is_null(next) && !ts_node_is_named(next) &&
+                                 (LCNodeType(next) == ";" || LCNodeType(next) == ":")
                              ? ts_node_end_byte(next) : ts_node_end_byte(ANode);
     return FText.substr(start, end - start);
   }

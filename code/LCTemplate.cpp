@@ -33,6 +33,7 @@ TLCTemplate Load(TLCLanguage ALanguage) {
   t.BareOpen = get("bareOpen");
   t.BareClose = get("bareClose");
   t.EmptyBody = get("emptyBody");
+  t.ClassClose = get("classClose");
   return t;
 }
 

@@ -20,6 +20,7 @@ struct TLCTemplate {
   std::string SwitchCase, SwitchDefault;      // {value}
   std::string BareOpen, BareClose;            // a block of its own
   std::string EmptyBody;                      // the statement of a body with none
+  std::string ClassClose;                     // the line after a class's body, when not Close
 };
 
 const TLCTemplate& LCTemplateOf(TLCLanguage ALanguage);

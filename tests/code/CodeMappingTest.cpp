@@ -64,6 +64,10 @@ const TCase kCases[] = {
     // Two functions of one name get sheets of their own.
     {TLCLanguage::Python, "def f():\n    return 1\ndef f():\n    return 2\n",
      "== f.c\nf.c\n  ⇒ f\n  ⇒ f (2)\n== f\ndef f()\n  return 1\n== f (2)\ndef f()\n  return 2\n", nullptr},
+    // C++: classes and namespaces hang their members; methods are named Class.method.
+    {TLCLanguage::Cpp, "class A {\npublic:\n    int m() {\n        return 1;\n    }\n};\nint A::n() {\n    for (int v : xs) {\n        f(v);\n    }\n}\n",
+     "== f.c\nf.c\n  class A\n    public:\n    ⇒ A.m\n  ⇒ A.n\n== A.m\nint m()\n  return 1;\n== A.n\nint A::n()\n  | for (int v : xs)\n    f(v);\n",
+     "class A {\n    public:\n    int m() {\n        return 1;\n    }\n};\nint A::n() {\n    for (int v : xs) {\n        f(v);\n    }\n}\n"},
     // A region that does not parse stays as it is.
     {TLCLanguage::Python, "x = 1\ndef g(:\n    pass\n", nullptr, nullptr},
 };

@@ -1,6 +1,6 @@
 // Source → note → source keeps the program's behaviour: the programs in
 // programs/ are imported, saved as note text, read back, exported, and the
-// original and the exported program are run (C through the system compiler,
+// original and the exported program are run (C and C++ through the system compiler,
 // Python through its interpreter) to give the same output and exit status.
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ TRun RunProgram(const QString& AProgram, const QStringList& AArguments, const QS
 TRun Behaviour(const QString& ASource, TLCLanguage ALanguage, const QString& AFolder) {
   if (ALanguage == TLCLanguage::Python) return RunProgram("python3", {ASource}, AFolder);
   const QString binary = ASource + ".bin";
-  const TRun compiled = RunProgram("cc", {"-std=c11", "-o", binary, ASource}, AFolder);
+  const bool cpp = ALanguage == TLCLanguage::Cpp;
+  const TRun compiled = RunProgram(cpp ? "c++" : "cc", {cpp ? "-std=c++17" : "-std=c11", "-o", binary, ASource}, AFolder);
   EXPECT_EQ(compiled.Status, 0) << compiled.Output.toStdString();
   return RunProgram(binary, {}, AFolder);
 }
@@ -55,7 +56,8 @@ TEST(CodeRoundTrip, ProgramsBehaveAsBeforeAfterImportAndExport) {
     const char* File;
     TLCLanguage Language;
   };
-  const TCase cases[] = {{"constructs.c", TLCLanguage::C}, {"constructs.py", TLCLanguage::Python}};
+  const TCase cases[] = {
+      {"constructs.c", TLCLanguage::C}, {"constructs.cpp", TLCLanguage::Cpp}, {"constructs.py", TLCLanguage::Python}};
   QTemporaryDir dir;
   for (const TCase& c : cases) {
     const QString original = QStringLiteral(LUMORA_CODE_PROGRAMS "/") + c.File;
