@@ -104,6 +104,9 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   // --- file commands
   void NewFile();
   void OpenFileDialog();
+  // Source code into a new note of PAD charts, and a note back into code (LMMainFormCode).
+  void ImportCode();
+  void ExportCode();
   void OpenFile(const std::string& AFileName);
   void Save();
   void SaveAs();

@@ -75,11 +75,18 @@ std::vector<TLCWarning> LCImportFileToNote(const QString& ASource, const QString
   return std::move(chart.Warnings);
 }
 
+const char* const LCSourceFilter = "ソースコード|*.py *.js *.mjs *.java *.hpp *.hh *.cxx *.cc *.cpp *.h *.c";
+
 void LCExportNoteToFile(const QString& ANote, const QString& AOut, const QString& ASheet,
                         const std::optional<TLCLanguage>& ALanguage) {
+  LCExportNoteTextToFile(ReadFile(ANote, qint64(256) << 20), ANote, AOut, ASheet, ALanguage);
+}
+
+void LCExportNoteTextToFile(const std::string& ANoteText, const QString& ANote, const QString& AOut,
+                            const QString& ASheet, const std::optional<TLCLanguage>& ALanguage) {
   TLCChart chart;
   try {
-    chart = LCChartOfNoteText(ReadFile(ANote, qint64(256) << 20));
+    chart = LCChartOfNoteText(ANoteText);
   } catch (const EKRTJsonError& e) {
     throw About(ANote, std::string("ノートとして読めません: ") + e.what());
   }

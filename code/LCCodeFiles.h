@@ -26,3 +26,8 @@ std::vector<TLCWarning> LCImportFileToNote(const QString& ASource, const QString
 // name) to AOut in ALanguage, or the language of AOut's extension.
 void LCExportNoteToFile(const QString& ANote, const QString& AOut, const QString& ASheet,
                         const std::optional<TLCLanguage>& ALanguage);
+// The same from the note's text (a note open in the window); ANoteName names it in messages.
+void LCExportNoteTextToFile(const std::string& ANoteText, const QString& ANoteName, const QString& AOut,
+                            const QString& ASheet, const std::optional<TLCLanguage>& ALanguage);
+// The file dialogs' filter for source files ("Description|*.ext ...").
+extern const char* const LCSourceFilter;
