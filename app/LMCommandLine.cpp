@@ -23,11 +23,13 @@
 #include "LMClipboard.h"
 #include "LMRecovery.h"
 #include "LMSheet.h"
+#include "LCCodeFiles.h"
 #include "LVCommands.h"
 
 namespace {
 
-const char* const kHeadlessOptions[] = {"--export", "--dump-layout", "--run", "--recover-list", "--paste-outline", "--help",
+const char* const kHeadlessOptions[] = {"--export", "--dump-layout", "--run", "--recover-list", "--paste-outline",
+                                        "--import-code", "--export-code", "--help",
                                         "--version", "-h", "-?", "-v", "--help-all",
                                         "--text", "--from-text", "--diff", "--merge"};
 
@@ -73,6 +75,9 @@ struct TOptions {
   QCommandLineOption Sheet = TableOption("sheet");
   QCommandLineOption Background = TableOption("background");
   QCommandLineOption Scale = TableOption("scale");
+  QCommandLineOption ImportCode = TableOption("import-code");
+  QCommandLineOption ExportCode = TableOption("export-code");
+  QCommandLineOption Language = TableOption("language");
   // The editor's own option (LMSingleInstance); known here so that it is no usage error.
   QCommandLineOption NewWindow = TableOption("new-window");
 };
@@ -230,7 +235,7 @@ int RunVersionCommand(const QCommandLineParser& AParser, const TOptions& AOption
   if (fromText && !AParser.isSet(AOptions.Output))
     Usage(QStringLiteral("--from-text には保存するノートを --output で指定してください"));
   if (!fromText && !merge && AParser.isSet(AOptions.Output))
-    Usage(QStringLiteral("--output は --run、--paste-outline、--from-text、--merge とともに指定します"));
+    Usage(QStringLiteral("--output は --run、--paste-outline、--from-text、--merge、--import-code とともに指定します"));
   if (AParser.isSet(AOptions.Sheet) || AParser.isSet(AOptions.Background) || AParser.isSet(AOptions.Scale))
     Usage(QStringLiteral("--sheet、--background、--scale は --export とともに指定します"));
   const auto name = [&](int AIndex) { return files[AIndex].toStdString(); };
@@ -258,7 +263,22 @@ int RunVersionCommand(const QCommandLineParser& AParser, const TOptions& AOption
   }
 }
 
-int Run(const QStringList& AArguments, const QStringList& ARefused, QTextStream& AOut) {
+std::optional<TLCLanguage> LanguageOption(const QCommandLineParser& AParser, const TOptions& AOptions) {
+  if (!AParser.isSet(AOptions.Language)) return std::nullopt;
+  const QString value = AParser.value(AOptions.Language);
+  const std::optional<TLCLanguage> language = LCLanguageOfName(value.toStdString());
+  if (!language) Usage(QStringLiteral("--language は c, cpp, java, python, javascript のどれかです: \"%1\"").arg(value));
+  return language;
+}
+
+// Source into a note; each region kept as it was is reported with its line.
+void ImportCode(const QCommandLineParser& AParser, const TOptions& AOptions, QTextStream& AErr) {
+  const QString source = AParser.value(AOptions.ImportCode);
+  for (const TLCWarning& w : LCImportFileToNote(source, AParser.value(AOptions.Output), LanguageOption(AParser, AOptions)))
+    AErr << "lumora: " << source << ':' << w.Line << ": " << QString::fromStdString(w.Text) << '\n';
+}
+
+int Run(const QStringList& AArguments, const QStringList& ARefused, QTextStream& AOut, QTextStream& AErr) {
   // A headless run with an argument left out would do something else than asked.
   if (!ARefused.isEmpty() &&
       std::any_of(AArguments.begin(), AArguments.end(),
@@ -285,14 +305,25 @@ int Run(const QStringList& AArguments, const QStringList& ARefused, QTextStream&
   }
   const int commands = int(parser.isSet(o.Export)) + int(parser.isSet(o.DumpLayout)) +
                        int(parser.isSet(o.Run)) + int(parser.isSet(o.RecoverList)) +
-                       int(parser.isSet(o.PasteOutline)) + int(parser.isSet(o.Text)) +
-                       int(parser.isSet(o.FromText)) + int(parser.isSet(o.Diff)) + int(parser.isSet(o.Merge));
+                       int(parser.isSet(o.PasteOutline)) + int(parser.isSet(o.ImportCode)) +
+                       int(parser.isSet(o.ExportCode)) + int(parser.isSet(o.Text)) + int(parser.isSet(o.FromText)) +
+                       int(parser.isSet(o.Diff)) + int(parser.isSet(o.Merge));
   if (commands == 0) return -1;
   if (commands > 1)
-    Usage(QStringLiteral("--export, --dump-layout, --run, --paste-outline, --recover-list, --text, --from-text, "
-                         "--diff, --merge はどれか一つだけ指定してください"));
+    Usage(QStringLiteral("--export, --dump-layout, --run, --paste-outline, --import-code, --export-code, --recover-list, "
+                         "--text, --from-text, --diff, --merge はどれか一つだけ指定してください"));
+  if (parser.isSet(o.Language) && !parser.isSet(o.ImportCode) && !parser.isSet(o.ExportCode))
+    Usage(QStringLiteral("--language は --import-code か --export-code とともに指定します"));
   if (parser.isSet(o.Text) || parser.isSet(o.FromText) || parser.isSet(o.Diff) || parser.isSet(o.Merge))
     return RunVersionCommand(parser, o, AOut);
+  if (parser.isSet(o.ImportCode)) {
+    if (!parser.positionalArguments().isEmpty()) Usage(QStringLiteral("--import-code はノートファイルをとりません"));
+    if (!parser.isSet(o.Output)) Usage(QStringLiteral("--import-code と --output はともに指定します"));
+    if (parser.isSet(o.Sheet) || parser.isSet(o.Background) || parser.isSet(o.Scale))
+      Usage(QStringLiteral("--sheet、--background、--scale は --import-code とともには指定できません"));
+    ImportCode(parser, o, AErr);
+    return kLMExitSuccess;
+  }
   if (parser.isSet(o.RecoverList)) {
     if (!parser.positionalArguments().isEmpty()) Usage(QStringLiteral("--recover-list はノートファイルをとりません"));
     for (const TLNRecoveryCopy& c : TLNRecoveryStore(TLNRecoveryStore::DefaultRoot()).ListAll())
@@ -303,13 +334,17 @@ int Run(const QStringList& AArguments, const QStringList& ARefused, QTextStream&
   }
   if (parser.positionalArguments().size() != 1)
     Usage(QStringLiteral("ノートファイルを一つ指定してください"));
-  if (!parser.isSet(o.Export) && (parser.isSet(o.Sheet) || parser.isSet(o.Background) || parser.isSet(o.Scale)))
-    Usage(QStringLiteral("--sheet、--background、--scale は --export とともに指定します"));
+  if (!parser.isSet(o.Export) && (parser.isSet(o.Background) || parser.isSet(o.Scale)))
+    Usage(QStringLiteral("--background、--scale は --export とともに指定します"));
+  if (!parser.isSet(o.Export) && !parser.isSet(o.ExportCode) && parser.isSet(o.Sheet))
+    Usage(QStringLiteral("--sheet は --export か --export-code とともに指定します"));
   if ((parser.isSet(o.Run) || parser.isSet(o.PasteOutline)) != parser.isSet(o.Output))
     Usage(QStringLiteral("--run または --paste-outline と --output はともに指定します"));
   const QString note = parser.positionalArguments().front();
   try {
     if (parser.isSet(o.Export)) Export(parser, o, note);
+    else if (parser.isSet(o.ExportCode))
+      LCExportNoteToFile(note, parser.value(o.ExportCode), parser.value(o.Sheet), LanguageOption(parser, o));
     else if (parser.isSet(o.DumpLayout)) DumpLayout(note, AOut);
     else if (parser.isSet(o.PasteOutline)) PasteOutline(parser.value(o.PasteOutline), note, parser.value(o.Output));
     else RunScript(parser.value(o.Run), note, parser.value(o.Output));
@@ -371,7 +406,7 @@ std::optional<int> LMRunCommandLine(const QStringList& AArguments, QTextStream& 
   int code = kLMExitFailure;
   QString message;
   try {
-    code = Run(AArguments, ARefused, AOut);
+    code = Run(AArguments, ARefused, AOut, AErr);
     if (code < 0) return std::nullopt;
   } catch (const TExit& e) {
     code = e.Code;

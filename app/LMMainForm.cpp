@@ -167,6 +167,8 @@ void TFLMMainForm::CreateMenus() {
   FExportSVG_mitem =
       AddGuardedAction(FExportAs_mitem, QStringLiteral("SVG形式(&S)"), &TFLMMainForm::FExportSVG_mitemClick);
   // The short cut is shown only: the key map acts on Ctrl+P, once.
+  AddGuardedAction(FFile_menu, QStringLiteral("ソースコードから取り込み(&I)…"), &TFLMMainForm::ImportCode);
+  AddGuardedAction(FFile_menu, QStringLiteral("コードとして書き出し(&K)…"), &TFLMMainForm::ExportCode);
   AddGuardedAction(FFile_menu, QStringLiteral("印刷(&P)...\tCtrl+P"), &TFLMMainForm::Print);
   FFile_menu->addSeparator();
   FOpenHistory_mitem = FFile_menu->addMenu(QStringLiteral("最近開いたファイル"));
@@ -187,6 +189,10 @@ void TFLMMainForm::CreateMenus() {
     connect(item, &QAction::triggered, this, [this, item] { Guard([&] { DiagramType_mitemClick(item); }); });
   }
   FTransitionDiagram_mitem->setChecked(true);
+  FDocument_menu->addSeparator();
+  FPadMode_mitem = FDocument_menu->addAction(QStringLiteral("PAD モード (構造化チャート)"));
+  FPadMode_mitem->setCheckable(true);
+  connect(FPadMode_mitem, &QAction::triggered, this, [this] { Guard([&] { PadMode_mitemClick(); }); });
 }
 
 // The items show their short cut, but the key map decides what a key does:

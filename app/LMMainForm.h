@@ -106,6 +106,9 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   // --- file commands
   void NewFile();
   void OpenFileDialog();
+  // Source code into a new note of PAD charts, and a note back into code (LMMainFormCode).
+  void ImportCode();
+  void ExportCode();
   void OpenFile(const std::string& AFileName);
   void Save();
   void SaveAs();
@@ -142,6 +145,7 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void FormKeyDown(TKRTObject* Sender, TLMKey& AKey, TLMShiftState AShift);
   void FClickEditMenu_mitemClick(QAction* Sender);
   void DiagramType_mitemClick(QAction* Sender);
+  void PadMode_mitemClick();
   void ClickHistory(QAction* Sender);
 
   // --- export
@@ -205,6 +209,7 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   QMenu* FDocument_menu = nullptr;
   QAction* FTransitionDiagram_mitem = nullptr;
   QAction* FPAD_mitem = nullptr;
+  QAction* FPadMode_mitem = nullptr;
   QAction* FClose_mitem = nullptr;
   QAction* FQuit_mitem = nullptr;
   QAction* FFind_mitem = nullptr;

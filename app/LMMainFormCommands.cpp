@@ -210,6 +210,20 @@ void TFLMMainForm::UpdateDiagramTypeMenu() {
   TKRTBoxFlowScrollDiagram* D = CurrentDiagram();
   if (!D) return;
   (D->DiagramType() == bfdtPAD ? FPAD_mitem : FTransitionDiagram_mitem)->setChecked(true);
+  FPadMode_mitem->setChecked(D->Diagram()->IsPadMode());
+}
+
+// On keeps nothing but the mode itself; off drops what an import kept with
+// it, which the undo step brings back.
+void TFLMMainForm::PadMode_mitemClick() {
+  CommitCaption();
+  TKRTBoxFlowScrollDiagram* D = CurrentDiagram();
+  if (!D) return;
+  const bool on = !D->Diagram()->IsPadMode();
+  RecordEdit(CurrentNote(), "PAD モードの切り替え",
+             [&](TLNDiagramEdit& e) { LNShapeSteps::SetPadMode(e, on ? "{}" : ""); });
+  FPadMode_mitem->setChecked(on);
+  D->ScrollSelectedIntoView();
 }
 
 void TFLMMainForm::DiagramType_mitemClick(QAction* Sender) {

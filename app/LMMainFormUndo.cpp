@@ -8,12 +8,15 @@
 void TFLMMainForm::Undo() { ExecuteCommand("Lumora.Undo"); }
 void TFLMMainForm::Redo() { ExecuteCommand("Lumora.Redo"); }
 
+// A step may change the diagram's kind or PAD mode, which the menu shows.
 void TFLMMainForm::DoUndo() {
   if (TLNNote* note = CurrentNote()) note->Undo();
+  UpdateDiagramTypeMenu();
 }
 
 void TFLMMainForm::DoRedo() {
   if (TLNNote* note = CurrentNote()) note->Redo();
+  UpdateDiagramTypeMenu();
 }
 
 void TFLMMainForm::UndoHistoryChanged(TLNNote& ANote) {

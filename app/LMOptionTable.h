@@ -36,8 +36,8 @@ inline constexpr TLMOptionRow kLMOptionRows[] = {
      "OUTLINE のインデントしたアウトラインを選択中のシートの最初の図形の子として貼り付ける",
      "Paste the indented outline in the text file\n.I OUTLINE\nas children of the first box of the selected sheet,\n"
      "as pasting the text in the editor would, then save the note as the file named by\n.BR \\-\\-output ."},
-    {"output", "", "OUT.lumo", "--run, --paste-outline, --from-text, --merge の結果を保存するノート",
-     "With\n.BR \\-\\-run ,\n.BR \\-\\-paste\\-outline ,\n.B \\-\\-from\\-text\nor\n.BR \\-\\-merge :\nthe note file to save the result as;\n"
+    {"output", "", "OUT.lumo", "--run, --paste-outline, --from-text, --merge, --import-code の結果を保存するノート",
+     "With\n.BR \\-\\-run ,\n.BR \\-\\-paste\\-outline ,\n.BR \\-\\-from\\-text ,\n.B \\-\\-merge\nor\n.BR \\-\\-import\\-code :\nthe note file to save the result as;\n"
      ".I NOTE.lumo\nitself stays as it was."},
     {"text", "", "", "ノートを読めるテキストで出力する (git diff の textconv 用)",
      "Print the whole note as readable text: each sheet with its name and kind, its boxes as an\n"
@@ -54,6 +54,15 @@ inline constexpr TLMOptionRow kLMOptionRows[] = {
      "or to the file named by\n.BR \\-\\-output ,\nas a Git merge driver. Where both sides changed the same box differently,\n"
      "a box captioned \\(lq競合\\(rq holds OURS's version and THEIRS's version as its two children; the exit code is then 1.\n"
      "Errors exit with 2."},
+    {"import-code", "", "SOURCE", "ソースコード SOURCE を関数ごとの PAD のシートにして --output のノートに保存する",
+     "Read the source file\n.I SOURCE\n(C, C++, Java, Python or JavaScript) and save it as a note of PAD charts,\n"
+     "one sheet per function, as the file named by\n.BR \\-\\-output .\nRegions that do not parse are kept as they are "
+     "and reported on standard error with their line numbers."},
+    {"export-code", "", "OUT", "ノートの PAD をソースコードとして OUT に書き出す (言語は OUT の拡張子から)",
+     "Write the PAD charts of\n.I NOTE.lumo\nas source code to\n.IR OUT ;\nthe extension of\n.I OUT\n"
+     "chooses the language. With\n.BR \\-\\-sheet ,\nonly that sheet."},
+    {"language", "", "c|cpp|java|python|javascript", "--import-code, --export-code の言語 (既定: 拡張子から)",
+     "With\n.B \\-\\-import\\-code\nor\n.BR \\-\\-export\\-code :\nthe language, instead of the one the file's extension names."},
     {"recover-list", "", "",
      "復元用のコピーを 1 行ずつ出力する: ノートのファイル名、時刻、バイト数、コピーのパス (タブ区切り)",
      "Print the recovery copies that editors left behind, one line each: the\n"

@@ -1,3 +1,4 @@
+#include "LCCodeFiles.h"
 #include "LMQuestions.h"
 
 #include <QDialog>
@@ -62,6 +63,10 @@ void TLMQtQuestions::ShowError(const std::string& AText) {
 
 std::optional<std::string> TLMQtQuestions::ChooseOpenFile(const std::string& AFolder) {
   return RunFileDialog(FParent, QFileDialog::AcceptOpen, AFolder, std::string(), LMNoteFilter);
+}
+
+std::optional<std::string> TLMQtQuestions::ChooseSourceFile(const std::string& AFolder) {
+  return RunFileDialog(FParent, QFileDialog::AcceptOpen, AFolder, std::string(), LCSourceFilter);
 }
 
 std::optional<std::string> TLMQtQuestions::ChooseSaveFile(const std::string& APreset,
@@ -137,6 +142,11 @@ void TLMScriptedQuestions::ShowError(const std::string& AText) { Log.push_back("
 
 std::optional<std::string> TLMScriptedQuestions::ChooseOpenFile(const std::string& AFolder) {
   Log.push_back("open? " + AFolder);
+  return Take(OpenFiles);
+}
+
+std::optional<std::string> TLMScriptedQuestions::ChooseSourceFile(const std::string& AFolder) {
+  Log.push_back("source? " + AFolder);
   return Take(OpenFiles);
 }
 

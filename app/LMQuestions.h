@@ -29,6 +29,8 @@ class ILMQuestions {
   // A note file to open, the dialog starting in AFolder ("" for the current
   // one), or nothing when the user cancels.
   virtual std::optional<std::string> ChooseOpenFile(const std::string& AFolder) = 0;
+  // A source file to import, likewise.
+  virtual std::optional<std::string> ChooseSourceFile(const std::string& AFolder) = 0;
   // A name to save under, proposed as APreset, for files of AFilter
   // ("Description|*.ext", whose extension is added to a name without one);
   // nothing on cancel.
@@ -51,6 +53,7 @@ class TLMQtQuestions : public ILMQuestions {
   void ShowMessage(const std::string& AText) override;
   void ShowError(const std::string& AText) override;
   std::optional<std::string> ChooseOpenFile(const std::string& AFolder) override;
+  std::optional<std::string> ChooseSourceFile(const std::string& AFolder) override;
   std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) override;
   std::vector<TLMRecoverAnswer> AskRecover(const std::string& AText, const std::vector<std::string>& ACopies) override;
   TLMCloseAnswer AskSaveBeforeClose(const std::string& ACaption, const std::string& AText,
@@ -72,6 +75,8 @@ class TLMScriptedQuestions : public ILMQuestions {
   void ShowMessage(const std::string& AText) override;
   void ShowError(const std::string& AText) override;
   std::optional<std::string> ChooseOpenFile(const std::string& AFolder) override;
+  // Answered from OpenFiles too; logged as "source? FOLDER".
+  std::optional<std::string> ChooseSourceFile(const std::string& AFolder) override;
   std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) override;
   std::vector<TLMRecoverAnswer> AskRecover(const std::string& AText, const std::vector<std::string>& ACopies) override;
   TLMCloseAnswer AskSaveBeforeClose(const std::string& ACaption, const std::string& AText,

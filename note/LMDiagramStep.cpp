@@ -94,6 +94,9 @@ class TApply {
   void operator()(const LNDiagramOps::TType& op) const {
     FD.SetDiagramType(FForward ? op.After : op.Before);
   }
+  void operator()(const LNDiagramOps::TPadMode& op) const {
+    FD.SetPadModeText(FForward ? op.After : op.Before);
+  }
 
  private:
   TKRTBoxFlowDiagram& FD;
@@ -116,6 +119,7 @@ struct TBytes {
     return op.Path.Bytes() + op.Before.Name.size() + op.After.Name.size();
   }
   std::size_t operator()(const LNDiagramOps::TType&) const { return 0; }
+  std::size_t operator()(const LNDiagramOps::TPadMode& op) const { return op.Before.size() + op.After.size(); }
 };
 
 }  // namespace

@@ -69,11 +69,16 @@ struct TType {
   TKRTBoxFlowDiagramType Before;
   TKRTBoxFlowDiagramType After;
 };
+struct TPadMode {
+  std::string Before;
+  std::string After;
+};
 
 }  // namespace LNDiagramOps
 
 using TLNDiagramOp = std::variant<LNDiagramOps::TTree, LNDiagramOps::TForest, LNDiagramOps::TMove, LNDiagramOps::TDrop,
-                                  LNDiagramOps::TCaption, LNDiagramOps::TFont, LNDiagramOps::TType>;
+                                  LNDiagramOps::TCaption, LNDiagramOps::TFont, LNDiagramOps::TType,
+                                  LNDiagramOps::TPadMode>;
 
 class TLNDiagramStep : public TLNUndoStep {
  public:

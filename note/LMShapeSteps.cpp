@@ -159,6 +159,13 @@ void SetDiagramType(TLNDiagramEdit& AEdit, TKRTBoxFlowDiagramType AType) {
   D.SetDiagramType(AType);
 }
 
+void SetPadMode(TLNDiagramEdit& AEdit, const std::string& AText) {
+  TKRTBoxFlowDiagram& D = AEdit.Diagram();
+  if (D.PadModeText() == AText) return;
+  AEdit.Add(LNDiagramOps::TPadMode{D.PadModeText(), AText});
+  D.SetPadModeText(AText);
+}
+
 void PlanDrop(TLNDiagramEdit& AEdit, TNode* D, TNode* T) {
   if (!D || !T || D == T || D->Parent() == T) return;  // nothing moves
   const TPath d = AEdit.PathOf(D).Indexes();

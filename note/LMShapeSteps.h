@@ -29,6 +29,8 @@ void SetCaption(TLNDiagramEdit& AEdit, TNode* N, const std::string& ACaption);
 std::size_t CaptionGrowth(const TNode* N, const std::string& ACaption);
 void SetFont(TLNDiagramEdit& AEdit, TNode* N, const TKRTFont& AFont);
 void SetDiagramType(TLNDiagramEdit& AEdit, TKRTBoxFlowDiagramType AType);
+// PAD mode on with the member text AText, or off with "".
+void SetPadMode(TLNDiagramEdit& AEdit, const std::string& AText);
 // Records, before a drop of ADragged on ATarget, the moves the drop makes.
 void PlanDrop(TLNDiagramEdit& AEdit, TNode* ADragged, TNode* ATarget);
 

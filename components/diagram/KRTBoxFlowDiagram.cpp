@@ -280,11 +280,14 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::SelectedNode() const {
 bool TKRTBoxFlowDiagram::SelectedIsCase() const { return IsCaseNode(SelectedNode()); }
 
 bool TKRTBoxFlowDiagram::IsCaseNode(const TNode* ANode) const {
-  return ANode && FDiagramType == bfdtPAD && ANode->Caption().find("case") != std::string::npos;
+  if (!ANode || FDiagramType != bfdtPAD) return false;
+  return IsPadMode() ? FirstCaseLine(ANode->Caption()) != std::string::npos
+                     : ANode->Caption().find("case") != std::string::npos;
 }
 
 int TKRTBoxFlowDiagram::CaseCount(const TNode* ANode) const {
   if (!ANode) return 0;
+  if (IsPadMode()) return int(CaseLineTexts(ANode->Caption()).size());
   const std::string t = Trim(ANode->Caption());
   int count = 0;
   for (size_t at = t.find("case"); at != std::string::npos; at = t.find("case", at + 4)) ++count;

@@ -42,6 +42,16 @@ class TKRTBoxFlowDiagram : public QWidget,
   // --- layout settings (the setters only store; the next operation uses them)
   TKRTBoxFlowDiagramType DiagramType() const { return FDiagramType; }
   void SetDiagramType(TKRTBoxFlowDiagramType AType);
+  // PAD mode, the rules of structured charts: "case" counts only at the start
+  // of a line, a box with several children and no case line draws them as a
+  // sequence, a selection box is as wide as its condition, and labels and
+  // jumps are not read from captions (code is no mark-up). Off for an empty
+  // text; on, the text is the JSON object of the diagram's "padMode" member
+  // (what an imported chart keeps for its way back into code), written back
+  // as it was read. Changing it lays every tree out again.
+  bool IsPadMode() const { return !FPadMode.empty(); }
+  const std::string& PadModeText() const { return FPadMode; }
+  void SetPadModeText(const std::string& AText);
   int BoxShapeWidth() const { return FBoxShapeWidth; }
   void SetBoxShapeWidth(int v) { FBoxShapeWidth = v; ForgetLayouts(); }
   int BoxShapeHeight() const { return FBoxShapeHeight; }
@@ -305,6 +315,7 @@ class TKRTBoxFlowDiagram : public QWidget,
   void DrawJumpLine(TKRTCanvas& ACanvas, QPoint F, QPoint T);
 
   TKRTBoxFlowDiagramType FDiagramType = bfdtTransitionDiagram;
+  std::string FPadMode;
   // Counts the changes of settings that place boxes (TLayoutState); 0 is never one.
   std::uint32_t FLayoutGeneration = 1;
   std::uint32_t FClearCount = 0;

@@ -23,7 +23,13 @@ void TKRTBoxFlowDiagram::WriteJSONText(TKRTJsonOut& AOut) const {
     if (i > 0) AOut.Add(TNode::kSeparator);
     FRoots[i]->WriteJSONText(AOut);
   }
-  AOut.Add("] }");
+  AOut.Add("]");
+  // Only when on: a diagram without it stays byte for byte as before.
+  if (IsPadMode()) {
+    AOut.Add(", \"padMode\" : ");
+    AOut.Add(FPadMode);
+  }
+  AOut.Add(" }");
 }
 
 std::size_t TKRTBoxFlowDiagram::ForestTextSize(const TKRTFlatForest& AForest, const TNode* AParent) const {
@@ -99,6 +105,7 @@ void TKRTBoxFlowDiagram::ValidateNodeJSON(const TKRTJsonValue& AObject, std::str
 
 void TKRTBoxFlowDiagram::ValidateJSON(const TKRTJsonValue& AObject, std::string_view APath) {
   OptionalJson(AObject, "diagramType", TKRTJsonType::String, APath);
+  OptionalJson(AObject, "padMode", TKRTJsonType::Object, APath);
   const TJsonArray& roots = RequireJson(AObject, "rootShapes", TKRTJsonType::Array, APath).AsArray();
   const std::string rootsPath = JsonMemberPath(APath, "rootShapes");
   for (size_t i = 0; i < roots.size(); ++i) CheckNodeTree(roots[i], JsonElementPath(rootsPath, i));
@@ -147,6 +154,9 @@ void TKRTBoxFlowDiagram::LoadFromJSON(const TKRTJsonValue& AObject) {
   Clear();
   const TKRTJsonValue* type = AObject.Find("diagramType");
   SetDiagramType(type && type->AsString() == "pad" ? bfdtPAD : bfdtTransitionDiagram);
+  const TKRTJsonValue* padMode = AObject.Find("padMode");
+  FPadMode = padMode ? WriteJson(*padMode) : std::string();
+  FPaintIndex.Invalidate();
   const TJsonArray& roots = AObject.Find("rootShapes")->AsArray();
   if (roots.empty()) return;
   const int emptyBoxHeight = EmptyBoxHeight();

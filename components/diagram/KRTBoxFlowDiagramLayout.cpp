@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "KRTBoxFlowDiagram.h"
+#include "KRTCaptionMarkup.h"
 #include "KRTGeometry.h"
+#include "KRTText.h"
 
 void TKRTBoxFlowDiagram::PlaceNode(TNode* X) { PlaceNodeBelow(X, std::nullopt); }
 
@@ -51,7 +53,8 @@ void TKRTBoxFlowDiagram::FitCaseBox(TNode* X) {
 }
 
 bool TKRTBoxFlowDiagram::FitsAsSelectionBox(const TNode* X) const {
-  return FDiagramType == bfdtPAD && X->ChildCount() > 1 && !IsLoopCaption(X->Caption());
+  return FDiagramType == bfdtPAD && X->ChildCount() > 1 && !IsLoopCaption(X->Caption()) &&
+         (!IsPadMode() || FirstCaseLine(X->Caption()) != std::string::npos);
 }
 
 bool TKRTBoxFlowDiagram::IsFittedBox(const TNode* X) const {
@@ -70,7 +73,14 @@ void TKRTBoxFlowDiagram::FitCaseBoxTo(TNode* X, int ALastChildCentreY) {
   const int n = X->ChildCount();
   const int top = X->GetChild(0)->Shape()->GetCenterPoint().y();
   const qint64 bottom = qint64(ALastChildCentreY) + FLineWidth;
-  s->SetBounds(s->Left(), top, FBoxShapeWidth, ClampExtent(bottom - top));
+  int width = FBoxShapeWidth;
+  if (IsPadMode()) {
+    // As wide as the condition, which for code would be cut off at the usual width.
+    const std::string& caption = X->Caption();
+    const std::string condition = Trim(caption.substr(0, FirstCaseLine(caption)));
+    width = std::max(width, s->WidthForText(condition));
+  }
+  s->SetBounds(s->Left(), top, width, ClampExtent(bottom - top));
   s->SetAutoSize(false);
   s->SetBoxType(sbtCase, n);
 }
@@ -252,6 +262,18 @@ void TKRTBoxFlowDiagram::SetAutoSize(bool v) {
   if (v == FAutoSize) return;
   FAutoSize = v;
   ApplyAutoSize();
+}
+
+void TKRTBoxFlowDiagram::SetPadModeText(const std::string& AText) {
+  if (AText == FPadMode) return;
+  const bool relayout = AText.empty() != FPadMode.empty();
+  FPadMode = AText;
+  if (!relayout) return;
+  ForgetLayouts();
+  FPaintIndex.Invalidate();
+  for (auto* c = FirstControl(); c; c = c->NextControl()) FitCaseBox(NodeOfShape(static_cast<TKRTShape*>(c)));
+  for (size_t i = 0; i < FRoots.size(); ++i) RelayoutFrom(FRoots[i].get());
+  RepaintAll();
 }
 
 void TKRTBoxFlowDiagram::SetDiagramType(TKRTBoxFlowDiagramType AType) {

@@ -46,7 +46,7 @@ void TKRTBoxFlowDiagram::PaintDropTarget(QPainter& APainter) {
 
 TKRTBoxFlowPaintIndex& TKRTBoxFlowDiagram::PaintIndex() {
   FPaintIndex.Refresh(FRoots, FDiagramType == bfdtPAD, QFontMetrics(FFont.ToQFont()),
-                      static_cast<TKRTShape*>(FirstControl()));
+                      static_cast<TKRTShape*>(FirstControl()), IsPadMode());
   return FPaintIndex;
 }
 
@@ -93,7 +93,7 @@ void TKRTBoxFlowDiagram::PaintNodes(TKRTCanvas& ACanvas, const QRect& AExposed) 
     if (!parent) continue;
     if (item.Branch >= 0) {
       if (parent != branchesOf) {
-        branches = BranchTexts(parent->Caption());
+        branches = IsPadMode() ? CaseLineTexts(parent->Caption()) : BranchTexts(parent->Caption());
         branchesOf = parent;
       }
       DrawBranchLabel(ACanvas, item.From, branches[size_t(item.Branch)]);
@@ -137,7 +137,7 @@ void TKRTBoxFlowDiagram::ShapePaintCaption(TKRTObject* Sender, TKRTCanvas& ACanv
   ACaption = Trim(ACaption);
   if (ACaption.empty()) return;
 
-  const std::string label = ExtractLabel(ACaption);
+  const std::string label = IsPadMode() ? std::string() : ExtractLabel(ACaption);
   if (!label.empty()) {
     ACaption.erase(0, label.size() + 2);
     DrawMark(ACanvas, 8, 8, label);
@@ -151,7 +151,7 @@ void TKRTBoxFlowDiagram::ShapePaintCaption(TKRTObject* Sender, TKRTCanvas& ACanv
   std::vector<std::string> lines = SplitLines(ACaption);
   if (!lines.empty()) {
     const std::string last = Trim(lines.back());
-    const std::string jump = ExtractJumpTarget(last);
+    const std::string jump = IsPadMode() ? std::string() : ExtractJumpTarget(last);
     if (!jump.empty()) {
       lines.pop_back();
       std::string rest;
@@ -167,7 +167,7 @@ void TKRTBoxFlowDiagram::ShapePaintCaption(TKRTObject* Sender, TKRTCanvas& ACanv
   }
 
   if (s->BoxType() == sbtCase) {
-    const size_t at = ACaption.find("case");
+    const size_t at = IsPadMode() ? FirstCaseLine(ACaption) : ACaption.find("case");
     if (at != std::string::npos) ACaption.erase(at);
   }
 }

@@ -36,12 +36,21 @@ QRect BranchTextBounds(QPoint p, const std::string& text, const QFontMetrics& me
 
 }  // namespace
 
+namespace {
+
+// A loop's children, and in PAD mode those of a box without case lines, hang in sequence.
+bool IsSequence(const TKRTScreenTransition* parent, bool structured) {
+  return IsLoopCaption(parent->Caption()) || (structured && FirstCaseLine(parent->Caption()) == std::string::npos);
+}
+
+}  // namespace
+
 QPoint TKRTBoxFlowPaintIndex::ConnectorStart(const TKRTScreenTransition* parent, int childIndex,
-                                             bool pad, int* branch) {
+                                             bool pad, bool structured, int* branch) {
   const TKRTShape* s = parent->Shape();
   *branch = -1;
   if (!pad || parent->ChildCount() <= 1) return s->GetCenterPoint();
-  if (IsLoopCaption(parent->Caption())) {
+  if (IsSequence(parent, structured)) {
     return childIndex == 0 ? s->GetCenterPoint() : QPoint(s->Left(), s->Top() + s->Height());
   }
   *branch = childIndex;
@@ -65,13 +74,13 @@ class TKRTBoxFlowPaintIndex::TLinks {
     bool OwnTrunk;
   };
 
-  TLinks(const TKRTScreenTransition* parent, bool pad, const QFontMetrics& metrics)
-      : FParent(parent), FPad(pad), FMetrics(metrics) {
+  TLinks(const TKRTScreenTransition* parent, bool pad, bool structured, const QFontMetrics& metrics)
+      : FParent(parent), FPad(pad), FStructured(structured), FMetrics(metrics) {
     const TKRTShape* s = parent->Shape();
     const int n = parent->ChildCount();
     FSharedFrom = s->GetCenterPoint();
     if (!pad || n <= 1) return;
-    if (IsLoopCaption(parent->Caption())) {
+    if (IsSequence(parent, structured)) {
       FFirstShared = 1;
       FSharedFrom = QPoint(s->Left(), s->Top() + s->Height());
     } else if (s->BoxType() == sbtCase) {
@@ -84,11 +93,11 @@ class TKRTBoxFlowPaintIndex::TLinks {
 
   TLink Link(int i) {
     TLink l;
-    l.From = ConnectorStart(FParent, i, FPad, &l.Branch);
+    l.From = ConnectorStart(FParent, i, FPad, FStructured, &l.Branch);
     l.Centre = FParent->GetChild(i)->Shape()->GetCenterPoint();
     l.Bounds = SegmentBounds(QPoint(l.From.x(), l.Centre.y()), l.Centre);
     if (l.Branch >= 0) {
-      if (!FBranchesRead) FBranches = BranchTexts(FParent->Caption());
+      if (!FBranchesRead) FBranches = FStructured ? CaseLineTexts(FParent->Caption()) : BranchTexts(FParent->Caption());
       FBranchesRead = true;
       if (size_t(l.Branch) < FBranches.size() && !FBranches[size_t(l.Branch)].empty()) {
         l.Bounds |= BranchTextBounds(l.From, FBranches[size_t(l.Branch)], FMetrics);
@@ -126,6 +135,7 @@ class TKRTBoxFlowPaintIndex::TLinks {
  private:
   const TKRTScreenTransition* FParent;
   bool FPad;
+  bool FStructured;
   const QFontMetrics& FMetrics;
   int FFirstShared = 0;
   QPoint FSharedFrom;
@@ -216,7 +226,7 @@ void TKRTBoxFlowPaintIndex::WorkOut(TKRTScreenTransition* node) {
   bool inOrder = true;
   const int n = node->ChildCount();
   if (n > 0) {
-    TLinks links(node, FPad, *FMetrics);
+    TLinks links(node, FPad, FStructured, *FMetrics);
     int lowest = INT_MIN, top = INT_MAX, bottom = INT_MIN;
     for (int i = 0; i < n; ++i) {
       const TLinks::TLink l = links.Link(i);
@@ -266,10 +276,11 @@ void TKRTBoxFlowPaintIndex::WorkOutRoots(const std::vector<std::unique_ptr<TKRTS
 
 void TKRTBoxFlowPaintIndex::Refresh(const std::vector<std::unique_ptr<TKRTScreenTransition>>& roots,
                                     bool pad, const QFontMetrics& metrics,
-                                    TKRTShape* firstShapeInCreationOrder) {
+                                    TKRTShape* firstShapeInCreationOrder, bool structured) {
   FRoots = &roots;
   if (!FBuilt) {
     FPad = pad;
+    FStructured = structured;
     FMetrics = metrics;
     for (TKRTScreenTransition* n : FListed) {
       n->PaintState.Slot = -1;
@@ -344,7 +355,7 @@ void TKRTBoxFlowPaintIndex::Query(const QRect& r, std::vector<TItem>& items, std
     stack.pop_back();
     const int n = parent->ChildCount();
     if (n == 0) continue;
-    TLinks links(parent, FPad, *FMetrics);
+    TLinks links(parent, FPad, FStructured, *FMetrics);
     if (links.FirstShared() < n) {
       const auto [top, bottom] = links.SharedCentres();
       const TTrunk t = links.SharedTrunk(top, bottom);

@@ -57,10 +57,10 @@ class TKRTBoxFlowPaintIndex {
   // A box about to be destroyed: its parent's connectors are redone.
   void Forget(TKRTScreenTransition* node);
   // Brings every listed node and its ancestors up to date. `pad` is the
-  // diagram kind; `metrics` the font of the branch texts, used to bound
+  // diagram kind, `structured` its PAD mode; `metrics` the font of the branch texts, used to bound
   // where they can appear.
   void Refresh(const std::vector<std::unique_ptr<TKRTScreenTransition>>& roots, bool pad,
-               const QFontMetrics& metrics, TKRTShape* firstShapeInCreationOrder);
+               const QFontMetrics& metrics, TKRTShape* firstShapeInCreationOrder, bool structured = false);
 
   // The items and trunks that meet the rectangle, each once, in no particular order.
   void Query(const QRect& r, std::vector<TItem>& items, std::vector<TTrunk>& trunks);
@@ -69,7 +69,7 @@ class TKRTBoxFlowPaintIndex {
   // The point a child's connector starts from (its parent's centre, case
   // point or, in a loop, the bottom-left corner) and the child's branch text.
   static QPoint ConnectorStart(const TKRTScreenTransition* parent, int childIndex, bool pad,
-                               int* branch);
+                               bool structured, int* branch);
 
  private:
   class TLinks;
@@ -89,6 +89,7 @@ class TKRTBoxFlowPaintIndex {
   bool FRootsInOrder = false;
   bool FRootsChanged = false;
   bool FPad = false;
+  bool FStructured = false;
   std::optional<QFontMetrics> FMetrics;
   // Nodes changed since the last Refresh; each knows its place here.
   std::vector<TKRTScreenTransition*> FListed;

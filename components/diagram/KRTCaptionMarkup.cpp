@@ -1,6 +1,7 @@
 #include "KRTCaptionMarkup.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "KRTText.h"
 
@@ -37,6 +38,42 @@ std::vector<std::string> BranchTexts(const std::string& ACaption) {
     at = ACaption.find("case", start);
     pieces.push_back(
         Trim(ACaption.substr(start, at == std::string::npos ? std::string::npos : at - start)));
+  }
+  return pieces;
+}
+
+namespace {
+
+// The first line start at or after AFrom whose line begins with the word "case".
+size_t NextCaseLine(const std::string& ACaption, size_t AFrom) {
+  size_t at = AFrom;
+  if (at > 0 && at <= ACaption.size() && ACaption[at - 1] != '\n') {
+    at = ACaption.find('\n', at);
+    if (at == std::string::npos) return at;
+    ++at;
+  }
+  while (at < ACaption.size()) {
+    if (ACaption.compare(at, 4, "case") == 0) {
+      const unsigned char next = at + 4 < ACaption.size() ? ACaption[at + 4] : ' ';
+      if (!std::isalnum(next) && next != '_') return at;
+    }
+    at = ACaption.find('\n', at);
+    if (at == std::string::npos) break;
+    ++at;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+std::string::size_type FirstCaseLine(const std::string& ACaption) { return NextCaseLine(ACaption, 0); }
+
+std::vector<std::string> CaseLineTexts(const std::string& ACaption) {
+  std::vector<std::string> pieces;
+  for (size_t at = FirstCaseLine(ACaption); at != std::string::npos;) {
+    const size_t start = at + 4;
+    at = NextCaseLine(ACaption, start);
+    pieces.push_back(Trim(ACaption.substr(start, at == std::string::npos ? std::string::npos : at - start)));
   }
   return pieces;
 }

@@ -69,6 +69,10 @@ QSize TKRTShape::SizeForCaption(QSize AExtent) const {
   return QSize(ClampExtent(AExtent.width() + 2 * m + 32), ClampExtent(AExtent.height() + 2 * m + 32));
 }
 
+int TKRTShape::WidthForText(const std::string& AText) const {
+  return SizeForCaption(MultiLineTextExtent(QFontMetrics(Font().ToQFont()), AText)).width();
+}
+
 void TKRTShape::AdjustSizeToCaption() {
   if (!FIsShowCaption) return;
   const QSize size = SizeForCaption(CaptionExtent());

@@ -113,6 +113,10 @@ class TKRTShape : public TKRTGraphicControl {
   void DrawShape(TKRTCanvas& ACanvas);
 
 
+  // The width a box asks for to show AText whole in its font (a PAD mode
+  // selection box shows its condition so).
+  int WidthForText(const std::string& AText) const;
+
  protected:
   void FontChanged() override { FCaptionExtent.reset(); }
 

@@ -31,7 +31,8 @@ TEST_F(MainForm, MenusCarryTheirCaptionsAccessKeysAndShortCuts) {
   EXPECT_EQ(Captions(Form->menuBar()->actions()), (Strings{"ファイル(&F)", "編集(&E)", "ドキュメント(&D)", "表示(&V)", "ヘルプ(&H)"}));
   EXPECT_EQ(Items(Form->FFile_menu->actions()),
             (Strings{"新規作成(&N) [Ctrl+N]", "開く(&O) [Ctrl+O]", "上書き保存(&S)\tCtrl+S",
-                     "名前を付けて保存(&A) [Ctrl+Shift+S]", "閉じる(&C) [Ctrl+W]", "-", "エクスポート(&E)", "印刷(&P)...\tCtrl+P", "-",
+                     "名前を付けて保存(&A) [Ctrl+Shift+S]", "閉じる(&C) [Ctrl+W]", "-", "エクスポート(&E)",
+                     "ソースコードから取り込み(&I)…", "コードとして書き出し(&K)…", "印刷(&P)...\tCtrl+P", "-",
                      "比較(&D)...", "次の違い [F7]", "前の違い [Shift+F7]", "比較を終える", "-",
                      "最近開いたファイル", "-", "終了(&X) [Ctrl+Q]"}));
   EXPECT_EQ(Captions(Form->FExportAs_mitem->actions()), (Strings{"画像形式(&I)", "PDF形式(&P)", "SVG形式(&S)"}));
@@ -49,7 +50,8 @@ TEST_F(MainForm, MenusCarryTheirCaptionsAccessKeysAndShortCuts) {
   }
   EXPECT_EQ(shortCuts, (std::vector<int>{16474, 16473, 9, 16429, 45, 46}));
   EXPECT_EQ(Items(Form->FDocument_menu->actions()),
-            (Strings{"遷移図", "PAD図", "-", "次のシート(&N) [Ctrl+PgDown]", "前のシート(&P) [Ctrl+PgUp]"}));
+            (Strings{"遷移図", "PAD図", "-", "PAD モード (構造化チャート)", "-", "次のシート(&N) [Ctrl+PgDown]",
+                     "前のシート(&P) [Ctrl+PgUp]"}));
   EXPECT_EQ(Items(Form->FView_menu->actions()),
             (Strings{"拡大(&I) [Ctrl++]", "縮小(&O) [Ctrl+-]", "100 %(&A) [Ctrl+0]", "ウィンドウに合わせる"}));
   EXPECT_EQ(Items(Form->FHelp_menu->actions()), (Strings{"キー操作一覧(&K) [F1]", "Lumora について(&A)"}));

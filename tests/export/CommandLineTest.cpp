@@ -69,6 +69,8 @@ TEST(HeadlessRun, RecognisesTheHeadlessOptionsOnly) {
       {{"lumora", "a.lumo", "--export=x.png"}, true},
       {{"lumora", "--dump-layout", "a.lumo"}, true},
       {{"lumora", "--run", "s.txt", "a.lumo"}, true},
+      {{"lumora", "--import-code", "a.c", "--output", "a.lumo"}, true},
+      {{"lumora", "--export-code=a.py", "a.lumo"}, true},
       {{"lumora", "--help"}, true},
       {{"lumora", "--version"}, true},
       {{"lumora", "--exported.lumo"}, false},
@@ -443,5 +445,53 @@ TEST_F(CommandLine, ProgramRefusesNamesThatAreNoUtf8) {
   unlink((dir + "/\xff\xfe.lumo").constData());
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// Source code into a note and back, headless; warnings name the line.
+TEST_F(CommandLine, ImportsAndExportsCode) {
+  const char source[] = "int main(void) {\n    int x = 2;\n    if (x > 1) {\n        x = 0;\n    }\n    return x;\n}\n";
+  Write("prog.c", source);
+  ASSERT_EQ(Run({"--import-code", Path("prog.c"), "--output", Path("prog.lumo")}), 0) << Err.toStdString();
+  EXPECT_TRUE(Err.isEmpty()) << Err.toStdString();
+  ASSERT_EQ(Run({"--dump-layout", Path("prog.lumo")}), 0) << Err.toStdString();
+  EXPECT_TRUE(Out.contains(QStringLiteral("\"caption\" : \"main\""))) << Out.toStdString();
+  ASSERT_EQ(Run({"--export-code", Path("back.c"), Path("prog.lumo")}), 0) << Err.toStdString();
+  QFile back(Path("back.c"));
+  ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+  EXPECT_EQ(back.readAll().toStdString(), source);
+  // One sheet alone, by name.
+  ASSERT_EQ(Run({"--export-code", Path("main.c"), "--sheet", "main", Path("prog.lumo")}), 0) << Err.toStdString();
+  EXPECT_TRUE(QFile::exists(Path("main.c")));
+
+  Write("broken.py", "x = 1\ndef g(:\n    pass\n");
+  ASSERT_EQ(Run({"--import-code", Path("broken.py"), "--output", Path("broken.lumo")}), 0);
+  EXPECT_TRUE(Err.startsWith(QStringLiteral("lumora: ") + Path("broken.py") + ":2: ")) << Err.toStdString();
+
+  struct Case {
+    QStringList args;
+    int code;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--import-code", Path("prog.c")}, 2, "--output"},
+      {{"--import-code", Path("prog.c"), "--output", Path("o.lumo"), "--language", "cobol"}, 2, "cobol"},
+      {{"--import-code", Path("prog.c"), "--output", Path("o.lumo"), Path("note.lumo")}, 2, "ノートファイル"},
+      {{"--dump-layout", "--language", "c", Path("note.lumo")}, 2, "--language"},
+      {{"--import-code", Path("missing.c"), "--output", Path("o.lumo")}, 1, "missing.c"},
+      {{"--import-code", Path("prog.lumo"), "--output", Path("o.lumo")}, 1, "--language"},
+      {{"--export-code", Path("out.rb"), Path("prog.lumo")}, 1, "out.rb"},
+      {{"--export-code", Path("out.c"), "--sheet", "nope", Path("prog.lumo")}, 1, "nope"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), c.code) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(Err.contains(QString::fromUtf8(c.says))) << Err.toStdString();
+    EXPECT_EQ(Err.count('\n'), 1) << Err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(Path("o.lumo")));
+  EXPECT_FALSE(QFile::exists(Path("out.rb")));
+}
 
 }  // namespace

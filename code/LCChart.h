@@ -1,0 +1,60 @@
+#pragma once
+// A source file as PAD charts: what the import makes, the note holds and the
+// export reads. One sheet for the code outside functions (the file sheet)
+// and one per function; a box per statement.
+
+#include <string>
+#include <vector>
+
+#include "LCEncoding.h"
+#include "LCLanguage.h"
+
+struct TLCBox {
+  std::string Caption;  // lines separated by "\r\n"
+  std::vector<TLCBox> Children;
+};
+
+enum class TLCSheetRole { File, Function, Drawn };
+
+struct TLCSheet {
+  std::string Name;
+  TLCSheetRole Role = TLCSheetRole::Drawn;
+  TLCBox Root;
+};
+
+// What the round trip needs beyond the boxes, kept with each imported sheet.
+struct TLCCodeInfo {
+  TLCLanguage Language = TLCLanguage::C;
+  TLCTextFormat Format;
+  std::string Indent = "    ";  // one level, as the source indents
+};
+
+struct TLCWarning {
+  int Line;  // counted from 1
+  std::string Text;
+};
+
+struct TLCChart {
+  TLCCodeInfo Info;
+  std::vector<TLCSheet> Sheets;
+  std::vector<TLCWarning> Warnings;
+};
+
+// The caption mark-up the import writes and the export reads.
+namespace LCMark {
+// A box in a sheet that stands for a function drawn on its own sheet.
+inline constexpr std::string_view kSheetReference = "⇒ ";
+// The head of a loop box.
+inline constexpr std::string_view kLoop = "| ";
+// After the loop mark: a loop that tests at its end.
+inline constexpr std::string_view kPostTest = "do … ";
+// A block of its own (braces without a statement before them).
+inline constexpr std::string_view kBareBlock = "{ … }";
+// A branch: "case" at the start of a line.
+inline constexpr std::string_view kCase = "case";
+// The branch texts of a plain if/else, and the last branch of a chain.
+inline constexpr std::string_view kTrue = "真";
+inline constexpr std::string_view kFalse = "偽";
+inline constexpr std::string_view kElse = "else";
+inline constexpr std::string_view kDefault = "default";
+}  // namespace LCMark

@@ -1,0 +1,243 @@
+#include "LCExport.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "LCTemplate.h"
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& ACaption) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t end = ACaption.find("\r\n", at);
+    lines.push_back(ACaption.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    if (end == std::string::npos) return lines;
+    at = end + 2;
+  }
+}
+
+bool StartsWith(std::string_view AText, std::string_view APrefix) { return AText.substr(0, APrefix.size()) == APrefix; }
+
+std::string Trim(std::string_view AText) {
+  std::size_t b = 0, e = AText.size();
+  while (b < e && (AText[b] == ' ' || AText[b] == '\t')) ++b;
+  while (e > b && (AText[e - 1] == ' ' || AText[e - 1] == '\t')) --e;
+  return std::string(AText.substr(b, e - b));
+}
+
+// "case" at the very start of a line, as a word of its own.
+bool IsCaseLine(std::string_view ALine) {
+  if (!StartsWith(ALine, LCMark::kCase)) return false;
+  if (ALine.size() == LCMark::kCase.size()) return true;
+  const char next = ALine[LCMark::kCase.size()];
+  return next == ' ' || next == '\t';
+}
+
+bool IsEmptyLeaf(const TLCBox& ABox) { return ABox.Caption.empty() && ABox.Children.empty(); }
+
+class TEmitter {
+ public:
+  TEmitter(const TLCChart& AChart, TLCLanguage ALanguage)
+      : FChart(AChart), FTemplate(LCTemplateOf(ALanguage)), FIndent(AChart.Info.Indent) {
+    for (const TLCSheet& s : AChart.Sheets)
+      if (s.Role == TLCSheetRole::Function) FFunctions.emplace(s.Name, &s);
+  }
+
+  std::string Sheet(const TLCSheet& ASheet) {
+    if (ASheet.Role == TLCSheetRole::Function) Function(ASheet, 0);
+    else Body(ASheet.Root.Children, 0);
+    return FOut;
+  }
+
+  std::string Whole() {
+    for (const TLCSheet& s : FChart.Sheets)
+      if (s.Role == TLCSheetRole::File) Body(s.Root.Children, 0);
+    // Functions no box of the file refers to (sheets added later) follow it.
+    for (const TLCSheet& s : FChart.Sheets)
+      if (s.Role == TLCSheetRole::Function && !FDone.count(s.Name)) Function(s, 0);
+    for (const TLCSheet& s : FChart.Sheets)
+      if (s.Role == TLCSheetRole::Drawn) Body(s.Root.Children.empty() ? std::vector<TLCBox>{s.Root} : s.Root.Children, 0);
+    return FOut;
+  }
+
+ private:
+  const TLCChart& FChart;
+  const TLCTemplate& FTemplate;
+  std::string FIndent;
+  std::map<std::string, const TLCSheet*> FFunctions;
+  std::set<std::string> FDone;
+  std::string FOut;
+  static constexpr int kMaxLevel = 1000;
+
+  void Line(int ALevel, const std::string& AText) {
+    for (int i = 0; i < ALevel; ++i) FOut += FIndent;
+    FOut += AText;
+    FOut += '\n';
+  }
+
+  // A caption's lines: the comments and annotations before a statement and
+  // its first line are indented to the level; the lines after that continue
+  // the statement and keep the source's own indentation (inside a string
+  // that spans lines it is part of the string).
+  void Lines(int ALevel, const std::vector<std::string>& ALines, const std::string& ASuffix) {
+    bool statementBegun = false;
+    for (std::size_t i = 0; i < ALines.size(); ++i) {
+      const std::string text = ALines[i] + (i + 1 == ALines.size() ? ASuffix : "");
+      if (statementBegun || text.empty()) {
+        FOut += text + '\n';
+        continue;
+      }
+      statementBegun = !IsLeadingLine(text);
+      Line(ALevel, Trim(text));
+    }
+  }
+
+  bool IsLeadingLine(const std::string& ALine) const {
+    const std::string t = Trim(ALine);
+    for (const std::string& prefix : FTemplate.LeadingLines)
+      if (StartsWith(t, prefix)) return true;
+    return false;
+  }
+
+  void Close(int ALevel, const std::string& AClose) {
+    if (!AClose.empty()) Line(ALevel, AClose);
+  }
+
+  void Body(const std::vector<TLCBox>& ABoxes, int ALevel) {
+    for (const TLCBox& b : ABoxes) Box(b, ALevel);
+    // A body that wrote only comments or nothing still needs its statement where the language asks for one.
+    if (ALevel > 0 && !FTemplate.EmptyBody.empty() && !HasStatement(ABoxes)) Line(ALevel, FTemplate.EmptyBody);
+  }
+
+  // Whether a box writes a statement (more than comments and nothing).
+  bool HasStatement(const std::vector<TLCBox>& ABoxes) const {
+    for (const TLCBox& b : ABoxes) {
+      if (!b.Children.empty() && (!b.Caption.empty() || HasStatement(b.Children))) return true;
+      if (b.Children.empty() && !b.Caption.empty() && !IsCommentOnly(b.Caption)) return true;
+    }
+    return false;
+  }
+
+  bool IsCommentOnly(const std::string& ACaption) const {
+    for (const std::string& line : SplitLines(ACaption)) {
+      const std::string t = Trim(line);
+      if (!t.empty() && (!IsLeadingLine(t) || StartsWith(t, "@"))) return false;
+    }
+    return true;
+  }
+
+  void Branch(const TLCBox& ABox, int ALevel) {
+    if (ABox.Caption.empty()) Body(ABox.Children, ALevel);
+    else Body({ABox}, ALevel);
+  }
+
+  void Function(const TLCSheet& ASheet, int ALevel) {
+    if (!FDone.insert(ASheet.Name).second) return;
+    Lines(ALevel, SplitLines(ASheet.Root.Caption), FTemplate.Open);
+    Body(ASheet.Root.Children, ALevel + 1);
+    Close(ALevel, FTemplate.Close);
+  }
+
+  void Box(const TLCBox& ABox, int ALevel) {
+    // A chart drawn deeper than any code nests would exhaust the stack.
+    if (ALevel > kMaxLevel) throw ELCExportError("図形の入れ子が深すぎて、コードにできません。");
+    const std::string& caption = ABox.Caption;
+    if (StartsWith(caption, LCMark::kSheetReference)) {
+      const auto it = FFunctions.find(caption.substr(LCMark::kSheetReference.size()));
+      if (it != FFunctions.end()) return Function(*it->second, ALevel);
+    }
+    const std::vector<std::string> lines = SplitLines(caption);
+    if (!ABox.Children.empty()) {
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        if (IsCaseLine(lines[i])) return Selection(ABox, lines, i, ALevel);
+    }
+    if (StartsWith(caption, "|")) return Loop(ABox, ALevel);
+    if (caption == LCMark::kBareBlock && !FTemplate.BareOpen.empty()) {
+      Line(ALevel, FTemplate.BareOpen);
+      Body(ABox.Children, ALevel + 1);
+      return Close(ALevel, FTemplate.BareClose);
+    }
+    if (caption.empty()) {
+      for (const TLCBox& b : ABox.Children) Box(b, ALevel);
+      return;
+    }
+    if (ABox.Children.empty()) return Lines(ALevel, lines, "");
+    Lines(ALevel, lines, FTemplate.Open);
+    Body(ABox.Children, ALevel + 1);
+    const std::string head = Trim(lines.back());
+    const bool isClass = StartsWith(head, "class ") || StartsWith(head, "struct ");
+    Close(ALevel, isClass && !FTemplate.ClassClose.empty() ? FTemplate.ClassClose : FTemplate.Close);
+  }
+
+  void Loop(const TLCBox& ABox, int ALevel) {
+    std::vector<std::string> lines = SplitLines(ABox.Caption);
+    std::string& first = lines.front();
+    first.erase(0, 1);
+    if (StartsWith(first, " ")) first.erase(0, 1);
+    if (StartsWith(first, LCMark::kPostTest)) {
+      if (FTemplate.PostTestOpen.empty())
+        throw ELCExportError("この言語には後判定の繰り返しがありません: " + first);
+      std::string condition = first.substr(LCMark::kPostTest.size());
+      if (StartsWith(condition, "while ")) condition.erase(0, 6);
+      Line(ALevel, FTemplate.PostTestOpen);
+      Body(ABox.Children, ALevel + 1);
+      return Line(ALevel, LCFill(FTemplate.PostTestClose, "cond", condition));
+    }
+    Lines(ALevel, lines, FTemplate.Open);
+    Body(ABox.Children, ALevel + 1);
+    Close(ALevel, FTemplate.Close);
+  }
+
+  void Selection(const TLCBox& ABox, const std::vector<std::string>& ALines, std::size_t AFirstCase, int ALevel) {
+    std::vector<std::string> head(ALines.begin(), ALines.begin() + AFirstCase);
+    std::vector<std::string> values;
+    for (std::size_t i = AFirstCase; i < ALines.size(); ++i)
+      if (IsCaseLine(ALines[i])) values.push_back(Trim(ALines[i].substr(LCMark::kCase.size())));
+    const std::size_t n = ABox.Children.size();
+    values.resize(n);
+    const std::string last = head.empty() ? std::string() : Trim(head.back());
+    if (!FTemplate.Switch.empty() && StartsWith(last, FTemplate.Switch)) {
+      Lines(ALevel, head, FTemplate.Open);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (values[i] == LCMark::kDefault) Line(ALevel + 1, FTemplate.SwitchDefault);
+        else if (!values[i].empty()) Line(ALevel + 1, LCFill(FTemplate.SwitchCase, "value", values[i]));
+        if (!IsEmptyLeaf(ABox.Children[i])) Branch(ABox.Children[i], ALevel + 2);
+      }
+      return Close(ALevel, FTemplate.Close);
+    }
+    const bool chain = last == "if" || head.empty();
+    if (!chain) {
+      // A plain if/else: the head is the condition as written, the branches 真 and 偽.
+      Lines(ALevel, head, FTemplate.Open);
+      Branch(ABox.Children[0], ALevel + 1);
+      for (std::size_t i = 1; i < n; ++i) {
+        if (IsEmptyLeaf(ABox.Children[i])) continue;
+        Line(ALevel, FTemplate.Else);
+        Branch(ABox.Children[i], ALevel + 1);
+      }
+      return Close(ALevel, FTemplate.Close);
+    }
+    if (!head.empty()) head.pop_back();
+    Lines(ALevel, head, "");
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool isElse = values[i] == LCMark::kElse;
+      if (isElse && IsEmptyLeaf(ABox.Children[i])) continue;
+      if (isElse) Line(ALevel, FTemplate.Else);
+      else Line(ALevel, LCFill(i == 0 ? FTemplate.If : FTemplate.ElseIf, "cond", values[i]));
+      Branch(ABox.Children[i], ALevel + 1);
+    }
+    Close(ALevel, FTemplate.Close);
+  }
+};
+
+}  // namespace
+
+std::string LCExportSource(const TLCChart& AChart, TLCLanguage ALanguage, const TLCSheet* ASheet) {
+  TEmitter emitter(AChart, ALanguage);
+  std::string text = ASheet ? emitter.Sheet(*ASheet) : emitter.Whole();
+  if (!AChart.Info.Format.FinalLineBreak && !text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}

@@ -1,0 +1,140 @@
+#include "LCNoteText.h"
+
+#include "KRTJson.h"
+
+namespace {
+
+void AddString(TKRTJsonOut& AOut, std::string_view AText) {
+  AOut.Add("\"");
+  AOut.AddEscaped(AText);
+  AOut.Add("\"");
+}
+
+void AddBox(TKRTJsonOut& AOut, const TLCBox& ABox) {
+  // Depth first with an explicit stack: statements nest as deep as the code does.
+  struct TFrame {
+    const TLCBox* Box;
+    std::size_t Next;
+  };
+  std::vector<TFrame> stack{{&ABox, 0}};
+  AOut.Add("{ \"caption\" : ");
+  AddString(AOut, ABox.Caption);
+  AOut.Add(", \"shapes\" : [");
+  while (!stack.empty()) {
+    TFrame& f = stack.back();
+    if (f.Next == f.Box->Children.size()) {
+      AOut.Add("] }");
+      stack.pop_back();
+      continue;
+    }
+    const TLCBox& child = f.Box->Children[f.Next];
+    if (f.Next++ > 0) AOut.Add(", ");
+    AOut.Add("{ \"caption\" : ");
+    AddString(AOut, child.Caption);
+    AOut.Add(", \"shapes\" : [");
+    stack.push_back({&child, 0});
+  }
+}
+
+const char* RoleName(TLCSheetRole ARole) { return ARole == TLCSheetRole::File ? "file" : "function"; }
+
+void AddPadMode(TKRTJsonOut& AOut, const TLCCodeInfo& AInfo, TLCSheetRole ARole) {
+  AOut.Add("{ \"language\" : ");
+  AddString(AOut, LCLanguageName(AInfo.Language));
+  AOut.Add(", \"encoding\" : ");
+  AddString(AOut, AInfo.Format.Encoding);
+  AOut.Add(AInfo.Format.ByteOrderMark ? ", \"byteOrderMark\" : True" : ", \"byteOrderMark\" : False");
+  AOut.Add(", \"lineBreak\" : ");
+  AddString(AOut, AInfo.Format.LineBreak);
+  AOut.Add(AInfo.Format.FinalLineBreak ? ", \"finalLineBreak\" : True" : ", \"finalLineBreak\" : False");
+  AOut.Add(", \"indent\" : ");
+  AddString(AOut, AInfo.Indent);
+  AOut.Add(", \"sheet\" : ");
+  AddString(AOut, RoleName(ARole));
+  AOut.Add(" }");
+}
+
+void ReadPadMode(const TKRTJsonValue& AMember, TLCChart& AChart, TLCSheet& ASheet, bool& AInfoRead) {
+  const auto text = [&](const char* name, std::string& into) {
+    if (const TKRTJsonValue* v = AMember.Find(name); v && v->Type() == TKRTJsonType::String) into = v->AsString();
+  };
+  const auto flag = [&](const char* name, bool& into) {
+    if (const TKRTJsonValue* v = AMember.Find(name); v && v->Type() == TKRTJsonType::Boolean) into = v->AsBoolean();
+  };
+  std::string role;
+  text("sheet", role);
+  ASheet.Role = role == "file" ? TLCSheetRole::File : TLCSheetRole::Function;
+  if (AInfoRead) return;
+  AInfoRead = true;
+  std::string language;
+  text("language", language);
+  if (const auto l = LCLanguageOfName(language)) AChart.Info.Language = *l;
+  text("encoding", AChart.Info.Format.Encoding);
+  if (!LCIsKnownEncoding(AChart.Info.Format.Encoding)) AChart.Info.Format.Encoding = "UTF-8";
+  flag("byteOrderMark", AChart.Info.Format.ByteOrderMark);
+  text("lineBreak", AChart.Info.Format.LineBreak);
+  if (AChart.Info.Format.LineBreak != "\r\n") AChart.Info.Format.LineBreak = "\n";
+  flag("finalLineBreak", AChart.Info.Format.FinalLineBreak);
+  text("indent", AChart.Info.Indent);
+}
+
+TLCBox BoxOfJson(const TKRTJsonValue& ANode) {
+  TLCBox box;
+  // Explicit stack, as the writer: a hand-made deep chart must not overflow.
+  struct TFrame {
+    const TKRTJsonValue* Node;
+    TLCBox* Box;
+  };
+  std::vector<TFrame> stack{{&ANode, &box}};
+  while (!stack.empty()) {
+    const TFrame f = stack.back();
+    stack.pop_back();
+    f.Box->Caption = RequireJson(*f.Node, "caption", TKRTJsonType::String, "").AsString();
+    const auto& shapes = RequireJson(*f.Node, "shapes", TKRTJsonType::Array, "").AsArray();
+    f.Box->Children.resize(shapes.size());
+    for (std::size_t i = 0; i < shapes.size(); ++i) stack.push_back({&shapes[i], &f.Box->Children[i]});
+  }
+  return box;
+}
+
+}  // namespace
+
+std::string LCNoteTextOfChart(const TLCChart& AChart) {
+  std::string text;
+  TKRTJsonOut out{&text};
+  out.Add("{ \"selectIndex\" : 0, \"drawStartIndex\" : 0, \"sheets\" : [");
+  for (std::size_t i = 0; i < AChart.Sheets.size(); ++i) {
+    const TLCSheet& sheet = AChart.Sheets[i];
+    if (i > 0) out.Add(", ");
+    out.Add("{ \"caption\" : ");
+    AddString(out, sheet.Name);
+    out.Add(", \"diagram\" : { \"diagramType\" : \"pad\", \"rootShapes\" : [");
+    AddBox(out, sheet.Root);
+    out.Add("], \"padMode\" : ");
+    AddPadMode(out, AChart.Info, sheet.Role);
+    out.Add(" } }");
+  }
+  out.Add("] }");
+  return text;
+}
+
+TLCChart LCChartOfNoteText(std::string_view ANoteText) {
+  const TKRTJsonValue note = ReadJson(ANoteText);
+  ExpectJson(note, TKRTJsonType::Object, "");
+  TLCChart chart;
+  bool infoRead = false;
+  for (const TKRTJsonValue& s : RequireJson(note, "sheets", TKRTJsonType::Array, "").AsArray()) {
+    TLCSheet sheet;
+    sheet.Name = RequireJson(s, "caption", TKRTJsonType::String, "").AsString();
+    const TKRTJsonValue& diagram = RequireJson(s, "diagram", TKRTJsonType::Object, "");
+    const auto& roots = RequireJson(diagram, "rootShapes", TKRTJsonType::Array, "").AsArray();
+    if (const TKRTJsonValue* pad = OptionalJson(diagram, "padMode", TKRTJsonType::Object, ""))
+      ReadPadMode(*pad, chart, sheet, infoRead);
+    // Several roots of a drawn sheet are read as one chart each, in order.
+    if (roots.size() == 1) sheet.Root = BoxOfJson(roots.front());
+    else
+      for (const TKRTJsonValue& root : roots) sheet.Root.Children.push_back(BoxOfJson(root));
+    chart.Sheets.push_back(std::move(sheet));
+  }
+  return chart;
+}

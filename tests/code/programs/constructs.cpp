@@ -1,0 +1,62 @@
+// 構文の見本 (C++): 取り込みと書き出しで振る舞いが変わらないことを確かめる
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace shapes {
+
+class Counter {
+public:
+    explicit Counter(int start) : count_(start) {}
+    int step(int by) {
+        if (by > 0) {
+            count_ += by;
+        } else {
+            count_ -= 1;
+        }
+        return count_;
+    }
+    int value() const { return count_; }
+
+private:
+    int count_;
+};
+
+}  // namespace shapes
+
+// 種類を返す
+static std::string classify(int value)
+{
+    if (value < 0) {
+        return "負";
+    } else if (value == 0) {
+        return "零";
+    } else {
+        return "正";
+    }
+}
+
+int main()
+{
+    shapes::Counter c(1);
+    std::vector<int> values = {3, -1, 4};
+    int total = 0;
+    for (int v : values) {
+        total += c.step(v);
+    }
+    switch (total % 4) {
+    case 0:
+        std::cout << "zero" << std::endl;
+        break;
+    default:
+        std::cout << "other " << total << std::endl;
+    }
+    auto twice = [](int x) { return x * 2; };
+    std::cout << classify(-3) << classify(0) << classify(twice(2)) << std::endl;
+    try {
+        throw std::string("例外");
+    } catch (const std::string& e) {
+        std::cout << e << std::endl;
+    }
+    return c.value() % 5;
+}
