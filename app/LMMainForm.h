@@ -134,6 +134,10 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   // Removes the selected box with its whole subtree as one step named
   // AStepName. Answers false when the box stays: the sheet's only tree.
   bool DeleteSelectedSubtree(const char* AStepName);
+  // --- structure keys: each move and delete is one step; folding is a view state
+  void MoveShapeAmongSiblings(int AStep);
+  void DeleteShapeWithSubtree();
+  void FoldShape(bool AFolded);
 
   // --- keyboard and the menus' handlers
   // The key map. Setting AKey to 0 consumes the key.
@@ -196,6 +200,11 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   QAction* FInsertSiblingShape_mitem = nullptr;
   QAction* FInsertShape_mitem = nullptr;
   QAction* FDeleteShape_mitem = nullptr;
+  QAction* FDeleteSubtree_mitem = nullptr;
+  QAction* FMoveShapeUp_mitem = nullptr;
+  QAction* FMoveShapeDown_mitem = nullptr;
+  QAction* FFold_mitem = nullptr;
+  QAction* FUnfold_mitem = nullptr;
   QAction* FCut_mitem = nullptr;
   QAction* FCopy_mitem = nullptr;
   QAction* FPaste_mitem = nullptr;
@@ -239,6 +248,8 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void CreateToolBar();
   void CreateMenus();
   void CreateEditMenu(QMenu* AMenu);
+  // An item that shows a key of the key map and replays it there.
+  QAction* AddKeyMapItem(QMenu* AMenu, const char* ACaption, TLMShortCut AShortCut);
   void SetUpDialogs();
   void LoadSettings();
   void SaveSettings();

@@ -73,6 +73,10 @@ void TFLMMainForm::CreateNavigation() {
                            [this] { ZoomCurrentView(&TKRTBoxFlowScrollDiagram::ZoomToActualSize); });
   FFitToWindow_mitem = item(FView_menu, "ウィンドウに合わせる", QKeySequence(),
                             [this] { ZoomCurrentView(&TKRTBoxFlowScrollDiagram::ZoomToFit); });
+  // Folding is the key map's: the items show its keys.
+  FView_menu->addSeparator();
+  FFold_mitem = AddKeyMapItem(FView_menu, "部分木を折りたたむ", TLMShortCut(scAlt | VK_LEFT));
+  FUnfold_mitem = AddKeyMapItem(FView_menu, "部分木を展開", TLMShortCut(scAlt | VK_RIGHT));
 
   FHelp_menu = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
   FKeyList_mitem = item(FHelp_menu, "キー操作一覧(&K)", Qt::Key_F1, [this] { ShowKeyList(); });

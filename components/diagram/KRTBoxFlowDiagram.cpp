@@ -67,6 +67,7 @@ void TKRTBoxFlowDiagram::NodeDestroy(TKRTObject* Sender) {
   auto* node = static_cast<TNode*>(Sender);
   // A top-level node has already left Roots: only DestroyRoot destroys one.
   FShapeMap.erase(node->Shape());
+  FFolded.erase(node);
   FPaintIndex.Forget(node);
   FSelection.erase(std::remove(FSelection.begin(), FSelection.end(), node), FSelection.end());
 }
@@ -248,6 +249,8 @@ void TKRTBoxFlowDiagram::Clear() {
 
 void TKRTBoxFlowDiagram::SelectNode(TNode* ANode) {
   if (!ANode) return;
+  // The selection is always on show.
+  UnfoldAbove(ANode);
   for (TNode* n : FSelection) n->Shape()->Invalidate();
   FSelection.clear();
   AddToSelection(ANode);

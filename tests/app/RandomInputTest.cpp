@@ -358,10 +358,16 @@ class RandomInput : public ::testing::Test {
     const int r = Pick(100);
     if (r < growth) return Key(Qt::Key_Tab, {}, "Tab");
     if (r < 14) return Key(Qt::Key_Insert, Chance(50) ? Qt::ControlModifier : Qt::NoModifier, "Insert");
-    if (r < 22) return Key(Qt::Key_Delete, {}, "Delete");
+    if (r < 22) {
+      if (Chance(25)) return Key(Qt::Key_Delete, Qt::ControlModifier, "Ctrl+Delete");
+      return Key(Qt::Key_Delete, {}, "Delete");
+    }
     if (r < 34) {
+      // With Alt: move among the siblings, fold and unfold.
       static const Qt::Key arrows[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
-      return Key(arrows[Pick(4)], {}, "arrow");
+      const Qt::Key arrow = arrows[Pick(4)];
+      if (Chance(30)) return Key(arrow, Qt::AltModifier, "Alt+arrow " + std::to_string(arrow));
+      return Key(arrow, {}, "arrow");
     }
     if (r < 38) return Key(Qt::Key_Return, {}, "Return");
     if (r < 41) return Key(Qt::Key_F2, {}, "F2");
@@ -532,6 +538,8 @@ class RandomInput : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(CheckSheetZooms());
     ForgetGoneSheets();
     if (D()) ASSERT_EQ(ForestFault(*D()), "") << Trail();
+    // The selected box is always on show, never folded away.
+    if (D()) ASSERT_FALSE(D()->IsHiddenByFold(D()->SelectedNode())) << Trail();
     if (TFLMShapeEditor* editor = Note() ? Note()->CaptionEditor() : nullptr) {
       if (editor->isHidden()) ASSERT_FALSE(editor->isAncestorOf(QApplication::focusWidget())) << Trail();
     }
