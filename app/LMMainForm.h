@@ -138,6 +138,12 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void MoveShapeAmongSiblings(int AStep);
   void DeleteShapeWithSubtree();
   void FoldShape(bool AFolded);
+  // --- the sheet on show (LMMainFormSheets.cpp), each one step
+  void AddSheet();
+  void RenameSheet();
+  void DeleteSheet();
+  void MoveSheetLeft();
+  void MoveSheetRight();
 
   // --- keyboard and the menus' handlers
   // The key map. Setting AKey to 0 consumes the key.
@@ -219,6 +225,11 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   QAction* FFindPrior_mitem = nullptr;
   QAction* FNextSheet_mitem = nullptr;
   QAction* FPriorSheet_mitem = nullptr;
+  QAction* FAddSheet_mitem = nullptr;
+  QAction* FRenameSheet_mitem = nullptr;
+  QAction* FDeleteSheet_mitem = nullptr;
+  QAction* FMoveSheetLeft_mitem = nullptr;
+  QAction* FMoveSheetRight_mitem = nullptr;
   QMenu* FView_menu = nullptr;
   QAction* FZoomIn_mitem = nullptr;
   QAction* FZoomOut_mitem = nullptr;
@@ -250,6 +261,8 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void CreateEditMenu(QMenu* AMenu);
   // An item that shows a key of the key map and replays it there.
   QAction* AddKeyMapItem(QMenu* AMenu, const char* ACaption, TLMShortCut AShortCut);
+  void CreateSheetItems();
+  void MoveSheetBy(int AStep);
   void SetUpDialogs();
   void LoadSettings();
   void SaveSettings();

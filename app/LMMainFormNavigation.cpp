@@ -60,6 +60,7 @@ void TFLMMainForm::CreateNavigation() {
   FDocument_menu->addSeparator();
   FNextSheet_mitem = item(FDocument_menu, "次のシート(&N)", Qt::CTRL | Qt::Key_PageDown, [this] { ShowSheetBeside(+1); });
   FPriorSheet_mitem = item(FDocument_menu, "前のシート(&P)", Qt::CTRL | Qt::Key_PageUp, [this] { ShowSheetBeside(-1); });
+  CreateSheetItems();
 
   // The zoom belongs to the sheet on show and lasts for the session.
   FView_menu = menuBar()->addMenu(QStringLiteral("表示(&V)"));

@@ -230,10 +230,12 @@ class RandomInput : public ::testing::Test {
   // A menu item of the window, never one that opens a file or an export dialog.
   void MenuItem() {
     std::vector<QAction*> items;
-    for (QAction* a : Form->FEdit_menu->actions())
-      if (!a->isSeparator() && a->isEnabled()) items.push_back(a);
-    items.push_back(Form->FTransitionDiagram_mitem);
-    items.push_back(Form->FPAD_mitem);
+    // The document menu: the kind, the sheets and their order.
+    for (const QMenu* menu : {Form->FEdit_menu, Form->FDocument_menu})
+      for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isEnabled()) items.push_back(a);
+    items.push_back(Form->FFold_mitem);
+    items.push_back(Form->FUnfold_mitem);
     if (Chance(5)) items.push_back(Form->FNewFile_mitem);
     QAction* a = items[size_t(Pick(int(items.size())))];
     Log("menu " + a->text().toStdString());
@@ -250,7 +252,9 @@ class RandomInput : public ::testing::Test {
         {Qt::Key_F, Qt::ControlModifier, "Ctrl+F"},          {Qt::Key_F3, Qt::NoModifier, "F3"},
         {Qt::Key_F3, Qt::ShiftModifier, "Shift+F3"},         {Qt::Key_PageDown, Qt::ControlModifier, "Ctrl+PgDown"},
         {Qt::Key_PageUp, Qt::ControlModifier, "Ctrl+PgUp"},  {Qt::Key_N, Qt::ControlModifier, "Ctrl+N"},
-        {Qt::Key_W, Qt::ControlModifier, "Ctrl+W"},
+        {Qt::Key_W, Qt::ControlModifier, "Ctrl+W"},          {Qt::Key_T, Qt::ControlModifier, "Ctrl+T"},
+        {Qt::Key_PageUp, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+PgUp"},
+        {Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+PgDown"},
     };
     const auto& k = keys[Pick(int(std::size(keys)))];
     // Now and then a modified note is closed too: without saving, or saved

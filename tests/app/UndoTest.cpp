@@ -114,6 +114,17 @@ TEST_F(Undo, EveryKindOfChangeGoesBackAndComesAgainWithItsSelection) {
       {"delete a sheet before the one on show", nullptr, "", [](Undo& t) { t.Note()->DeleteSheet(0); }, 1,
        "two(b,c)"},
       {"rename a sheet", nullptr, "", [](Undo& t) { t.Rename(0, "名前"); }, 1, "two(b,c)"},
+      {"Ctrl+T adds a sheet", nullptr, "", keys("Ctrl+T"), 1, ""},
+      {"the menu deletes the sheet on show", nullptr, "", [](Undo& t) { t.Form->FDeleteSheet_mitem->trigger(); },
+       1, "three"},
+      {"the menu renames the sheet on show", nullptr, "",
+       [](Undo& t) {
+         t.Form->FRenameSheet_mitem->trigger();
+         t.Keys("new Return");
+       },
+       1, "two(b,c)"},
+      {"Ctrl+Shift+PgUp moves the sheet on show", nullptr, "", keys("Ctrl+Shift+PgUp"), 1, "two(b,c)"},
+      {"Ctrl+Shift+PgDown moves the sheet on show", nullptr, "", keys("Ctrl+Shift+PgDown"), 1, "two(b,c)"},
   };
   for (const TChangeCase& c : cases) {
     SCOPED_TRACE(c.Name);
