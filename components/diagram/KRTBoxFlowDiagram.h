@@ -238,6 +238,8 @@ class TKRTBoxFlowDiagram : public QWidget,
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  // The focus coming back (from the caption editor) reaches the selected box.
+  void focusInEvent(QFocusEvent* e) override;
   void HostClick() override;
   void ControlChanged(TKRTGraphicControl* AControl) override;
   bool ControlHidden(const TKRTGraphicControl* AControl) const override;
