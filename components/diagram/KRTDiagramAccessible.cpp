@@ -1,6 +1,7 @@
 #include "KRTDiagramAccessible.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPointer>
 #include <QSet>
 #include <QWindow>
@@ -11,6 +12,13 @@
 namespace {
 
 using TNode = TKRTScreenTransition;
+
+// The keyboard is on the diagram: on it, or on the view around it (the
+// scrolling view takes the focus first and hands keys on to the window).
+bool HasKeyboard(const TKRTBoxFlowDiagram& ADiagram) {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus && (focus == &ADiagram || focus->isAncestorOf(&ADiagram));
+}
 
 // The selected box, whichever it is: one object that follows the selection,
 // so its life is the diagram's and never a box's.
@@ -51,7 +59,7 @@ class TSelectedBoxAccessible : public QAccessibleInterface {
     s.focusable = true;
     s.selectable = true;
     s.selected = true;
-    s.focused = FDiagram && FDiagram->hasFocus();
+    s.focused = FDiagram && HasKeyboard(*FDiagram);
     return s;
   }
 
@@ -152,7 +160,7 @@ void TellSelectedBox(TKRTBoxFlowDiagram& ADiagram, QAccessible::Event AEvent) {
 }  // namespace
 
 void KRTSelectionReached(TKRTBoxFlowDiagram& ADiagram) {
-  if (ADiagram.hasFocus()) TellSelectedBox(ADiagram, QAccessible::Focus);
+  if (HasKeyboard(ADiagram)) TellSelectedBox(ADiagram, QAccessible::Focus);
 }
 
 void KRTSelectedCaptionChanged(TKRTBoxFlowDiagram& ADiagram) { TellSelectedBox(ADiagram, QAccessible::NameChanged); }
