@@ -144,7 +144,7 @@ class TKRTBoxFlowDiagram : public QWidget,
   // Only a box with children folds.
   void SetFolded(TNode* ANode, bool AFolded);
   bool IsHiddenByFold(const TNode* ANode) const;
-  std::vector<TNode*> FoldedNodes() const;
+  std::vector<const TNode*> FoldedNodes() const;
 
   // --- layout
   void PlaceNode(TNode* X);

@@ -13,7 +13,6 @@ void TKRTBoxFlowDiagram::SetFolded(TNode* ANode, bool AFolded) {
   } else {
     FFolded.erase(ANode);
   }
-  GeometryChanged();
   RepaintAll();
 }
 
@@ -24,17 +23,13 @@ bool TKRTBoxFlowDiagram::IsHiddenByFold(const TNode* ANode) const {
   return false;
 }
 
-std::vector<TKRTBoxFlowDiagram::TNode*> TKRTBoxFlowDiagram::FoldedNodes() const {
-  std::vector<TNode*> nodes;
-  nodes.reserve(FFolded.size());
-  for (const TNode* n : FFolded) nodes.push_back(const_cast<TNode*>(n));
-  return nodes;
+std::vector<const TKRTBoxFlowDiagram::TNode*> TKRTBoxFlowDiagram::FoldedNodes() const {
+  return std::vector<const TNode*>(FFolded.begin(), FFolded.end());
 }
 
 void TKRTBoxFlowDiagram::UnfoldAbove(const TNode* ANode) {
   if (!IsHiddenByFold(ANode)) return;
   for (const TNode* a = ANode->Parent(); a; a = a->Parent()) FFolded.erase(a);
-  GeometryChanged();
   RepaintAll();
 }
 

@@ -80,12 +80,14 @@ class TDiagramAccessible : public QAccessibleWidget {
  public:
   explicit TDiagramAccessible(TKRTBoxFlowDiagram* ADiagram)
       : QAccessibleWidget(ADiagram, QAccessible::Tree, QStringLiteral("図")),
+        FDiagram(ADiagram),
         FBox(new TSelectedBoxAccessible(ADiagram)),
         FBoxId(QAccessible::registerAccessibleInterface(FBox)) {
-    Served().insert(ADiagram);
+    Served().insert(FDiagram);
   }
+  // Also while the diagram is being destroyed, when object() answers none.
   ~TDiagramAccessible() override {
-    Served().remove(object());
+    Served().remove(FDiagram);
     QAccessible::deleteAccessibleInterface(FBoxId);
   }
 
@@ -100,6 +102,7 @@ class TDiagramAccessible : public QAccessibleWidget {
   }
 
  private:
+  const QObject* FDiagram;
   TSelectedBoxAccessible* FBox;
   QAccessible::Id FBoxId;
 };
