@@ -46,6 +46,11 @@ const char* ShortCutText(TLMShortCut AShortCut) {
     case VK_INSERT: return "Insert";
     case VK_INSERT | scCtrl: return "Ctrl+Insert";
     case VK_DELETE: return "Delete";
+    case VK_DELETE | scCtrl: return "Ctrl+Delete";
+    case VK_UP | scAlt: return "Alt+Up";
+    case VK_DOWN | scAlt: return "Alt+Down";
+    case VK_LEFT | scAlt: return "Alt+Left";
+    case VK_RIGHT | scAlt: return "Alt+Right";
     case VK_Z | scCtrl: return "Ctrl+Z";
     case VK_Y | scCtrl: return "Ctrl+Y";
     case VK_X | scCtrl: return "Ctrl+X";
@@ -74,6 +79,11 @@ const std::vector<TLMKeyMapRow>& LMKeyMapRows() {
       {Qt::Key_Up, notEditing, "前の兄弟図形を選択"},
       {Qt::Key_Down, notEditing, "次の兄弟図形を選択"},
       {Qt::Key_Delete, notEditing, "図形の削除"},
+      {Qt::CTRL | Qt::Key_Delete, notEditing, "図形を部分木ごと削除"},
+      {Qt::ALT | Qt::Key_Up, notEditing, "図形を兄弟の中で上へ移動"},
+      {Qt::ALT | Qt::Key_Down, notEditing, "図形を兄弟の中で下へ移動"},
+      {Qt::ALT | Qt::Key_Left, notEditing, "部分木を折りたたむ"},
+      {Qt::ALT | Qt::Key_Right, notEditing, "折りたたんだ部分木を展開"},
       {Qt::CTRL | Qt::Key_Z, notEditing, "元に戻す"},
       {Qt::CTRL | Qt::Key_Y, notEditing, "やり直し"},
       {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, notEditing, "やり直し"},

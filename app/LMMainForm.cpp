@@ -213,15 +213,22 @@ void TFLMMainForm::CreateEditMenu(QMenu* AMenu) {
       {&FInsertSiblingShape_mitem, "兄弟図形を作成", TLMShortCut(scCtrl | VK_INSERT)},
       {&FInsertShape_mitem, "遷移先との間に図形を作成", VK_INSERT},
       {&FDeleteShape_mitem, "図形の削除", VK_DELETE},
+      {&FDeleteSubtree_mitem, "図形を部分木ごと削除", TLMShortCut(scCtrl | VK_DELETE)},
+      {&FMoveShapeUp_mitem, "図形を上へ移動", TLMShortCut(scAlt | VK_UP)},
+      {&FMoveShapeDown_mitem, "図形を下へ移動", TLMShortCut(scAlt | VK_DOWN)},
   };
   for (const auto& i : items) {
-    QAction* item = AMenu->addAction(QString::fromUtf8(i.Caption) + QLatin1Char('\t') +
-                                     QString::fromLatin1(ShortCutText(i.ShortCut)));
-    item->setData(int(i.ShortCut));
-    connect(item, &QAction::triggered, this, [this, item] { Guard([&] { FClickEditMenu_mitemClick(item); }); });
-    *i.Item = item;
+    *i.Item = AddKeyMapItem(AMenu, i.Caption, i.ShortCut);
     if (i.Item == &FRedo_mitem || i.Item == &FCopySheetPicture_mitem) AMenu->addSeparator();
   }
+}
+
+QAction* TFLMMainForm::AddKeyMapItem(QMenu* AMenu, const char* ACaption, TLMShortCut AShortCut) {
+  QAction* item = AMenu->addAction(QString::fromUtf8(ACaption) + QLatin1Char('\t') +
+                                   QString::fromLatin1(ShortCutText(AShortCut)));
+  item->setData(int(AShortCut));
+  connect(item, &QAction::triggered, this, [this, item] { Guard([&] { FClickEditMenu_mitemClick(item); }); });
+  return item;
 }
 
 // ---------------------------------------------------------------------------

@@ -139,6 +139,16 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   // Removes the selected box with its whole subtree as one step named
   // AStepName. Answers false when the box stays: the sheet's only tree.
   bool DeleteSelectedSubtree(const char* AStepName);
+  // --- structure keys: each move and delete is one step; folding is a view state
+  void MoveShapeAmongSiblings(int AStep);
+  void DeleteShapeWithSubtree();
+  void FoldShape(bool AFolded);
+  // --- the sheet on show (LMMainFormSheets.cpp), each one step
+  void AddSheet();
+  void RenameSheet();
+  void DeleteSheet();
+  void MoveSheetLeft();
+  void MoveSheetRight();
 
   // --- keyboard and the menus' handlers
   // The key map. Setting AKey to 0 consumes the key.
@@ -202,6 +212,11 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   QAction* FInsertSiblingShape_mitem = nullptr;
   QAction* FInsertShape_mitem = nullptr;
   QAction* FDeleteShape_mitem = nullptr;
+  QAction* FDeleteSubtree_mitem = nullptr;
+  QAction* FMoveShapeUp_mitem = nullptr;
+  QAction* FMoveShapeDown_mitem = nullptr;
+  QAction* FFold_mitem = nullptr;
+  QAction* FUnfold_mitem = nullptr;
   QAction* FCut_mitem = nullptr;
   QAction* FCopy_mitem = nullptr;
   QAction* FPaste_mitem = nullptr;
@@ -222,6 +237,11 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   QPointer<TLMComparison> FComparison;  // over the diagram it marks, which owns it
   QAction* FNextSheet_mitem = nullptr;
   QAction* FPriorSheet_mitem = nullptr;
+  QAction* FAddSheet_mitem = nullptr;
+  QAction* FRenameSheet_mitem = nullptr;
+  QAction* FDeleteSheet_mitem = nullptr;
+  QAction* FMoveSheetLeft_mitem = nullptr;
+  QAction* FMoveSheetRight_mitem = nullptr;
   QMenu* FView_menu = nullptr;
   QAction* FZoomIn_mitem = nullptr;
   QAction* FZoomOut_mitem = nullptr;
@@ -251,6 +271,10 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void CreateToolBar();
   void CreateMenus();
   void CreateEditMenu(QMenu* AMenu);
+  // An item that shows a key of the key map and replays it there.
+  QAction* AddKeyMapItem(QMenu* AMenu, const char* ACaption, TLMShortCut AShortCut);
+  void CreateSheetItems();
+  void MoveSheetBy(int AStep);
   void SetUpDialogs();
   void LoadSettings();
   void SaveSettings();

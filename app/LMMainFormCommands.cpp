@@ -1,6 +1,7 @@
 // The program's command table and the handlers of the shape commands, the
 // routing of command strings, the caption commit, the diagram kind and bold.
 #include <QAction>
+#include <QStatusBar>
 
 #include "KRTBoxFlowScrollDiagram.h"
 #include "LMStatusInfo.h"
@@ -200,6 +201,23 @@ bool TFLMMainForm::DeleteSelectedSubtree(const char* AStepName) {
     s.D->SelectNode(next);
   });
   return next != nullptr;
+}
+
+void TFLMMainForm::MoveShapeAmongSiblings(int AStep) {
+  if (auto s = SelectionOf(CurrentDiagram()))
+    RecordEdit(CurrentNote(), AStep < 0 ? "図形を上へ移動" : "図形を下へ移動", [&](TLNDiagramEdit& e) {
+      if (LNShapeSteps::MoveAmongSiblings(e, s.N, AStep)) s.D->ScrollSelectedIntoView();
+    });
+}
+
+// The sheet's only tree stays, as Delete keeps a sheet's last box.
+void TFLMMainForm::DeleteShapeWithSubtree() {
+  if (CurrentDiagram() && CurrentDiagram()->SelectedNode() && !DeleteSelectedSubtree("図形を部分木ごと削除"))
+    StatusBar1->showMessage(QStringLiteral("シートの最後の木は削除できません。"));
+}
+
+void TFLMMainForm::FoldShape(bool AFolded) {
+  if (auto s = SelectionOf(CurrentDiagram())) s.D->Diagram()->SetFolded(s.N, AFolded);
 }
 
 // ---------------------------------------------------------------------------

@@ -47,6 +47,7 @@ void TFLMMainForm::FormKeyDown(TKRTObject*, TLMKey& AKey, TLMShiftState AShift) 
   if (!KeyMapActive()) return;
   const bool ctrl = AShift & ssCtrl;
   const bool shift = AShift & ssShift;
+  const bool alt = AShift & ssAlt;
   const auto consume = [&AKey] { AKey = 0; };
   switch (AKey) {
     case VK_INSERT:
@@ -112,11 +113,12 @@ void TFLMMainForm::FormKeyDown(TKRTObject*, TLMKey& AKey, TLMShiftState AShift) 
       ClickShape();
       ShowInplaceEditor();
       return;
-    case VK_LEFT: consume(); PriorSelectShape(); return;
-    case VK_RIGHT: consume(); NextSelectShape(); return;
-    case VK_UP: consume(); PriorSelectShapeSibling(); return;
-    case VK_DOWN: consume(); NextSelectShapeSibling(); return;
-    case VK_DELETE: consume(); DeleteShape(); return;
+    // With Alt the arrows change the structure or the folding instead.
+    case VK_LEFT: consume(); alt ? FoldShape(true) : PriorSelectShape(); return;
+    case VK_RIGHT: consume(); alt ? FoldShape(false) : NextSelectShape(); return;
+    case VK_UP: consume(); alt ? MoveShapeAmongSiblings(-1) : PriorSelectShapeSibling(); return;
+    case VK_DOWN: consume(); alt ? MoveShapeAmongSiblings(+1) : NextSelectShapeSibling(); return;
+    case VK_DELETE: consume(); ctrl ? DeleteShapeWithSubtree() : DeleteShape(); return;
     // The caption editor keeps its own text undo: these act only here.
     case VK_Z:
       if (!ctrl) return;

@@ -60,6 +60,7 @@ void TFLMMainForm::CreateNavigation() {
   FDocument_menu->addSeparator();
   FNextSheet_mitem = item(FDocument_menu, "次のシート(&N)", Qt::CTRL | Qt::Key_PageDown, [this] { ShowSheetBeside(+1); });
   FPriorSheet_mitem = item(FDocument_menu, "前のシート(&P)", Qt::CTRL | Qt::Key_PageUp, [this] { ShowSheetBeside(-1); });
+  CreateSheetItems();
 
   // The zoom belongs to the sheet on show and lasts for the session.
   FView_menu = menuBar()->addMenu(QStringLiteral("表示(&V)"));
@@ -73,6 +74,10 @@ void TFLMMainForm::CreateNavigation() {
                            [this] { ZoomCurrentView(&TKRTBoxFlowScrollDiagram::ZoomToActualSize); });
   FFitToWindow_mitem = item(FView_menu, "ウィンドウに合わせる", QKeySequence(),
                             [this] { ZoomCurrentView(&TKRTBoxFlowScrollDiagram::ZoomToFit); });
+  // Folding is the key map's: the items show its keys.
+  FView_menu->addSeparator();
+  FFold_mitem = AddKeyMapItem(FView_menu, "部分木を折りたたむ", TLMShortCut(scAlt | VK_LEFT));
+  FUnfold_mitem = AddKeyMapItem(FView_menu, "部分木を展開", TLMShortCut(scAlt | VK_RIGHT));
 
   CreateComparisonItems();
 

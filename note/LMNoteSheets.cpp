@@ -102,6 +102,15 @@ void TLNNote::ShowSheet(int AIndex) {
   if (!FDiagram || AIndex < 0 || AIndex >= SheetCount()) return;
   FDiagram->LoadFromJSONText(FSheets[AIndex]->DiagramText());
   FDiagram->SetZoom(FSheets[AIndex]->Zoom());
+  TKRTBoxFlowDiagram& D = DiagramControl();
+  for (const TLNNodePath& path : FSheets[AIndex]->Folded()) D.SetFolded(path.Resolve(D), true);
+  // The box a load leaves selected may lie folded away: the fold that hides
+  // it takes the selection instead, so the folds stay.
+  TKRTBoxFlowDiagram::TNode* selected = D.SelectedNode();
+  if (!D.IsHiddenByFold(selected)) return;
+  for (TKRTBoxFlowDiagram::TNode* a = selected->Parent(); a; a = a->Parent())
+    if (D.IsFolded(a)) selected = a;
+  D.SelectNode(selected);
 }
 
 void TLNNote::StoreCurrentSheet() {
@@ -111,6 +120,10 @@ void TLNNote::StoreCurrentSheet() {
   CommitCaption();
   sheet->SetDiagramText(FDiagram->JSONText());
   sheet->SetZoom(FDiagram->Zoom());
+  const TKRTBoxFlowDiagram& D = DiagramControl();
+  std::vector<TLNNodePath> folded;
+  for (const TKRTBoxFlowDiagram::TNode* node : D.FoldedNodes()) folded.push_back(TLNNodePath::Of(D, node));
+  sheet->SetFolded(std::move(folded));
 }
 
 void TLNNote::ClearSheets() {

@@ -134,6 +134,20 @@ TNode* DeleteSubtree(TLNDiagramEdit& AEdit, TNode* X) {
   return next;
 }
 
+bool MoveAmongSiblings(TLNDiagramEdit& AEdit, TNode* X, int AStep) {
+  TKRTBoxFlowDiagram& D = AEdit.Diagram();
+  TNode* p = X->Parent();
+  const TPath x = AEdit.PathOf(X).Indexes();
+  const long long to = static_cast<long long>(x.back()) + AStep;
+  if (to < 0 || to >= (p ? p->ChildCount() : RootCount(AEdit))) return false;
+  TPath there = x;
+  there.back() = static_cast<int>(to);
+  Move(AEdit, x, there);
+  D.SpliceMove(X, p, there.back());
+  D.FinishSplice();
+  return true;
+}
+
 void SetCaption(TLNDiagramEdit& AEdit, TNode* N, const std::string& ACaption) {
   if (N->Caption() == ACaption) return;
   AEdit.Add(LNDiagramOps::TCaption{AEdit.PathOf(N), N->Caption(), ACaption});

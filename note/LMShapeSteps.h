@@ -23,6 +23,9 @@ TNode* DeleteNode(TLNDiagramEdit& AEdit, TNode* X);
 // diagram stays, as Delete keeps a diagram's last box: then nothing happens
 // and nullptr is answered.
 TNode* DeleteSubtree(TLNDiagramEdit& AEdit, TNode* X);
+// Moves X with its subtree AStep places among its siblings (the roots for a
+// root); answers false, moving nothing, when that leaves the siblings.
+bool MoveAmongSiblings(TLNDiagramEdit& AEdit, TNode* X, int AStep);
 // Nothing is recorded when the caption stays as it was.
 void SetCaption(TLNDiagramEdit& AEdit, TNode* N, const std::string& ACaption);
 // How much the note's file grows when N takes ACaption; 0 when it does not.

@@ -8,6 +8,7 @@
 #include "KRTCommandList.h"
 #include "KRTJson.h"
 #include "KRTObject.h"
+#include "LMNodePath.h"
 
 class TLNSheet : public TKRTObject {
  public:
@@ -23,6 +24,10 @@ class TLNSheet : public TKRTObject {
   // The zoom the sheet was last shown at; for the session, never written.
   double Zoom() const { return FZoom; }
   void SetZoom(double v) { FZoom = v; }
+  // The boxes folded on screen when the sheet was last shown; for the
+  // session, never written.
+  const std::vector<TLNNodePath>& Folded() const { return FFolded; }
+  void SetFolded(std::vector<TLNNodePath> v) { FFolded = std::move(v); }
 
   void ExecuteCommand(const std::string& AText);
 
@@ -36,4 +41,5 @@ class TLNSheet : public TKRTObject {
   std::unique_ptr<TKRTCommandList> FCommandList;
   std::string FDiagramText;
   double FZoom = 1.0;
+  std::vector<TLNNodePath> FFolded;
 };

@@ -147,7 +147,7 @@ void TKRTControlHost::Detach(TKRTGraphicControl* c) {
 
 TKRTGraphicControl* TKRTControlHost::ControlAtPos(QPoint p) const {
   for (TKRTGraphicControl* c = FLast; c; c = c->FPrev) {
-    if (c->FVisible && c->FBounds.contains(p)) return c;
+    if (c->FVisible && c->FBounds.contains(p) && !ControlHidden(c)) return c;
   }
   return nullptr;
 }

@@ -142,6 +142,9 @@ class TKRTControlHost {
   int ControlCount() const { return FCount; }
   // The topmost visible control under a point of the host, or nullptr.
   TKRTGraphicControl* ControlAtPos(QPoint p) const;
+  // A control the host keeps off the screen for now (a folded-away box):
+  // the mouse passes through it.
+  virtual bool ControlHidden(const TKRTGraphicControl*) const { return false; }
 
   // The largest right and bottom edges of all controls (0 when there are
   // none), kept up to date as controls move so that no edit walks them all.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "KRTDiagramAccessible.h"
 #include "KRTText.h"
 
 TKRTBoxFlowDiagram::TKRTBoxFlowDiagram(QWidget* parent)
@@ -11,6 +12,12 @@ TKRTBoxFlowDiagram::TKRTBoxFlowDiagram(QWidget* parent)
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Button);
   setFocusPolicy(Qt::ClickFocus);
+  KRTInstallDiagramAccessibility();
+}
+
+void TKRTBoxFlowDiagram::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  KRTSelectionReached(*this);
 }
 
 TKRTBoxFlowDiagram::~TKRTBoxFlowDiagram() {
@@ -67,6 +74,7 @@ void TKRTBoxFlowDiagram::NodeDestroy(TKRTObject* Sender) {
   auto* node = static_cast<TNode*>(Sender);
   // A top-level node has already left Roots: only DestroyRoot destroys one.
   FShapeMap.erase(node->Shape());
+  FFolded.erase(node);
   FPaintIndex.Forget(node);
   FSelection.erase(std::remove(FSelection.begin(), FSelection.end(), node), FSelection.end());
 }
@@ -77,6 +85,7 @@ void TKRTBoxFlowDiagram::ShapeCaptionChange(TKRTObject* Sender) {
   if (node) FPaintIndex.CaptionChanged(node);
   RelayoutFrom(node);
   ApplyAutoSize();
+  if (node && node == SelectedNode()) KRTSelectedCaptionChanged(*this);
 }
 
 TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::NodeOfShape(const TKRTShape* AShape) const {
@@ -255,9 +264,13 @@ void TKRTBoxFlowDiagram::GeometryRestored() {
 
 void TKRTBoxFlowDiagram::SelectNode(TNode* ANode) {
   if (!ANode) return;
+  // The selection is always on show.
+  UnfoldAbove(ANode);
+  const bool moved = SelectedNode() != ANode;
   for (TNode* n : FSelection) n->Shape()->Invalidate();
   FSelection.clear();
   AddToSelection(ANode);
+  if (moved) KRTSelectionReached(*this);
   if (OnSelectShape) OnSelectShape(ANode->Shape());
 }
 

@@ -152,6 +152,16 @@ class TKRTBoxFlowDiagram : public QWidget,
   bool IsCaseNode(const TNode* ANode) const;
   int CaseCount(const TNode* ANode) const;
 
+  // --- folding: a folded box's subtree is hidden on screen where it stands
+  // (the boxes around do not move); pictures and prints show everything.
+  // A view state: no change of the diagram. Selecting a hidden box unfolds
+  // the boxes above it.
+  bool IsFolded(const TNode* ANode) const { return FFolded.count(ANode) > 0; }
+  // Only a box with children folds.
+  void SetFolded(TNode* ANode, bool AFolded);
+  bool IsHiddenByFold(const TNode* ANode) const;
+  std::vector<const TNode*> FoldedNodes() const;
+
   // --- layout
   void PlaceNode(TNode* X);
   void FitCaseBox(TNode* X);
@@ -188,7 +198,9 @@ class TKRTBoxFlowDiagram : public QWidget,
   void LoadNode(TKRTShape* AShape, const TKRTJsonValue& AObject);
 
   // --- painting
-  void PaintNodes(TKRTCanvas& ACanvas, const QRect& AExposed);
+  // Leaves out the subtrees below the boxes in AFolded, when given.
+  void PaintNodes(TKRTCanvas& ACanvas, const QRect& AExposed,
+                  const std::unordered_set<const TNode*>* AFolded = nullptr);
   // Paints the whole diagram, without focus frames or background, into an image.
   void PaintToBitmap(QImage* AImage);
   // Paints what lies in AArea as PaintToBitmap does, on a painter in the
@@ -242,8 +254,11 @@ class TKRTBoxFlowDiagram : public QWidget,
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  // The focus coming back (from the caption editor) reaches the selected box.
+  void focusInEvent(QFocusEvent* e) override;
   void HostClick() override;
   void ControlChanged(TKRTGraphicControl* AControl) override;
+  bool ControlHidden(const TKRTGraphicControl* AControl) const override;
   void HostMouseWheel(QWheelEvent* e) override;
 
  private:
@@ -307,7 +322,11 @@ class TKRTBoxFlowDiagram : public QWidget,
 
   // Connectors, branch texts and jump lines, then the boxes: the whole picture
   // of the exposed rectangle, without background.
-  void PaintDiagram(QPainter& APainter, const QRect& AExposed);
+  // On screen (AOnScreen) folded-away subtrees are left out.
+  void PaintDiagram(QPainter& APainter, const QRect& AExposed, bool AOnScreen);
+  // The mark on each folded box on show; on screen only.
+  void PaintFoldMarks(QPainter& APainter);
+  void UnfoldAbove(const TNode* ANode);
   TKRTBoxFlowPaintIndex& PaintIndex();
   // A box whose connectors, or whose children's, the paint index must redo.
   void MarkChanged(TNode* ANode) { FPaintIndex.NodeChanged(ANode); }
@@ -340,6 +359,7 @@ class TKRTBoxFlowDiagram : public QWidget,
   std::vector<std::unique_ptr<TNode>> FRoots;
   std::unordered_map<const TKRTShape*, TNode*> FShapeMap;
   std::vector<TNode*> FSelection;
+  std::unordered_set<const TNode*> FFolded;
   TKRTBoxFlowPaintIndex FPaintIndex;
   std::vector<TKRTBoxFlowPaintIndex::TItem> FPaintItems;
   std::vector<TKRTBoxFlowPaintIndex::TTrunk> FPaintTrunks;

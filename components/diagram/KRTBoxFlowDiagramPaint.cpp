@@ -28,7 +28,8 @@ void TKRTBoxFlowDiagram::paintEvent(QPaintEvent* e) {
   QPainter painter(this);
   painter.translate(-Origin());
   painter.scale(Scale(), Scale());
-  PaintDiagram(painter, WidgetToContent(e->rect()));
+  PaintDiagram(painter, WidgetToContent(e->rect()), true);
+  PaintFoldMarks(painter);
   PaintDropTarget(painter);
 }
 
@@ -58,12 +59,12 @@ void TKRTBoxFlowDiagram::ControlChanged(TKRTGraphicControl* AControl) {
   }
 }
 
-void TKRTBoxFlowDiagram::PaintDiagram(QPainter& APainter, const QRect& AExposed) {
+void TKRTBoxFlowDiagram::PaintDiagram(QPainter& APainter, const QRect& AExposed, bool AOnScreen) {
   {
     // The panel's canvas draws in the diagram's font.
     TKRTCanvas canvas(APainter);
     canvas.SetFont(FFont);
-    PaintNodes(canvas, AExposed);
+    PaintNodes(canvas, AExposed, AOnScreen && !FFolded.empty() ? &FFolded : nullptr);
   }
   // The boxes cover the ends of their connectors, in creation order.
   std::vector<TKRTGraphicControl*> boxes;
@@ -74,11 +75,12 @@ void TKRTBoxFlowDiagram::PaintDiagram(QPainter& APainter, const QRect& AExposed)
   PaintControls(APainter, AExposed, boxes);
 }
 
-void TKRTBoxFlowDiagram::PaintNodes(TKRTCanvas& ACanvas, const QRect& AExposed) {
+void TKRTBoxFlowDiagram::PaintNodes(TKRTCanvas& ACanvas, const QRect& AExposed,
+                                    const std::unordered_set<const TNode*>* AFolded) {
   // Only the boxes, connectors and branch texts that meet the exposed
   // rectangle are drawn; the index knows where they are.
   TKRTBoxFlowPaintIndex& index = PaintIndex();
-  index.Query(AExposed, FPaintItems, FPaintTrunks);
+  index.Query(AExposed, FPaintItems, FPaintTrunks, AFolded);
   ACanvas.Pen.Style = TKRTPenStyle::Solid;
   ACanvas.Pen.Color = clBlack;
   // Every child's line runs along its anchor's column first: one trunk per
@@ -102,6 +104,7 @@ void TKRTBoxFlowDiagram::PaintNodes(TKRTCanvas& ACanvas, const QRect& AExposed) 
     ACanvas.Line(QPoint(item.From.x(), t.y()), t);
   }
   for (const auto& jump : index.Jumps()) {
+    if (AFolded && (IsHiddenByFold(NodeOfShape(jump.From)) || IsHiddenByFold(NodeOfShape(jump.To)))) continue;
     DrawJumpLine(ACanvas, jump.From->GetCenterPoint(), jump.To->GetCenterPoint());
   }
 }
@@ -186,5 +189,5 @@ void TKRTBoxFlowDiagram::PaintArea(QPainter& APainter, const QRect& AArea) {
     ~FocusRestore() { flag = saved; }
   } restore{FShapeFocused, FShapeFocused};
   FShapeFocused = false;
-  PaintDiagram(APainter, AArea);
+  PaintDiagram(APainter, AArea, false);
 }

@@ -337,7 +337,8 @@ void TKRTBoxFlowPaintIndex::Refresh(const std::vector<std::unique_ptr<TKRTScreen
   }
 }
 
-void TKRTBoxFlowPaintIndex::Query(const QRect& r, std::vector<TItem>& items, std::vector<TTrunk>& trunks) {
+void TKRTBoxFlowPaintIndex::Query(const QRect& r, std::vector<TItem>& items, std::vector<TTrunk>& trunks,
+                                  const std::unordered_set<const TKRTScreenTransition*>* folded) {
   items.clear();
   trunks.clear();
   if (!FRoots || r.isEmpty()) return;
@@ -354,7 +355,7 @@ void TKRTBoxFlowPaintIndex::Query(const QRect& r, std::vector<TItem>& items, std
     TKRTScreenTransition* parent = stack.back();
     stack.pop_back();
     const int n = parent->ChildCount();
-    if (n == 0) continue;
+    if (n == 0 || (folded && folded->count(parent))) continue;
     TLinks links(parent, FPad, FStructured, *FMetrics);
     if (links.FirstShared() < n) {
       const auto [top, bottom] = links.SharedCentres();

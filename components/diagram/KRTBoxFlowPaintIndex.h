@@ -62,8 +62,10 @@ class TKRTBoxFlowPaintIndex {
   void Refresh(const std::vector<std::unique_ptr<TKRTScreenTransition>>& roots, bool pad,
                const QFontMetrics& metrics, TKRTShape* firstShapeInCreationOrder, bool structured = false);
 
-  // The items and trunks that meet the rectangle, each once, in no particular order.
-  void Query(const QRect& r, std::vector<TItem>& items, std::vector<TTrunk>& trunks);
+  // The items and trunks that meet the rectangle, each once, in no
+  // particular order; none below a node in `folded`, when given.
+  void Query(const QRect& r, std::vector<TItem>& items, std::vector<TTrunk>& trunks,
+             const std::unordered_set<const TKRTScreenTransition*>* folded = nullptr);
   const std::vector<TJump>& Jumps() const { return FJumps; }
 
   // The point a child's connector starts from (its parent's centre, case

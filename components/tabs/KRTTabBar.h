@@ -157,7 +157,13 @@ class TKRTTabBar : public QWidget, public TKRTObject {
   // AFromIndex. An index outside the tabs does nothing.
   void MoveTab(int AToIndex, int AFromIndex);
 
+  // Moves tab AFromIndex to AToIndex as a drop there does: OnMoveTab, then
+  // the moved tab is selected without the selection events.
+  void DropTab(int AToIndex, int AFromIndex);
+
   // --- renaming in place
+  // Selects the tab and opens its rename editor, as a double click does.
+  void RenameTab(int AIndex);
   bool IsEditing() const { return FEditorShown; }
   // Hides the rename editor without taking its text.
   void HideInplaceEditor();

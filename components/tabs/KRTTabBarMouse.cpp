@@ -97,14 +97,17 @@ void TKRTTabBar::mouseDoubleClickEvent(QMouseEvent* e) {
   FDoubleClickRelease = true;
   if (!FIsRenameCaption) return;
   const QPoint pos = e->position().toPoint();
-  const int t = clicked ? clicked->Index() : OnStrip(pos) ? TabAt(pos) : -1;
-  if (t < 0) return;
-  SetSelectIndex(t);
+  RenameTab(clicked ? clicked->Index() : OnStrip(pos) ? TabAt(pos) : -1);
+}
+
+void TKRTTabBar::RenameTab(int AIndex) {
+  if (!FIsRenameCaption || !FTabs->Items(AIndex)) return;
+  SetSelectIndex(AIndex);
   // The selection handlers may have taken the tab away.
-  if (!FTabs->Items(t)) return;
+  if (!FTabs->Items(AIndex)) return;
   // The selection may have scrolled the bar: the editor goes where the tab is now drawn.
   repaint();
-  ShowInplaceEditor(t);
+  ShowInplaceEditor(AIndex);
 }
 
 // ---------------------------------------------------------------------------
@@ -133,11 +136,15 @@ void TKRTTabBar::DragDrop(QPoint APoint) {
   FDragFromIndex = -1;
   // Tabs deleted during the drag: nothing moves, and the selection stays
   // with the sheet on show.
-  if (t == from || !FTabs->Items(t) || !FTabs->Items(from)) return;
-  MoveTab(t, from);
+  DropTab(t, from);
+}
+
+void TKRTTabBar::DropTab(int AToIndex, int AFromIndex) {
+  if (AToIndex == AFromIndex || !FTabs->Items(AToIndex) || !FTabs->Items(AFromIndex)) return;
+  MoveTab(AToIndex, AFromIndex);
   // The moved tab is selected without the selection events: the sheets
-  // followed the move, so the tab at t is the one on show.
-  FSelectIndex = t;
+  // followed the move, so the tab at AToIndex is the one on show.
+  FSelectIndex = AToIndex;
   update();
 }
 

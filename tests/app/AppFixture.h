@@ -2,7 +2,7 @@
 // A main window as the editor builds it, unseen until a test shows it, with
 // scripted answers, no user settings, and a temporary folder for note files.
 // Keys are given as a script: "Tab B Esc Ctrl+Insert Shift+Tab" names keys
-// (any of the map's keys, with Ctrl+ and Shift+), every other word is typed.
+// (any of the map's keys, with Ctrl+, Shift+ and Alt+), every other word is typed.
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ class AppFixture : public ::testing::Test {
       if (Note() && Editing() && !Editor()->FEditor->hasFocus()) Editor()->FVisibled_timerTimer();
       Qt::KeyboardModifiers mods;
       std::string name = word;
-      for (const auto& [prefix, mod] : {std::pair{"Ctrl+", Qt::ControlModifier}, {"Shift+", Qt::ShiftModifier}})
+      for (const auto& [prefix, mod] : {std::pair{"Ctrl+", Qt::ControlModifier}, {"Shift+", Qt::ShiftModifier}, {"Alt+", Qt::AltModifier}})
         if (name.rfind(prefix, 0) == 0 && name.size() > std::string(prefix).size()) {
           mods |= mod;
           name = name.substr(std::string(prefix).size());

@@ -39,21 +39,25 @@ TEST_F(MainForm, MenusCarryTheirCaptionsAccessKeysAndShortCuts) {
   EXPECT_EQ(Items(Form->FEdit_menu->actions()),
             (Strings{"元に戻す(&U)\tCtrl+Z", "やり直し(&R)\tCtrl+Y", "-", "切り取り(&T)\tCtrl+X", "コピー(&C)\tCtrl+C",
                      "貼り付け(&P)\tCtrl+V", "シートを画像としてコピー\tCtrl+Shift+C", "-", "遷移先の図形を作成\tTab",
-                     "兄弟図形を作成\tCtrl+Insert", "遷移先との間に図形を作成\tInsert", "図形の削除\tDelete", "-",
+                     "兄弟図形を作成\tCtrl+Insert", "遷移先との間に図形を作成\tInsert", "図形の削除\tDelete",
+                     "図形を部分木ごと削除\tCtrl+Delete", "図形を上へ移動\tAlt+Up", "図形を下へ移動\tAlt+Down", "-",
                      "検索(&F) [Ctrl+F]", "次を検索(&N) [F3]", "前を検索(&P) [Shift+F3]"}));
   // The items of the key map's keys carry no short cut: the key map decides, once.
   std::vector<int> shortCuts;
   for (QAction* a : {Form->FUndo_mitem, Form->FRedo_mitem, Form->FAppendShape_mitem, Form->FInsertSiblingShape_mitem,
-                     Form->FInsertShape_mitem, Form->FDeleteShape_mitem}) {
+                     Form->FInsertShape_mitem, Form->FDeleteShape_mitem, Form->FDeleteSubtree_mitem,
+                     Form->FMoveShapeUp_mitem, Form->FMoveShapeDown_mitem, Form->FFold_mitem, Form->FUnfold_mitem}) {
     shortCuts.push_back(a->data().toInt());
     EXPECT_TRUE(a->shortcut().isEmpty());
   }
-  EXPECT_EQ(shortCuts, (std::vector<int>{16474, 16473, 9, 16429, 45, 46}));
+  EXPECT_EQ(shortCuts, (std::vector<int>{16474, 16473, 9, 16429, 45, 46, 16430, 32806, 32808, 32805, 32807}));
   EXPECT_EQ(Items(Form->FDocument_menu->actions()),
             (Strings{"遷移図", "PAD図", "-", "PAD モード (構造化チャート)", "-", "次のシート(&N) [Ctrl+PgDown]",
-                     "前のシート(&P) [Ctrl+PgUp]"}));
+                     "前のシート(&P) [Ctrl+PgUp]", "-", "シートの追加(&T) [Ctrl+T]", "シート名の変更(&R)...", "シートの削除(&D)",
+                     "シートを前へ移動(&B) [Ctrl+Shift+PgUp]", "シートを後ろへ移動(&F) [Ctrl+Shift+PgDown]"}));
   EXPECT_EQ(Items(Form->FView_menu->actions()),
-            (Strings{"拡大(&I) [Ctrl++]", "縮小(&O) [Ctrl+-]", "100 %(&A) [Ctrl+0]", "ウィンドウに合わせる"}));
+            (Strings{"拡大(&I) [Ctrl++]", "縮小(&O) [Ctrl+-]", "100 %(&A) [Ctrl+0]", "ウィンドウに合わせる", "-",
+                     "部分木を折りたたむ\tAlt+Left", "部分木を展開\tAlt+Right"}));
   EXPECT_EQ(Items(Form->FHelp_menu->actions()), (Strings{"キー操作一覧(&K) [F1]", "Lumora について(&A)"}));
   // The tool bar's context menu names it as the user knows it.
   const std::unique_ptr<QMenu> toolBars(Form->createPopupMenu());

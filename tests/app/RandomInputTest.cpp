@@ -230,10 +230,12 @@ class RandomInput : public ::testing::Test {
   // A menu item of the window, never one that opens a file or an export dialog.
   void MenuItem() {
     std::vector<QAction*> items;
-    for (QAction* a : Form->FEdit_menu->actions())
-      if (!a->isSeparator() && a->isEnabled()) items.push_back(a);
-    items.push_back(Form->FTransitionDiagram_mitem);
-    items.push_back(Form->FPAD_mitem);
+    // The document menu: the kind, the sheets and their order.
+    for (const QMenu* menu : {Form->FEdit_menu, Form->FDocument_menu})
+      for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isEnabled()) items.push_back(a);
+    items.push_back(Form->FFold_mitem);
+    items.push_back(Form->FUnfold_mitem);
     if (Chance(5)) items.push_back(Form->FNewFile_mitem);
     QAction* a = items[size_t(Pick(int(items.size())))];
     Log("menu " + a->text().toStdString());
@@ -251,7 +253,9 @@ class RandomInput : public ::testing::Test {
         {Qt::Key_F3, Qt::ShiftModifier, "Shift+F3"},         {Qt::Key_PageDown, Qt::ControlModifier, "Ctrl+PgDown"},
         {Qt::Key_PageUp, Qt::ControlModifier, "Ctrl+PgUp"},  {Qt::Key_N, Qt::ControlModifier, "Ctrl+N"},
         {Qt::Key_W, Qt::ControlModifier, "Ctrl+W"},          {Qt::Key_F7, Qt::NoModifier, "F7"},
-        {Qt::Key_F7, Qt::ShiftModifier, "Shift+F7"},
+        {Qt::Key_F7, Qt::ShiftModifier, "Shift+F7"},          {Qt::Key_T, Qt::ControlModifier, "Ctrl+T"},
+        {Qt::Key_PageUp, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+PgUp"},
+        {Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+PgDown"},
     };
     const auto& k = keys[Pick(int(std::size(keys)))];
     // Now and then a modified note is closed too: without saving, or saved
@@ -359,10 +363,16 @@ class RandomInput : public ::testing::Test {
     const int r = Pick(100);
     if (r < growth) return Key(Qt::Key_Tab, {}, "Tab");
     if (r < 14) return Key(Qt::Key_Insert, Chance(50) ? Qt::ControlModifier : Qt::NoModifier, "Insert");
-    if (r < 22) return Key(Qt::Key_Delete, {}, "Delete");
+    if (r < 22) {
+      if (Chance(25)) return Key(Qt::Key_Delete, Qt::ControlModifier, "Ctrl+Delete");
+      return Key(Qt::Key_Delete, {}, "Delete");
+    }
     if (r < 34) {
+      // With Alt: move among the siblings, fold and unfold.
       static const Qt::Key arrows[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
-      return Key(arrows[Pick(4)], {}, "arrow");
+      const Qt::Key arrow = arrows[Pick(4)];
+      if (Chance(30)) return Key(arrow, Qt::AltModifier, "Alt+arrow " + std::to_string(arrow));
+      return Key(arrow, {}, "arrow");
     }
     if (r < 38) return Key(Qt::Key_Return, {}, "Return");
     if (r < 41) return Key(Qt::Key_F2, {}, "F2");
@@ -533,6 +543,8 @@ class RandomInput : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(CheckSheetZooms());
     ForgetGoneSheets();
     if (D()) ASSERT_EQ(ForestFault(*D()), "") << Trail();
+    // The selected box is always on show, never folded away.
+    if (D()) ASSERT_FALSE(D()->IsHiddenByFold(D()->SelectedNode())) << Trail();
     if (TFLMShapeEditor* editor = Note() ? Note()->CaptionEditor() : nullptr) {
       if (editor->isHidden()) ASSERT_FALSE(editor->isAncestorOf(QApplication::focusWidget())) << Trail();
     }

@@ -103,6 +103,10 @@ TEST_F(Undo, EveryKindOfChangeGoesBackAndComesAgainWithItsSelection) {
       {"Ctrl+X a root", "R(x(g),y) S", "R", keys("Ctrl+X"), 1, "S"},
       {"Ctrl+X the last of the roots", "R S(y)", "S", keys("Ctrl+X"), 1, "R"},
       {"Ctrl+B", "A(B)", "B", keys("Ctrl+B"), 1, nullptr},
+      {"Alt+Up moves a box with its subtree", "A(B,C(x),D)", "C", keys("Alt+Up"), 1, "A(C(x),B,D)"},
+      {"Alt+Down moves a root", "R(x) S T", "R", keys("Alt+Down Alt+Down"), 2, "S T R(x)"},
+      {"Ctrl+Delete a box with its subtree", "A(B(x,y(g)),c)", "B", keys("Ctrl+Delete"), 1, "A(c)"},
+      {"Ctrl+Delete a root", "R(x(g),y) S", "R", keys("Ctrl+Delete"), 1, "S"},
       {"PAD", "Acasecase(B,C)", "B", [](Undo& t) { t.Form->FPAD_mitem->trigger(); }, 1, nullptr},
       {"drop on another branch", "A(B(x),C)", "x", drop("B", "C"), 1, "A(C(B(x)))"},
       {"drop on an ancestor", "A(B(C))", "C", drop("C", "A"), 1, "A(B,C)"},
@@ -117,6 +121,17 @@ TEST_F(Undo, EveryKindOfChangeGoesBackAndComesAgainWithItsSelection) {
       {"delete a sheet before the one on show", nullptr, "", [](Undo& t) { t.Note()->DeleteSheet(0); }, 1,
        "two(b,c)"},
       {"rename a sheet", nullptr, "", [](Undo& t) { t.Rename(0, "名前"); }, 1, "two(b,c)"},
+      {"Ctrl+T adds a sheet", nullptr, "", keys("Ctrl+T"), 1, ""},
+      {"the menu deletes the sheet on show", nullptr, "", [](Undo& t) { t.Form->FDeleteSheet_mitem->trigger(); },
+       1, "three"},
+      {"the menu renames the sheet on show", nullptr, "",
+       [](Undo& t) {
+         t.Form->FRenameSheet_mitem->trigger();
+         t.Keys("new Return");
+       },
+       1, "two(b,c)"},
+      {"Ctrl+Shift+PgUp moves the sheet on show", nullptr, "", keys("Ctrl+Shift+PgUp"), 1, "two(b,c)"},
+      {"Ctrl+Shift+PgDown moves the sheet on show", nullptr, "", keys("Ctrl+Shift+PgDown"), 1, "two(b,c)"},
   };
   for (const TChangeCase& c : cases) {
     SCOPED_TRACE(c.Name);
