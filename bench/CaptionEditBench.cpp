@@ -7,8 +7,10 @@
 #include <QKeyEvent>
 #include <string>
 
+#include "KRTBoxFlowScrollDiagram.h"
 #include "KRTJson.h"
 #include "LMMainForm.h"
+#include "LMNotebook.h"
 #include "LMShapeEditor.h"
 #include "NoteWindow.h"
 
@@ -84,9 +86,8 @@ void PressF2(benchmark::State& state, std::string (*ACaption)(std::size_t)) {
     press(Qt::Key_F2);
     state.PauseTiming();
     press(Qt::Key_Escape);
-    press(Qt::Key_Down);
-    press(Qt::Key_Up);
-    if (state.iterations() % 2 == 0) press(Qt::Key_Down);
+    TKRTBoxFlowScrollDiagram* view = form.Notes().CurrentDiagram();
+    view->SelectNode(view->Diagram()->Roots()[view->SelectedNode() == view->Diagram()->Roots()[0].get()].get());
     state.ResumeTiming();
   }
 }
