@@ -12,7 +12,7 @@ namespace {
 // Enough to let a burst of keys end before the note is written.
 constexpr std::int64_t QuietMs = 2000;
 // A slice of a copy on the message loop: well under what a key may take.
-constexpr std::int64_t SliceMs = 3;
+constexpr std::int64_t SliceMs = 2;
 // Boxes written between two looks at the clock (well under a millisecond).
 constexpr std::size_t SliceBoxes = 256;
 
