@@ -11,6 +11,10 @@ namespace {
 
 // Enough to let a burst of keys end before the note is written.
 constexpr std::int64_t QuietMs = 2000;
+// A slice of a copy on the message loop: well under what a key may take.
+constexpr std::int64_t SliceMs = 2;
+// Boxes written between two looks at the clock (well under a millisecond).
+constexpr std::size_t SliceBoxes = 256;
 
 }  // namespace
 
@@ -53,12 +57,24 @@ TLMAutoSave::TLMAutoSave(TLNNotebook& ANotes, TLNRecoveryStore& AStore, std::int
   }
   FTimer.setSingleShot(true);
   connect(&FTimer, &QTimer::timeout, this, [this] { WriteDue(); });
+  FSliceTimer.setSingleShot(true);
+  FSliceTimer.setInterval(0);
+  connect(&FSliceTimer, &QTimer::timeout, this, [this] { WriteSlices(SliceMs); });
   FWorker.setMaxThreadCount(1);
 }
 
-TLMAutoSave::~TLMAutoSave() { Flush(); }
+// The notes may be gone already: copies under way are dropped.
+TLMAutoSave::~TLMAutoSave() { FWorker.waitForDone(); }
 
-void TLMAutoSave::Flush() { FWorker.waitForDone(); }
+void TLMAutoSave::Flush() {
+  WriteSlices(INT64_MAX);
+  FWorker.waitForDone();
+}
+
+bool TLMAutoSave::Copying(const TLNNote& ANote) const {
+  const auto found = FEntries.find(&ANote);
+  return found != FEntries.end() && found->second.Copy;
+}
 
 std::string TLMAutoSave::LastError() const {
   std::lock_guard<std::mutex> hold(FErrorLock);
@@ -68,7 +84,7 @@ std::string TLMAutoSave::LastError() const {
 TLMAutoSave::TEntry& TLMAutoSave::EntryOf(TLNNote& ANote) {
   auto found = FEntries.find(&ANote);
   if (found == FEntries.end())
-    found = FEntries.emplace(&ANote, TEntry{FNextId++, TLMSaveSchedule(FInterval, QuietMs)}).first;
+    found = FEntries.emplace(&ANote, TEntry{FNextId++, TLMSaveSchedule(FInterval, QuietMs), nullptr}).first;
   return found->second;
 }
 
@@ -85,6 +101,8 @@ bool TLMAutoSave::IsOpen(const TLNNote* ANote) const {
 
 void TLMAutoSave::NoteEdited(TLNNote& ANote) {
   TEntry& entry = EntryOf(ANote);
+  // A copy under way would no longer be the note.
+  entry.Copy.reset();
   if (ANote.Modified()) {
     entry.Schedule.Changed(FClock());
   } else {
@@ -94,13 +112,13 @@ void TLMAutoSave::NoteEdited(TLNNote& ANote) {
   Arm();
 }
 
-void TLMAutoSave::Post(TLNNote& ANote, TEntry& AEntry) {
+void TLMAutoSave::Post(TLNNote& ANote, TEntry& AEntry, std::unique_ptr<TLNNoteTextSlices> ACopy) {
   AEntry.Schedule.Written();
   FWorker.start([this, id = AEntry.Id, name = ANote.FileName(), size = ANote.DiskSize(), time = ANote.DiskTime(),
-                 text = ANote.DocumentText()] {
+                 copy = std::shared_ptr<TLNNoteTextSlices>(std::move(ACopy))] {
     std::string error;
     try {
-      FStore.Write(id, name, size, time, text);
+      FStore.Write(id, name, size, time, copy->Join());
     } catch (const std::exception& e) {
       // The editor itself goes on; the copy is tried again later.
       error = e.what();
@@ -112,6 +130,36 @@ void TLMAutoSave::Post(TLNNote& ANote, TEntry& AEntry) {
     }
     QMetaObject::invokeMethod(this, [this, id, error] { Finished(id, error); }, Qt::QueuedConnection);
   });
+}
+
+void TLMAutoSave::WriteSlices(std::int64_t AMs) {
+  QElapsedTimer slice;
+  slice.start();
+  bool more = false;
+  for (auto& [note, entry] : FEntries) {
+    if (!entry.Copy) continue;
+    if (!IsOpen(note) || !note->Modified()) {
+      entry.Copy.reset();
+      continue;
+    }
+    if (!entry.Copy->Current()) {
+      // Changed without telling: made again after a quiet moment.
+      entry.Copy.reset();
+      entry.Schedule.Changed(FClock());
+      continue;
+    }
+    bool whole = false;
+    while (!whole && slice.elapsed() < AMs) whole = entry.Copy->WriteSome(SliceBoxes);
+    if (whole)
+      Post(*note, entry, std::move(entry.Copy));
+    else
+      more = true;
+  }
+  if (more)
+    FSliceTimer.start();
+  else
+    FSliceTimer.stop();
+  Arm();
 }
 
 void TLMAutoSave::Finished(int AId, const std::string& AError) {
@@ -134,7 +182,11 @@ void TLMAutoSave::PostRemove(int AId) {
 }
 
 void TLMAutoSave::WriteNow(TLNNote& ANote) {
-  Post(ANote, EntryOf(ANote));
+  auto copy = std::make_unique<TLNNoteTextSlices>(ANote);
+  copy->WriteSome(SIZE_MAX);
+  TEntry& entry = EntryOf(ANote);
+  entry.Copy.reset();
+  Post(ANote, entry, std::move(copy));
   Flush();
 }
 
@@ -148,14 +200,22 @@ void TLMAutoSave::WriteDue() {
       continue;
     }
     TEntry& entry = it->second;
-    if (entry.Schedule.Due(now)) {
+    if (!entry.Copy && entry.Schedule.Due(now)) {
       if (it->first->IsEditingCaption()) {
-        // Storing the sheet would end the edit under the user's fingers:
-        // tried again a quiet moment later.
+        // The caption being typed is not in the diagram yet: the copy is
+        // made a quiet moment after the edit.
         entry.Schedule.Written();
         entry.Schedule.Changed(now);
       } else if (it->first->Modified()) {
-        Post(*it->first, entry);
+        entry.Copy = std::make_unique<TLNNoteTextSlices>(*it->first);
+        // Edits that keep interrupting the slices for a whole interval
+        // more would leave the work unsaved: the copy is made in one go.
+        if (entry.Schedule.LongOverdue(now)) {
+          entry.Copy->WriteSome(SIZE_MAX);
+          Post(*it->first, entry, std::move(entry.Copy));
+        } else {
+          FSliceTimer.start();
+        }
       } else {
         entry.Schedule.Written();
       }
@@ -168,7 +228,8 @@ void TLMAutoSave::WriteDue() {
 void TLMAutoSave::Arm() {
   std::optional<std::int64_t> next;
   for (const auto& [note, entry] : FEntries)
-    if (const auto deadline = entry.Schedule.Deadline()) next = next ? std::min(*next, *deadline) : *deadline;
+    if (const auto deadline = entry.Schedule.Deadline(); deadline && !entry.Copy)
+      next = next ? std::min(*next, *deadline) : *deadline;
   if (!next) {
     FTimer.stop();
     return;

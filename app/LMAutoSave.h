@@ -3,8 +3,11 @@
 // a copy is written once the note has been quiet for a moment, and at the
 // latest one interval after the first change it does not hold yet, so
 // continuous typing writes once per interval, not at every key. The note's
-// text is made on the message loop (milliseconds); the files are written on
-// a worker thread, one job after another, so a slow disk never stalls typing.
+// text is made on the message loop in slices of a few milliseconds between
+// events (the diagram on show is live there), starting again when the note
+// changes in between; the text is joined and the files are written on a
+// worker thread, one job after another, so neither a big note nor a slow
+// disk stalls typing.
 // A copy that cannot be written (a full disk) is tried again every interval
 // until it is, and the window is told when the failures start and end.
 
@@ -14,9 +17,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+
+#include "LMNoteTextSlices.h"
 
 class TLNNote;
 class TLNNotebook;
@@ -38,6 +44,8 @@ class TLMSaveSchedule {
   // The time the pending changes must be written, or none.
   std::optional<std::int64_t> Deadline() const;
   bool Due(std::int64_t ANow) const { return Deadline() && ANow >= *Deadline(); }
+  // A whole interval past the deadline: edits kept interrupting the copy.
+  bool LongOverdue(std::int64_t ANow) const { return FFirst && ANow >= *FFirst + 2 * FInterval; }
   void Written() { FFirst.reset(); }
   // The copy could not be written: tried again one interval from ANow, or
   // sooner after another change.
@@ -70,8 +78,11 @@ class TLMAutoSave : public QObject {
   // Writes the note's copy now and waits for it (a restored note must not
   // wait for a change).
   void WriteNow(TLNNote& ANote);
-  // Waits until every copy handed to the worker is written or removed.
+  // Finishes the copies under way, then waits until every copy handed to
+  // the worker is written or removed.
   void Flush();
+  // Whether the note's copy is being made between events now.
+  bool Copying(const TLNNote& ANote) const;
   // The copy's number of the note, or -1 when it has none yet.
   int CopyId(const TLNNote& ANote) const;
   // The failure of the last write, empty after a good one.
@@ -81,12 +92,17 @@ class TLMAutoSave : public QObject {
   struct TEntry {
     int Id;
     TLMSaveSchedule Schedule;
+    // The copy being made between events, or none.
+    std::unique_ptr<TLNNoteTextSlices> Copy;
   };
   TEntry& EntryOf(TLNNote& ANote);
   bool IsOpen(const TLNNote* ANote) const;
   void Arm();
-  // Hands the note's copy, made now, to the worker.
-  void Post(TLNNote& ANote, TEntry& AEntry);
+  // Makes the next slice of every copy under way, for a few milliseconds
+  // (AMs), or the whole rest of each.
+  void WriteSlices(std::int64_t AMs);
+  // Hands the note's copy, whole, to the worker.
+  void Post(TLNNote& ANote, TEntry& AEntry, std::unique_ptr<TLNNoteTextSlices> ACopy);
   void PostRemove(int AId);
   // On the message loop, after a write: a failed copy is tried again later.
   void Finished(int AId, const std::string& AError);
@@ -98,6 +114,8 @@ class TLMAutoSave : public QObject {
   TFailureShown FFailureShown;
   bool FFailing = false;
   QTimer FTimer;
+  // Runs the slices, one between two turns of the message loop.
+  QTimer FSliceTimer;
   int FNextId = 1;
   std::map<TLNNote*, TEntry, std::less<>> FEntries;
   mutable std::mutex FErrorLock;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
@@ -14,6 +15,14 @@
 
 const char* const LMFindWrappedToStart = "ノートの末尾まで検索しました。先頭から続けます。";
 const char* const LMFindWrappedToEnd = "ノートの先頭まで検索しました。末尾から続けます。";
+
+namespace {
+
+// How often the index is looked at, and the longest slice of work on it.
+constexpr int PrepareLookMs = 500;
+constexpr qint64 PrepareSliceMs = 3;
+
+}  // namespace
 
 TFLMFindBar::TFLMFindBar(TLNNotebook& ANotes, QStatusBar* AStatusBar, QWidget* AParent)
     : QFrame(AParent), FNotes(ANotes), FStatusBar(AStatusBar) {
@@ -49,7 +58,17 @@ TFLMFindBar::TFLMFindBar(TLNNotebook& ANotes, QStatusBar* AStatusBar, QWidget* A
     layout->addWidget(button);
   }
   connect(FFind_ed, &QLineEdit::textEdited, this, [this] { GuardUserAction([this] { Go(0); }); });
+  FPrepare_timer = new QTimer(this);
+  FPrepare_timer->setSingleShot(true);
+  connect(FPrepare_timer, &QTimer::timeout, this, [this] { GuardUserAction([this] { PrepareIndex(); }); });
+  FPrepare_timer->start(PrepareLookMs);
   hide();
+}
+
+void TFLMFindBar::PrepareIndex() {
+  const TLNNote* note = FNotes.CurrentNote();
+  const bool current = !note || !note->Diagram() || FIndex.Prepare(*note, PrepareSliceMs);
+  FPrepare_timer->start(current ? PrepareLookMs : 0);
 }
 
 void TFLMFindBar::Open() {

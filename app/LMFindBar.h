@@ -15,6 +15,7 @@
 class QLabel;
 class QLineEdit;
 class QStatusBar;
+class QTimer;
 class TLNNotebook;
 
 class TFLMFindBar : public QFrame {
@@ -47,6 +48,11 @@ class TFLMFindBar : public QFrame {
   // The bar's last note in the status bar; while it is on show, steps update it.
   QString FNote;
   TLMFindIndex FIndex;
+  // Keeps the index current for the note on show, so that the first key of
+  // a search finds it ready: a look every moment, and slices of a few
+  // milliseconds between events while there is work.
+  QTimer* FPrepare_timer = nullptr;
+  void PrepareIndex();
 };
 
 // The status bar's notes when a search goes round the end of the note.

@@ -1,5 +1,8 @@
 #include "LMFindText.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
+
 #include "KRTBoxFlowScrollDiagram.h"
 #include "KRTJson.h"
 #include "LMNote.h"
@@ -49,10 +52,22 @@ std::vector<std::string> StoredCaptions(const std::string& AText) {
 
 }  // namespace
 
+// Boxes walked between two looks at the clock.
+constexpr int WalkStep = 256;
+
+TLMFindIndex::TLMFindIndex() { FWorker.setMaxThreadCount(1); }
+
+TLMFindIndex::~TLMFindIndex() { FWorker.waitForDone(); }
+
 const QString& TLMFindIndex::Folded(const std::string& ACaption) {
-  auto it = FFolded.find(ACaption);
-  if (it == FFolded.end()) it = FFolded.emplace(ACaption, LMFoldForFind(QString::fromStdString(ACaption))).first;
-  return it->second;
+  if (const auto it = FFolded.find(ACaption); it != FFolded.end()) return it->second;
+  const auto before = FFoldedBefore.find(ACaption);
+  QString folded = before != FFoldedBefore.end() ? std::move(before->second) : LMFoldForFind(QString::fromStdString(ACaption));
+  return FFolded.emplace(ACaption, std::move(folded)).first->second;
+}
+
+bool TLMFindIndex::HoldsText(const TSheet& ASheet, const std::shared_ptr<const std::string>& AText) {
+  return ASheet.StoredText && (ASheet.StoredText == AText || *ASheet.StoredText == *AText);
 }
 
 void TLMFindIndex::SetSheet(int ASheet, const std::vector<std::string>& ACaptions) {
@@ -63,29 +78,137 @@ void TLMFindIndex::SetSheet(int ASheet, const std::vector<std::string>& ACaption
   for (const std::string& caption : ACaptions) sheet.Captions.push_back(Folded(caption));
 }
 
-void TLMFindIndex::Update(const TLNNote& ANote) {
-  size_t boxes = 0;
-  for (const TSheet& sheet : FSheets) boxes += sheet.Captions.size();
-  // Edited captions leave their old forms behind: start afresh now and then.
-  if (FFolded.size() > 2 * boxes + 4096) FFolded.clear();
-  FSheets.resize(size_t(ANote.SheetCount()));
-  const TLNSheet* shown = ANote.CurrentSheet();
+void TLMFindIndex::Sized(const TLNNote& ANote) { FSheets.resize(size_t(ANote.SheetCount())); }
+
+bool TLMFindIndex::WalkLive(const TLNNote& ANote, int ASheet, qint64 AMs) {
+  const TKRTBoxFlowDiagram* live = ANote.Diagram()->Diagram();
+  const TKRTDiagramStamp stamp = TKRTDiagramStamp::Of(live);
+  TSheet& entry = FSheets[size_t(ASheet)];
+  if (!entry.StoredText && entry.Live == stamp) return true;
+  if (FWalk.Sheet != ASheet || FWalk.Stamp != stamp) {
+    FWalk = TWalk();
+    FWalk.Sheet = ASheet;
+    FWalk.Stamp = stamp;
+    FWalk.Captions.reserve(size_t(live->ShapeCount()));
+    // Edited captions leave their old forms behind: those still in use move over.
+    if (FFolded.size() > 2 * size_t(live->ShapeCount()) + 4096) {
+      FFoldedBefore = std::move(FFolded);
+      FFolded.clear();
+    }
+    // Room made now: growing it on the way moves every form in one slice.
+    FFolded.reserve(FFolded.size() + size_t(live->ShapeCount()));
+  }
+  QElapsedTimer clock;
+  clock.start();
+  for (int step = 1;; ++step) {
+    if (AMs >= 0 && step % WalkStep == 0 && clock.elapsed() >= AMs) return false;
+    const TKRTScreenTransition* node = nullptr;
+    if (FWalk.Stack.empty()) {
+      if (FWalk.NextRoot == live->Roots().size()) break;
+      node = live->Roots()[FWalk.NextRoot++].get();
+    } else {
+      auto& [parent, next] = FWalk.Stack.back();
+      if (next == parent->ChildCount()) {
+        FWalk.Stack.pop_back();
+        continue;
+      }
+      node = parent->GetChild(next++);
+    }
+    FWalk.Captions.push_back(Folded(node->Caption()));
+    FWalk.Stack.emplace_back(node, 0);
+  }
+  entry = TSheet();
+  entry.Live = stamp;
+  entry.Captions = std::move(FWalk.Captions);
+  FWalk = TWalk();
+  FFoldedBefore.clear();
+  return true;
+}
+
+void TLMFindIndex::TakeReads() {
+  std::vector<TRead> read;
+  {
+    std::lock_guard<std::mutex> hold(FReadLock);
+    read.swap(FRead);
+  }
+  for (TRead& r : read) {
+    FReading.erase(std::remove(FReading.begin(), FReading.end(), r.Text), FReading.end());
+    FReady.push_back(std::move(r));
+  }
+}
+
+bool TLMFindIndex::TakeReady(TSheet& AEntry, const std::shared_ptr<const std::string>& AText) {
+  for (TRead& r : FReady)
+    if (r.Text == AText) {
+      AEntry = TSheet();
+      AEntry.StoredText = AText;
+      AEntry.Captions = std::move(r.Captions);
+      r.Text.reset();
+      return true;
+    }
+  return false;
+}
+
+bool TLMFindIndex::Prepare(const TLNNote& ANote, qint64 AMs) {
+  TakeReads();
+  Sized(ANote);
+  QElapsedTimer clock;
+  clock.start();
+  bool current = true;
+  const TLNSheet* shown = ANote.Diagram() ? ANote.CurrentSheet() : nullptr;
   for (int i = 0; i < ANote.SheetCount(); ++i) {
     const TLNSheet* sheet = ANote.Sheets(i);
     TSheet& entry = FSheets[size_t(i)];
-    if (sheet == shown && ANote.Diagram()) {
-      const TKRTBoxFlowDiagram* live = ANote.Diagram()->Diagram();
-      if (entry.Live == live && entry.LiveGeneration == live->GeometryGeneration()) continue;
-      SetSheet(i, {});
-      for (const TKRTScreenTransition* node : LMDocumentOrder(*live)) entry.Captions.push_back(Folded(node->Caption()));
-      entry.Live = live;
-      entry.LiveGeneration = live->GeometryGeneration();
-    } else if (!entry.Stored || entry.StoredText != sheet->DiagramText()) {
-      SetSheet(i, StoredCaptions(sheet->DiagramText()));
-      entry.Stored = true;
-      entry.StoredText = sheet->DiagramText();
+    if (sheet == shown) {
+      const qint64 left = AMs - clock.elapsed();
+      current = left > 0 && WalkLive(ANote, i, left) && current;
+      continue;
+    }
+    const std::shared_ptr<const std::string> text = sheet->SharedDiagramText();
+    if (HoldsText(entry, text)) {
+      entry.StoredText = text;
+      continue;
+    }
+    if (TakeReady(entry, text)) continue;
+    current = false;
+    if (std::find(FReading.begin(), FReading.end(), text) != FReading.end()) continue;
+    FReading.push_back(text);
+    FWorker.start([this, text] {
+      TRead read{text, {}};
+      try {
+        for (const std::string& caption : StoredCaptions(*text)) read.Captions.push_back(LMFoldForFind(QString::fromStdString(caption)));
+      } catch (const std::exception&) {
+        // Never a text the diagram wrote: nothing in it to find.
+        read.Captions.clear();
+      }
+      std::lock_guard<std::mutex> hold(FReadLock);
+      FRead.push_back(std::move(read));
+    });
+  }
+  FReady.clear();
+  return current;
+}
+
+void TLMFindIndex::Update(const TLNNote& ANote) {
+  TakeReads();
+  Sized(ANote);
+  const TLNSheet* shown = ANote.Diagram() ? ANote.CurrentSheet() : nullptr;
+  for (int i = 0; i < ANote.SheetCount(); ++i) {
+    const TLNSheet* sheet = ANote.Sheets(i);
+    TSheet& entry = FSheets[size_t(i)];
+    if (sheet == shown) {
+      WalkLive(ANote, i, -1);
+      continue;
+    }
+    const std::shared_ptr<const std::string> text = sheet->SharedDiagramText();
+    if (HoldsText(entry, text)) {
+      entry.StoredText = text;
+    } else if (!TakeReady(entry, text)) {
+      SetSheet(i, StoredCaptions(*text));
+      entry.StoredText = text;
     }
   }
+  FReady.clear();
 }
 
 std::vector<TLMFindHit> TLMFindIndex::Find(const QString& AQuery) const {

@@ -6,9 +6,15 @@
 // before its children), which is also the order of the note file.
 
 #include <QString>
+#include <QThreadPool>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "KRTDiagramTextWriter.h"
 
 class TKRTBoxFlowDiagram;
 class TKRTScreenTransition;
@@ -29,10 +35,23 @@ struct TLMFindHit {
 // The folded captions of a note's sheets. A stored sheet is read again only
 // when its text changed, and a caption is folded once while it stays in use,
 // so searching as the user types costs a walk and a comparison per box.
+// Prepare keeps the index current ahead of a search without holding the
+// message loop: the diagram on show is walked a slice at a time (starting
+// again when it changes in between), the stored sheets are read and folded
+// on a worker thread.
 class TLMFindIndex {
  public:
-  // The captions of every sheet; the sheet on show is read from its diagram.
+  TLMFindIndex();
+  // Waits for the worker.
+  ~TLMFindIndex();
+  TLMFindIndex(const TLMFindIndex&) = delete;
+  TLMFindIndex& operator=(const TLMFindIndex&) = delete;
+
+  // The captions of every sheet, now; the sheet on show is read from its diagram.
   void Update(const TLNNote& ANote);
+  // Works towards Update for about AMs milliseconds; true once the index is
+  // current for the note. Call again (between events) until it is.
+  bool Prepare(const TLNNote& ANote, qint64 AMs);
   // Sets one sheet's captions, in document order.
   void SetSheet(int ASheet, const std::vector<std::string>& ACaptions);
   // Every box whose caption holds the query, in note order; none for an empty query.
@@ -40,19 +59,48 @@ class TLMFindIndex {
 
  private:
   struct TSheet {
-    bool Stored = false;     // read from the sheet's text, not from the diagram on show
-    std::string StoredText;  // that text
-    // The diagram on show read, and its geometry generation then: it moves
-    // with every caption change and edit of the forest.
-    const TKRTBoxFlowDiagram* Live = nullptr;
-    quint64 LiveGeneration = 0;
+    // Read from this text of a stored sheet, not from the diagram on show.
+    std::shared_ptr<const std::string> StoredText;
+    // The diagram on show read, as it was then (its forest and captions).
+    TKRTDiagramStamp Live;
+    std::vector<QString> Captions;
+  };
+  // The diagram on show walked so far, in document order.
+  struct TWalk {
+    int Sheet = -1;
+    TKRTDiagramStamp Stamp;
+    std::size_t NextRoot = 0;
+    std::vector<std::pair<const TKRTScreenTransition*, int>> Stack;
+    std::vector<QString> Captions;
+  };
+  // A stored sheet's text read and folded by the worker.
+  struct TRead {
+    std::shared_ptr<const std::string> Text;
     std::vector<QString> Captions;
   };
   const QString& Folded(const std::string& ACaption);
+  static bool HoldsText(const TSheet& ASheet, const std::shared_ptr<const std::string>& AText);
+  // The sheet on show walked on for AMs (negative: to the end); true once whole.
+  bool WalkLive(const TLNNote& ANote, int ASheet, qint64 AMs);
+  // Takes what the worker has read.
+  void TakeReads();
+  // Sets the stored sheet's captions from what the worker read of AText, if it did.
+  bool TakeReady(TSheet& AEntry, const std::shared_ptr<const std::string>& AText);
+  void Sized(const TLNNote& ANote);
 
   std::vector<TSheet> FSheets;
-  // Folded captions by their bytes; dropped when it outgrows the note.
+  TWalk FWalk;
+  // Folded captions by their bytes. When it outgrows the note, a walk moves
+  // the forms still in use into a new map and the rest go with the old one.
   std::unordered_map<std::string, QString> FFolded;
+  std::unordered_map<std::string, QString> FFoldedBefore;
+  // Texts handed to the worker and not taken back yet.
+  std::vector<std::shared_ptr<const std::string>> FReading;
+  std::mutex FReadLock;
+  std::vector<TRead> FRead;
+  // Taken, for the sheets whose text they are.
+  std::vector<TRead> FReady;
+  QThreadPool FWorker;
 };
 
 // The boxes of a diagram in document order.

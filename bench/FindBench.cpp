@@ -1,12 +1,17 @@
 // The find bar over 100,000 captions, each one different: the first search
-// (every caption folded), searching as the user types (the index kept), a
-// note whose boxes lie on two sheets, one of them stored as text, and a
-// whole step of the bar (search, select the match, scroll it into view).
+// with nothing prepared (every caption folded), the first search once the
+// index was prepared between events as the bar does, and the longest slice
+// of that preparation, searching as the user types (the index kept), a note
+// whose boxes lie on two sheets, one of them stored as text, and a whole
+// step of the bar (search, select the match, scroll it into view).
 #include <benchmark/benchmark.h>
 
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QThread>
+#include <algorithm>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -67,6 +72,53 @@ void BM_FindFirstSearch(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FindFirstSearch)->Unit(benchmark::kMillisecond);
+
+std::int64_t ThreadNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Prepares the index in slices as the find bar does between events; the
+// processor time of the longest slice on this thread.
+std::int64_t Prepare(TLMFindIndex& AIndex, const TLNNote& ANote) {
+  std::int64_t longest = 0;
+  for (;;) {
+    const std::int64_t start = ThreadNanoseconds();
+    const bool current = AIndex.Prepare(ANote, 3);
+    longest = std::max(longest, ThreadNanoseconds() - start);
+    if (current) return longest;
+    // The worker reads the stored sheets meanwhile.
+    QThread::msleep(1);
+  }
+}
+
+// The first key of a search: the index prepared before it, as the bar keeps it.
+void BM_FindFirstSearchPrepared(benchmark::State& state) {
+  TNoteOnShow shown(std::vector<int>(size_t(state.range(0)), kBoxes / int(state.range(0))));
+  int i = 0;
+  std::unique_ptr<TLMFindIndex> index;
+  for (auto _ : state) {
+    state.PauseTiming();
+    index = std::make_unique<TLMFindIndex>();
+    Prepare(*index, shown.Note());
+    state.ResumeTiming();
+    index->Update(shown.Note());
+    benchmark::DoNotOptimize(index->Find(QString::fromUtf8(kQueries[i++ % 5])));
+  }
+}
+BENCHMARK(BM_FindFirstSearchPrepared)->Arg(1)->Arg(2)->ArgName("sheets")->Unit(benchmark::kMillisecond);
+
+// The longest slice of the preparation on the message loop.
+void BM_FindPrepareLongestSlice(benchmark::State& state) {
+  TNoteOnShow shown(std::vector<int>(size_t(state.range(0)), kBoxes / int(state.range(0))));
+  std::unique_ptr<TLMFindIndex> index;
+  for (auto _ : state) {
+    index = std::make_unique<TLMFindIndex>();
+    state.SetIterationTime(double(Prepare(*index, shown.Note())) / 1e9);
+  }
+}
+BENCHMARK(BM_FindPrepareLongestSlice)->Arg(1)->Arg(2)->ArgName("sheets")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FindAsYouType(benchmark::State& state) {
   TNoteOnShow shown({kBoxes});

@@ -54,47 +54,50 @@ void AppendTyped(std::string& AOut, QString& ARun) {
 
 }  // namespace
 
-void TLMCaptionSource::AddPiece(QString& AText, QChar AShown, std::size_t AOffset, std::size_t ALength) {
-  AText += AShown;
-  FPieces.push_back({std::uint32_t(AOffset), std::uint32_t(ALength), false});
-}
-
 QString TLMCaptionSource::Load(std::string_view ACaption) {
   FCaption.assign(ACaption);
   FPieces.clear();
   FPieces.reserve(ACaption.size());
   FChanged = false;
-  QString text;
-  text.reserve(qsizetype(ACaption.size()));
+  // A byte never makes more than one position: written in place, since
+  // appending a character at a time costs more than the rest of a caption
+  // of megabytes together.
+  QString text(qsizetype(ACaption.size()), Qt::Uninitialized);
+  QChar* shown = text.data();
+  const auto add = [&](QChar AShown, std::size_t AOffset, std::size_t ALength) {
+    *shown++ = AShown;
+    FPieces.push_back({std::uint32_t(AOffset), std::uint32_t(ALength), false});
+  };
   for (std::size_t at = 0; at < ACaption.size();) {
     const char b = ACaption[at];
     if (b == '\r' || b == '\n') {
       const std::size_t length = b == '\r' && at + 1 < ACaption.size() && ACaption[at + 1] == '\n' ? 2 : 1;
-      AddPiece(text, Paragraph, at, length);
+      add(Paragraph, at, length);
       at += length;
       continue;
     }
     char32_t code = 0;
     const std::size_t length = Utf8Sequence(ACaption, at, code);
     if (length == 0) {
-      AddPiece(text, Replacement, at, 1);
+      add(Replacement, at, 1);
       ++at;
     } else if (code == 0x2029) {
-      AddPiece(text, Paragraph, at, length);
+      add(Paragraph, at, length);
       at += length;
     } else if (ReservedByDocument(code)) {
-      AddPiece(text, Replacement, at, length);
+      add(Replacement, at, length);
       at += length;
     } else if (code > 0xFFFF) {
       // Two document positions: the first carries the bytes, the second none.
-      AddPiece(text, QChar::highSurrogate(code), at, length);
-      AddPiece(text, QChar::lowSurrogate(code), at + length, 0);
+      add(QChar::highSurrogate(code), at, length);
+      add(QChar::lowSurrogate(code), at + length, 0);
       at += length;
     } else {
-      AddPiece(text, QChar(char16_t(code)), at, length);
+      add(QChar(char16_t(code)), at, length);
       at += length;
     }
   }
+  text.truncate(shown - text.constData());
   return text;
 }
 

@@ -37,8 +37,6 @@ class TLMCaptionSource {
     std::uint32_t Length;
     bool Typed;
   };
-  void AddPiece(QString& AText, QChar AShown, std::size_t AOffset, std::size_t ALength);
-
   std::string FCaption;
   std::vector<TPiece> FPieces;
   bool FChanged = false;

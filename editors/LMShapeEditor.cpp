@@ -168,6 +168,9 @@ QPoint TFLMShapeEditor::PADPopupPoint() const {
 void TFLMShapeEditor::setVisible(bool visible) {
   const bool wasHidden = isHidden();
   const bool hadFocus = isAncestorOf(QApplication::focusWidget());
+  // Fitted before it shows: showing sends the text area its size, and it
+  // lays out every line that size holds.
+  if (visible && wasHidden) FitToView();
   QFrame::setVisible(visible);
   if (isHidden() == wasHidden) return;
   if (isHidden()) {
@@ -178,7 +181,6 @@ void TFLMShapeEditor::setVisible(bool visible) {
     if (hadFocus) FocusDiagram();
     return;
   }
-  FitToView();
   // The caret is placed now, before any key can arrive; the timer only
   // hands over the focus and never moves a caret that typing has moved.
   FEditor->SetCaretLineColumn(1, 1);
@@ -223,7 +225,9 @@ TKRTBoxFlowScrollDiagram* TFLMShapeEditor::ParentView() const {
 }
 
 // The diagram has just given the frame its box's bounds: cover the box and
-// reach Gap beyond its right and bottom edges.
+// reach Gap beyond its right and bottom edges, but never beyond the size of
+// the view's client area: the text area lays out every line it shows, and
+// a box of a caption of megabytes is hundreds of thousands of pixels tall.
 void TFLMShapeEditor::FitToView() {
   const TKRTBoxFlowScrollDiagram* view = ParentView();
   if (!view) return;
@@ -231,7 +235,8 @@ void TFLMShapeEditor::FitToView() {
   FToolBar->setVisible(pad);
   SetBaseBevels(pad);
   const int gap = int(std::lround(view->Gap() * ViewZoom()));
-  resize(width() + gap, height() + gap);
+  const QSize shown = view->viewport()->size();
+  resize(std::min(width() + gap, std::max(shown.width(), 1)), std::min(height() + gap, std::max(shown.height(), 1)));
 }
 
 // Designed with a raised inner and a lowered outer bevel: an etched edge.

@@ -11,11 +11,11 @@ void TLNSheet::ExecuteCommand(const std::string& AText) { FCommandList->Execute(
 
 TKRTJsonValue TLNSheet::ToJSON() const {
   TKRTJsonValue o = TKRTJsonValue::NewObject();
-  o.Add("caption", FCaption).Add("diagram", ParseJSON(FDiagramText));
+  o.Add("caption", FCaption).Add("diagram", ParseJSON(*FDiagramText));
   return o;
 }
 
 void TLNSheet::LoadFromJSON(const TKRTJsonValue& AObject) {
   FCaption = AObject.Get("caption").AsString();
-  FDiagramText = WriteJson(AObject.Get("diagram"));
+  SetDiagramText(WriteJson(AObject.Get("diagram")));
 }

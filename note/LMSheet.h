@@ -19,8 +19,11 @@ class TLNSheet : public TKRTObject {
   void SetCaption(std::string v) { FCaption = std::move(v); }
   TKRTCommandList& CommandList() const { return *FCommandList; }
   // The diagram object in the files' text form, as the diagram wrote it.
-  const std::string& DiagramText() const { return FDiagramText; }
-  void SetDiagramText(std::string v) { FDiagramText = std::move(v); }
+  const std::string& DiagramText() const { return *FDiagramText; }
+  void SetDiagramText(std::string v) { FDiagramText = std::make_shared<const std::string>(std::move(v)); }
+  // The same text, never changed in place: a copy of the note taken now
+  // holds it without copying its bytes, even when the sheet moves on.
+  std::shared_ptr<const std::string> SharedDiagramText() const { return FDiagramText; }
   // The zoom the sheet was last shown at; for the session, never written.
   double Zoom() const { return FZoom; }
   void SetZoom(double v) { FZoom = v; }
@@ -39,7 +42,7 @@ class TLNSheet : public TKRTObject {
  private:
   std::string FCaption;
   std::unique_ptr<TKRTCommandList> FCommandList;
-  std::string FDiagramText;
+  std::shared_ptr<const std::string> FDiagramText = std::make_shared<const std::string>();
   double FZoom = 1.0;
   std::vector<TLNNodePath> FFolded;
 };

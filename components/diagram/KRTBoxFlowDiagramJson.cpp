@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "KRTBoxFlowDiagram.h"
+#include "KRTDiagramTextWriter.h"
 #include "KRTFontJson.h"
 
 using TJsonArray = TKRTJsonValue::TArray;
@@ -15,22 +16,7 @@ std::string TKRTBoxFlowDiagram::JSONText() const {
   return text;
 }
 
-void TKRTBoxFlowDiagram::WriteJSONText(TKRTJsonOut& AOut) const {
-  AOut.Add("{ \"diagramType\" : ");
-  AOut.Add(FDiagramType == bfdtPAD ? "\"pad\"" : "\"transitionDiagram\"");
-  AOut.Add(", \"rootShapes\" : [");
-  for (std::size_t i = 0; i < FRoots.size(); ++i) {
-    if (i > 0) AOut.Add(TNode::kSeparator);
-    FRoots[i]->WriteJSONText(AOut);
-  }
-  AOut.Add("]");
-  // Only when on: a diagram without it stays byte for byte as before.
-  if (IsPadMode()) {
-    AOut.Add(", \"padMode\" : ");
-    AOut.Add(FPadMode);
-  }
-  AOut.Add(" }");
-}
+void TKRTBoxFlowDiagram::WriteJSONText(TKRTJsonOut& AOut) const { TKRTDiagramTextWriter(*this).WriteAll(AOut); }
 
 std::size_t TKRTBoxFlowDiagram::ForestTextSize(const TKRTFlatForest& AForest, const TNode* AParent) const {
   // The new boxes come in the diagram's font; a box follows an earlier

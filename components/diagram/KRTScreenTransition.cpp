@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "KRTDiagramTextWriter.h"
 #include "KRTFontJson.h"
 #include "KRTShape.h"
 
@@ -165,32 +166,7 @@ void TKRTScreenTransition::AppendJSONText(std::string& AOut) const {
   WriteJSONText(out);
 }
 
-void TKRTScreenTransition::WriteJSONText(TKRTJsonOut& AOut) const {
-  // Most boxes share a font: its text is made once per run of equal fonts.
-  const TKRTFont* lastFont = nullptr;
-  std::string fontText;
-  const auto open = [&](const TKRTScreenTransition* ANode) {
-    const TKRTFont& font = ANode->FShape->Font();
-    if (!lastFont || !(font == *lastFont)) fontText = FontText(font);
-    lastFont = &font;
-    WriteBoxOpen(AOut, ANode->Caption(), fontText);
-  };
-  std::vector<std::pair<const TKRTScreenTransition*, size_t>> stack;
-  open(this);
-  stack.emplace_back(this, 0);
-  while (!stack.empty()) {
-    auto& [node, next] = stack.back();
-    if (next == node->FChildren.size()) {
-      AOut.Add(kBoxClose);
-      stack.pop_back();
-      continue;
-    }
-    if (next > 0) AOut.Add(kSeparator);
-    const TKRTScreenTransition* child = node->FChildren[next++].get();
-    open(child);
-    stack.emplace_back(child, 0);
-  }
-}
+void TKRTScreenTransition::WriteJSONText(TKRTJsonOut& AOut) const { TKRTDiagramTextWriter(*this).WriteAll(AOut); }
 
 std::string TKRTScreenTransition::FontText(const TKRTFont& AFont) { return WriteJson(FontToJSON(AFont)); }
 

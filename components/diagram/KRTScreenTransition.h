@@ -95,10 +95,10 @@ class TKRTScreenTransition : public TKRTObject {
   static std::string FontText(const TKRTFont& AFont);
   static std::size_t LeafTextSize(std::string_view ACaption, std::string_view AFontText);
   static constexpr std::string_view kSeparator = ", ";
-
- private:
   static constexpr std::string_view kBoxClose = "] }";
   static void WriteBoxOpen(TKRTJsonOut& AOut, std::string_view ACaption, std::string_view AFontText);
+
+ private:
   std::unique_ptr<TKRTScreenTransition> Release(int index);
   void Renumber(int from);
   void DestroyContents();

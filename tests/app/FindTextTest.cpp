@@ -1,11 +1,15 @@
 // The find bar's matching rules: letter case and full-width and half-width
 // forms do not count, captions of several lines and several sheets are
-// searched, hits come in note order.
+// searched, hits come in note order; and the index prepared between events
+// stays right through every kind of change.
 #include <gtest/gtest.h>
 
+#include <QThread>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "AppFixture.h"
 #include "LMFindText.h"
 
 namespace {
@@ -46,6 +50,53 @@ TEST(FindText, HitsFollowReplacedSheets) {
   EXPECT_EQ(index.Find(QStringLiteral("b")), (Hits{{0, 1}, {1, 0}}));
   index.SetSheet(0, {"x"});
   EXPECT_EQ(index.Find(QStringLiteral("b")), (Hits{{1, 0}}));
+}
+
+using FindIndexKept = AppFixture;
+
+// One index kept over a session, prepared between the changes as the find
+// bar prepares it, finds what an index made afresh finds after each change:
+// typing, boxes added and deleted, undo and redo, paste, sheets added,
+// renamed and switched.
+TEST_F(FindIndexKept, HitsStayRightThroughEditsUndoPasteAndSheetChanges) {
+  ShowForm();
+  Build("ab(abc,b) x", "ab");
+  Note()->SetModified(false);
+  TLMFindIndex kept;
+  const auto prepared = [&] {
+    for (int tries = 0; !kept.Prepare(*Note(), 3) && tries < 5000; ++tries) QThread::msleep(1);
+  };
+  prepared();
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+  } steps[] = {
+      {"a caption typed", [this] { Keys("Return z Esc"); }},
+      {"a box added", [this] { Keys("Tab a b Esc"); }},
+      {"undo", [this] { Keys("Ctrl+Z"); }},
+      {"redo", [this] { Keys("Ctrl+Y"); }},
+      {"copy and paste", [this] { Keys("Left Ctrl+C Ctrl+V"); }},
+      {"a sheet added and typed on", [this] { Note()->AddNewSheet(); Keys("Return b x Esc"); }},
+      {"the first sheet shown", [this] { Note()->TabBar()->SetSelectIndex(0); }},
+      {"a box deleted", [this] { Keys("Right Delete"); }},
+      {"undo of the delete", [this] { Keys("Ctrl+Z"); }},
+      {"the second sheet renamed and shown", [this] {
+         Note()->RenameSheet(1, "renamed");
+         Note()->TabBar()->SetSelectIndex(1);
+       }},
+  };
+  for (const auto& step : steps) {
+    step.Change();
+    prepared();
+    TLMFindIndex fresh;
+    fresh.Update(*Note());
+    for (const char* query : {"a", "b", "ab", "z", "x", "bx"}) {
+      const std::vector<TLMFindHit> expected = fresh.Find(QString::fromUtf8(query));
+      EXPECT_EQ(kept.Find(QString::fromUtf8(query)), expected) << step.Name << ", " << query;
+      kept.Update(*Note());
+      EXPECT_EQ(kept.Find(QString::fromUtf8(query)), expected) << step.Name << ", " << query;
+    }
+  }
 }
 
 }  // namespace

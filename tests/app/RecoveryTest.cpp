@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <sys/stat.h>
 #include <cstdio>
+#include <functional>
 
 #include "AppFixture.h"
 #include "LMAutoSave.h"
@@ -260,6 +261,66 @@ TEST_F(Recovery, EditsAreCopiedWhenDueAndTheCopyGoesWhenTheNoteIsSaved) {
   autoSave.NoteEdited(*Note());
   autoSave.Flush();
   EXPECT_TRUE(LNListRecoveryCopies(store.SessionDir()).empty());
+}
+
+// A diagram text of ABoxes boxes, in roots of 1,000.
+std::string WideForest(int ABoxes) {
+  std::string text = R"({ "rootShapes" : [)";
+  for (int made = 0; made < ABoxes;) {
+    if (made > 0) text += ", ";
+    text += R"({ "caption" : "root )" + std::to_string(made++) + R"(", "shapes" : [)";
+    for (int c = 0; c < 999 && made < ABoxes; ++c)
+      text += std::string(c > 0 ? ", " : "") + R"({ "caption" : "box )" + std::to_string(made++) + R"(", "shapes" : [] })";
+    text += "] }";
+  }
+  return text + "] }";
+}
+
+// A big note's copy is made in slices between events, and is the note as
+// it was when the copy began: a change on the way, even one the copy is not
+// told of, throws the part made away, and the copy made again afterwards is
+// the note after the change, never a mixture of the two.
+TEST_F(Recovery, ACopyIsMadeBetweenEventsAndAChangeOnTheWayStartsItAgain) {
+  ShowForm();
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+  } cases[] = {
+      {"a box added", [this] { Keys("Tab x Esc"); }},
+      {"a caption typed", [this] { Keys("Return y Esc"); }},
+      {"another sheet shown", [this] { Note()->TabBar()->SetSelectIndex(1); }},
+      {"the other sheet renamed", [this] { Note()->RenameSheet(1, "renamed"); }},
+  };
+  for (const auto& c : cases) {
+    std::int64_t now = 0;
+    TLNRecoveryStore store(Root());
+    store.Open();
+    TLMAutoSave autoSave(Notes(), store, 10000, [&now] { return now; });
+    Notes().NewNote();
+    Note()->AddSheet("Sheet2", true);
+    Note()->TabBar()->SetSelectIndex(0);
+    View()->LoadFromJSONText(WideForest(30000));
+    View()->SelectNode(D().Roots()[0].get());
+    Note()->SetModified(true);
+    autoSave.NoteEdited(*Note());
+    now = 10000;
+    autoSave.WriteDue();
+    EXPECT_TRUE(autoSave.Copying(*Note())) << c.Name << ": made between events, not at once";
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(autoSave.Copying(*Note())) << c.Name << ": one slice makes part of it";
+
+    c.Change();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(autoSave.Copying(*Note())) << c.Name << ": the part made is thrown away";
+    now = 20000;
+    autoSave.WriteDue();
+    for (int turns = 0; autoSave.Copying(*Note()) && turns < 10000; ++turns) QCoreApplication::processEvents();
+    autoSave.Flush();
+    const auto copies = LNListRecoveryCopies(store.SessionDir());
+    ASSERT_EQ(copies.size(), 1u) << c.Name;
+    EXPECT_TRUE(ReadFile(copies[0].CopyFile) == Note()->DocumentText()) << c.Name;
+    store.Close();
+  }
 }
 
 TEST_F(Recovery, ANormalExitLeavesNoCopies) {

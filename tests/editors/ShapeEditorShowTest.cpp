@@ -104,6 +104,20 @@ TEST_F(ShapeEditorShow, ShowingOverABoxGrowsFromThatBoxEveryTime) {
   EXPECT_EQ(ed->geometry(), QRect(childBox.topLeft(), childBox.size() + QSize(40, 40)));
 }
 
+// The text area lays out every line its frame shows: over a box taller and
+// wider than the view (a caption of thousands of long lines) the frame is
+// cut to the view's client area, and the text still starts at the box.
+TEST_F(ShapeEditorShow, AFrameOverAHugeBoxIsNoLargerThanTheView) {
+  std::string caption;
+  for (int i = 0; i < 3000; ++i) caption += std::string(300, 'x') + "\r\n";
+  Edit(root, caption);
+  const QRect box = view.Diagram()->ContentToWidget(root->Shape()->BoundsRect());
+  ASSERT_GT(box.height(), view.viewport()->height());
+  ASSERT_GT(box.width(), view.viewport()->width());
+  EXPECT_EQ(ed->size(), view.viewport()->size());
+  EXPECT_EQ(ed->EditText(), caption);
+}
+
 TEST_F(ShapeEditorShow, ShowingPlacesTheCaretAtTheStartAndTheTimerNeverMovesIt) {
   root->SetCaption("abc\r\ndef");
   view.EditNode(root);
