@@ -52,7 +52,7 @@ inline constexpr TLMOptionRow kLMOptionRows[] = {
     {"merge", "", "", "三方向マージ BASE OURS THEIRS: 結果を --output に、なければ OURS に書く (競合は 1、エラーは 2 で終わる)",
      "Merge the changes from\n.I BASE\nto\n.I OURS\nand to\n.I THEIRS\nand write the result over\n.I OURS\n"
      "or to the file named by\n.BR \\-\\-output ,\nas a Git merge driver. Where both sides changed the same box differently,\n"
-     "a box captioned \\(lq競合\\(rq holds OURS's version and THEIRS's version as its two children; the exit code is then 1.\n"
+     "a box captioned \\(lq\\[u7AF6]\\[u5408]\\(rq holds OURS's version and THEIRS's version as its two children; the exit code is then 1.\n"
      "Errors exit with 2."},
     {"import-code", "", "SOURCE", "ソースコード SOURCE を関数ごとの PAD のシートにして --output のノートに保存する",
      "Read the source file\n.I SOURCE\n(C, C++, Java, Python or JavaScript) and save it as a note of PAD charts,\n"
