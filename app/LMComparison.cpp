@@ -6,20 +6,9 @@
 #include <algorithm>
 #include <unordered_map>
 
-namespace {
+#include "LMFindText.h"
 
-// The boxes of the diagram in document order.
-std::vector<TKRTScreenTransition*> DocumentOrder(const TKRTBoxFlowDiagram& ADiagram) {
-  std::vector<TKRTScreenTransition*> order, stack;
-  for (auto it = ADiagram.Roots().rbegin(); it != ADiagram.Roots().rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    TKRTScreenTransition* node = stack.back();
-    stack.pop_back();
-    order.push_back(node);
-    for (int i = node->ChildCount() - 1; i >= 0; --i) stack.push_back(node->GetChild(i));
-  }
-  return order;
-}
+namespace {
 
 QColor ColorOf(TLVBoxChange AChange) {
   switch (AChange) {
@@ -37,7 +26,7 @@ TLMComparison::TLMComparison(TKRTBoxFlowDiagram& ADiagram, const std::vector<TLV
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::NoFocus);
-  const std::vector<TKRTScreenTransition*> boxes = DocumentOrder(ADiagram);
+  const std::vector<TKRTScreenTransition*> boxes = LMDocumentOrder(ADiagram);
   for (std::size_t k = 0; k < boxes.size() && k < AChanges.size(); ++k)
     if (AChanges[k] != TLVBoxChange::None) FMarks.push_back({boxes[k], boxes[k]->Shape(), AChanges[k]});
   ADiagram.installEventFilter(this);
@@ -65,7 +54,7 @@ TKRTScreenTransition* TLMComparison::Step(int AStep, TLVBoxChange& AChange) cons
   if (alive.empty()) return nullptr;
   // Where the selection stands among the marks, in document order.
   // Boxes may have moved since the marks were made: their order is asked anew.
-  const std::vector<TKRTScreenTransition*> order = DocumentOrder(FDiagram);
+  const std::vector<TKRTScreenTransition*> order = LMDocumentOrder(FDiagram);
   std::unordered_map<const TKRTScreenTransition*, long> position;
   for (std::size_t k = 0; k < order.size(); ++k) position[order[k]] = long(k);
   std::sort(alive.begin(), alive.end(),
