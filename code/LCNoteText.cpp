@@ -138,3 +138,15 @@ TLCChart LCChartOfNoteText(std::string_view ANoteText) {
   }
   return chart;
 }
+
+std::optional<TLCLanguage> LCLanguageOfPadMode(std::string_view APadModeText) {
+  if (APadModeText.empty()) return std::nullopt;
+  try {
+    const TKRTJsonValue member = ReadJson(APadModeText);
+    const TKRTJsonValue* language = member.Type() == TKRTJsonType::Object ? member.Find("language") : nullptr;
+    if (!language || language->Type() != TKRTJsonType::String) return std::nullopt;
+    return LCLanguageOfName(language->AsString());
+  } catch (const EKRTJsonError&) {
+    return std::nullopt;  // a member the reader does not know is no import's
+  }
+}
