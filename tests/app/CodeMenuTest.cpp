@@ -114,6 +114,20 @@ TEST_F(CodeMenu, SeveralFilesImportEachOnItsOwnAndFailuresNameTheirFile) {
             std::vector<std::string>{"b.js 2 行目: 解析できない部分をそのまま残しました"});
 }
 
+// The note file holds each box as the editor writes it: going through the
+// sheets stores each one back as the same text.
+TEST_F(CodeMenu, ShowingTheSheetsOfAnImportChangesNoneOfThem) {
+  WriteAll(Path("s.c"), "int g;\nint f(void) {\n    if (g) {\n        g = 0;\n    }\n    return g;\n}\n");
+  Q.SourceFiles = {{Path("s.c")}};
+  Q.SaveFiles = {Path("s.lumo")};
+  Form->ImportCode();
+  ASSERT_EQ(Note()->SheetCount(), 2);
+  const std::string file = Note()->Sheets(0)->DiagramText(), function = Note()->Sheets(1)->DiagramText();
+  for (const int sheet : {1, 0, 1}) Note()->TabBar()->SetSelectIndex(sheet);
+  EXPECT_EQ(Note()->Sheets(0)->DiagramText(), file);
+  EXPECT_EQ(D().JSONText(), function);
+}
+
 TEST_F(CodeMenu, TheNoteOfAnImportIsNeverOneOpenOnAPage) {
   WriteAll(Path("p.c"), "int h(void) { return 0; }\n");
   const std::string open = WriteNote("open.lumo", "kept");
