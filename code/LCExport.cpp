@@ -4,6 +4,8 @@
 #include <set>
 #include <vector>
 
+#include "LCNoteText.h"
+#include "LCSkeleton.h"
 #include "LCTemplate.h"
 
 namespace {
@@ -41,25 +43,30 @@ bool IsEmptyLeaf(const TLCBox& ABox) { return ABox.Caption.empty() && ABox.Child
 class TEmitter {
  public:
   TEmitter(const TLCChart& AChart, TLCLanguage ALanguage)
-      : FChart(AChart), FTemplate(LCTemplateOf(ALanguage)), FIndent(AChart.Info.Indent) {
+      : FChart(AChart), FTemplate(LCTemplateOf(ALanguage)), FIndent(AChart.Info.Indent),
+        FSkeleton(FTemplate, FIndent, FOut) {
     for (const TLCSheet& s : AChart.Sheets)
       if (s.Role == TLCSheetRole::Function) FFunctions.emplace(s.Name, &s);
   }
 
   std::string Sheet(const TLCSheet& ASheet) {
     if (ASheet.Role == TLCSheetRole::Function) Function(ASheet, 0);
-    else Body(ASheet.Root.Children, 0);
+    else if (ASheet.Role == TLCSheetRole::File) FileBody(ASheet);
+    else FSkeleton.Unit({&ASheet}, true);
     return FOut;
   }
 
   std::string Whole() {
     for (const TLCSheet& s : FChart.Sheets)
-      if (s.Role == TLCSheetRole::File) Body(s.Root.Children, 0);
+      if (s.Role == TLCSheetRole::File) FileBody(s);
     // Functions no box of the file refers to (sheets added later) follow it.
     for (const TLCSheet& s : FChart.Sheets)
       if (s.Role == TLCSheetRole::Function && !FDone.count(s.Name)) Function(s, 0);
+    // Sheets drawn by hand follow as skeleton functions; alone, they make a program of their own.
+    std::vector<const TLCSheet*> drawn;
     for (const TLCSheet& s : FChart.Sheets)
-      if (s.Role == TLCSheetRole::Drawn) Body(s.Root.Children.empty() ? std::vector<TLCBox>{s.Root} : s.Root.Children, 0);
+      if (s.Role == TLCSheetRole::Drawn) drawn.push_back(&s);
+    if (!drawn.empty()) FSkeleton.Unit(drawn, drawn.size() == FChart.Sheets.size());
     return FOut;
   }
 
@@ -70,7 +77,52 @@ class TEmitter {
   std::map<std::string, const TLCSheet*> FFunctions;
   std::set<std::string> FDone;
   std::string FOut;
+  TLCSkeletonWriter FSkeleton;
+  // The captions the import wrote in the sheet being written, when known.
+  const std::unordered_set<std::uint64_t>* FImported = nullptr;
   static constexpr int kMaxLevel = 1000;
+
+  // Sets the sheet whose captions tell imported boxes from those added by hand, for one walk.
+  class TSheetScope {
+   public:
+    TSheetScope(TEmitter& AEmitter, const TLCSheet& ASheet) : FEmitter(AEmitter), FBefore(AEmitter.FImported) {
+      FEmitter.FImported = ASheet.ImportedCaptions ? &*ASheet.ImportedCaptions : nullptr;
+    }
+    ~TSheetScope() { FEmitter.FImported = FBefore; }
+
+   private:
+    TEmitter& FEmitter;
+    const std::unordered_set<std::uint64_t>* FBefore;
+  };
+
+  bool IsAddedByHand(const TLCBox& ABox) const { return FImported && !FImported->count(LCCaptionKey(ABox.Caption)); }
+
+  bool HoldsImported(const TLCBox& ABox) const {
+    std::vector<const TLCBox*> stack{&ABox};
+    while (!stack.empty()) {
+      const TLCBox* b = stack.back();
+      stack.pop_back();
+      if (!IsAddedByHand(*b)) return true;
+      for (const TLCBox& c : b->Children) stack.push_back(&c);
+    }
+    return false;
+  }
+
+  // A box added by hand: over boxes of its own only, a skeleton that never
+  // runs; over imported boxes (put between them and their parent), a
+  // comment and a placeholder, and those boxes where they were, so the
+  // program behaves as before.
+  void AddedByHand(const TLCBox& ABox, int ALevel) {
+    if (!HoldsImported(ABox)) return FSkeleton.Box(ABox, ALevel, true);
+    FSkeleton.Comment(ABox.Caption, ALevel);
+    FSkeleton.Placeholder(ALevel);
+    for (const TLCBox& b : ABox.Children) Box(b, ALevel);
+  }
+
+  void FileBody(const TLCSheet& ASheet) {
+    const TSheetScope scope(*this, ASheet);
+    Body(ASheet.Root.Children, 0);
+  }
 
   void Line(int ALevel, const std::string& AText) {
     for (int i = 0; i < ALevel; ++i) FOut += FIndent;
@@ -136,6 +188,7 @@ class TEmitter {
 
   void Function(const TLCSheet& ASheet, int ALevel) {
     if (!FDone.insert(ASheet.Name).second) return;
+    const TSheetScope scope(*this, ASheet);
     Lines(ALevel, SplitLines(ASheet.Root.Caption), FTemplate.Open);
     Body(ASheet.Root.Children, ALevel + 1);
     Close(ALevel, FTemplate.Close);
@@ -144,6 +197,7 @@ class TEmitter {
   void Box(const TLCBox& ABox, int ALevel) {
     // A chart drawn deeper than any code nests would exhaust the stack.
     if (ALevel > kMaxLevel) throw ELCExportError("図形の入れ子が深すぎて、コードにできません。");
+    if (IsAddedByHand(ABox)) return AddedByHand(ABox, ALevel);
     const std::string& caption = ABox.Caption;
     if (StartsWith(caption, LCMark::kSheetReference)) {
       const auto it = FFunctions.find(caption.substr(LCMark::kSheetReference.size()));

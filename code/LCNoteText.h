@@ -13,3 +13,5 @@ std::string LCNoteTextOfChart(const TLCChart& AChart);
 // The chart of a note's text; sheets without the member are drawn by hand.
 // Throws EKRTJsonError for text that is no note.
 TLCChart LCChartOfNoteText(std::string_view ANoteText);
+// A caption's key among an imported sheet's captions (TLCSheet::ImportedCaptions).
+std::uint64_t LCCaptionKey(std::string_view ACaption);
