@@ -47,14 +47,11 @@ QString Write(const QTemporaryDir& ADir, const QString& AName, const std::string
   return path;
 }
 
-// The chart's code in every language compiles or parses, and runs to status 0 with no output.
+// The chart's code in every language compiles or parses, and runs to status 0 with no output
+// (the callers skip when a tool is missing).
 void ExpectSkeletonsWork(const TLCChart& AChart, const std::string& AWhat) {
   QTemporaryDir dir;
   for (const TLCLanguage language : kLanguages) {
-    if (!CodeToolInstalled(language)) {
-      ADD_FAILURE() << "not reached: the test skips when a tool is missing";
-      continue;
-    }
     const std::string code = LCExportSource(AChart, language);
     const QString source = Write(dir, QStringLiteral("skeleton") + ExtensionOf(language), code);
     const TCodeRun checked = CheckSource(source, language, dir.path());
@@ -150,6 +147,129 @@ TEST(CodeSkeleton, DrawnChartsCompileInEveryLanguage) {
     whole.Sheets.push_back(std::move(c.Sheet));
   }
   ExpectSkeletonsWork(whole, "the table");
+}
+
+// Random charts drawn by hand: captions from prose, mark-up and text that
+// breaks comments, loops, selections with and without enough case lines,
+// several top boxes, PAD mode on and off, names of every kind.
+class TRandomChart {
+ public:
+  explicit TRandomChart(unsigned ASeed) : FRandom(ASeed) {}
+
+  TLCSheet Sheet() {
+    TLCSheet sheet = Drawn(Text(), Box(0), Chance(2));
+    if (Chance(5)) {
+      sheet.SeveralRoots = true;
+      sheet.Root.Caption.clear();
+    }
+    return sheet;
+  }
+
+ private:
+  std::mt19937 FRandom;
+
+  int Below(int AN) { return std::uniform_int_distribution<int>(0, AN - 1)(FRandom); }
+  bool Chance(int AOneIn) { return Below(AOneIn) == 0; }
+
+  std::string Text() {
+    static const std::vector<std::string> words = [] {
+      std::vector<std::string> w = {"データを読み込む", "合計", "if", "main", "class", "x", "1", "<ラベル>", "--> <ラベル>",
+                                    "*/", "/*", "\\", "\"\"\"", "\r\n", "\n", "case", "lowercase(x)", "| 途中の棒", " "};
+      for (const char* c : kBreakingCaptions) w.push_back(c);
+      w.push_back(std::string("\0", 1));
+      return w;
+    }();
+    std::string text;
+    for (int i = Below(4); i >= 0; --i) text += words[std::size_t(Below(int(words.size())))];
+    return text;
+  }
+
+  TLCBox Box(int ADepth) {
+    TLCBox box{Text(), {}};
+    const int children = ADepth < 4 ? Below(4) : 0;
+    for (int i = 0; i < children; ++i) box.Children.push_back(Box(ADepth + 1));
+    if (Chance(4)) box.Caption = "| " + box.Caption;
+    for (int i = Below(children + 2); i > 0; --i) box.Caption += "\r\ncase " + Text();
+    return box;
+  }
+};
+
+TEST(CodeSkeleton, RandomDrawnChartsCompileInEveryLanguage) {
+  if (!AllToolsInstalled()) GTEST_SKIP() << "cc, c++, javac, python3 and node are needed (scripts/install-deps)";
+  TLCChart chart;
+  TRandomChart random(20261218);
+  for (int i = 0; i < 60; ++i) chart.Sheets.push_back(random.Sheet());
+  ExpectSkeletonsWork(chart, "random charts");
+}
+
+// A note's sheet in PAD mode switched on by hand ("padMode" : {}) is still a
+// drawn sheet, and several top boxes are read as steps in order.
+TEST(CodeSkeleton, NoteTextTellsSheetsDrawnByHand) {
+  const std::string box = "{ \"caption\" : \"手順\", \"shapes\" : [{ \"caption\" : \"一\", \"shapes\" : [] }, "
+                          "{ \"caption\" : \"二\", \"shapes\" : [] }] }";
+  const std::string note = "{ \"selectIndex\" : 0, \"drawStartIndex\" : 0, \"sheets\" : ["
+                           "{ \"caption\" : \"パッド\", \"diagram\" : { \"diagramType\" : \"pad\", \"rootShapes\" : [" + box +
+                           "], \"padMode\" : {} } }, "
+                           "{ \"caption\" : \"二つ\", \"diagram\" : { \"diagramType\" : \"pad\", \"rootShapes\" : [" + box +
+                           ", " + box + "] } }] }";
+  const TLCChart chart = LCChartOfNoteText(note);
+  ASSERT_EQ(chart.Sheets.size(), 2u);
+  EXPECT_EQ(chart.Sheets[0].Role, TLCSheetRole::Drawn);
+  EXPECT_EQ(LCExportSource(chart, TLCLanguage::Python, &chart.Sheets[0]),
+            "# -*- coding: utf-8 -*-\n# パッド\n# 手順\ndef sheet1():\n    # 一\n    pass\n    # 二\n    pass\n\n"
+            "if __name__ == \"__main__\":\n    sheet1()\n");
+  EXPECT_TRUE(chart.Sheets[1].SeveralRoots);
+  // Two top boxes, each a selection of two branches as drawn without PAD mode.
+  EXPECT_EQ(CountLines(LCExportSource(chart, TLCLanguage::C, &chart.Sheets[1]), "if (0) {"), 2);
+}
+
+struct TProgram {
+  TLCLanguage Language;
+  const char* File;
+  const char* Source;
+};
+
+const TProgram kPrograms[] = {
+    {TLCLanguage::C, "prog.c",
+     "#include <stdio.h>\nint main(void) {\n    int total = 0;\n    for (int i = 0; i < 4; i++) {\n        total += i;\n    }\n"
+     "    printf(\"%d\\n\", total);\n    return 3;\n}\n"},
+    {TLCLanguage::Cpp, "prog.cpp",
+     "#include <iostream>\nint main() {\n    int total = 0;\n    for (int i = 0; i < 4; i++) {\n        total += i;\n    }\n"
+     "    std::cout << total << \"\\n\";\n    return 3;\n}\n"},
+    {TLCLanguage::Python, "prog.py",
+     "import sys\n\ndef main():\n    total = 0\n    for i in range(4):\n        total += i\n    print(total)\n    return 3\n\n"
+     "sys.exit(main())\n"},
+};
+
+// The sheet of the program's function, as the note keeps it, with boxes a
+// person added: a note, a box between the loop and its body, and a
+// selection and loop of their own.
+TLCChart WithBoxesAddedByHand(const TProgram& AProgram) {
+  TLCChart chart = LCChartOfNoteText(LCNoteTextOfChart(LCImportSource(AProgram.Source, AProgram.Language, AProgram.File)));
+  TLCSheet& main = chart.Sheets.at(1);
+  std::vector<TLCBox>& steps = main.Root.Children;
+  for (TLCBox& b : steps)
+    if (b.Caption.rfind("| ", 0) == 0) b.Children.front() = B("加算の前に記録する", {b.Children.front()});
+  steps.insert(steps.begin() + 1, B("ここで入力を検証する */ \\\r\n\"\"\" 続き"));
+  steps.insert(steps.begin() + 2, B("在庫は足りるか\r\ncase 足りる\r\ncase 足りない", {B("出荷する"), B("| 入荷まで", {B("待つ")})}));
+  return chart;
+}
+
+TEST(CodeSkeleton, BoxesAddedByHandToAnImportedSheetKeepItsBehaviour) {
+  QTemporaryDir dir;
+  for (const TProgram& p : kPrograms) {
+    if (!CodeToolInstalled(p.Language)) GTEST_SKIP() << CodeToolOf(p.Language).toStdString() << " is missing";
+    const TLCChart chart = WithBoxesAddedByHand(p);
+    const std::string code = LCEncodeSource(LCExportSource(chart, p.Language), chart.Info.Format);
+    EXPECT_NE(code.find("ここで入力を検証する"), std::string::npos) << code;
+    EXPECT_NE(code.find("加算の前に記録する"), std::string::npos) << code;
+    EXPECT_NE(code.find("入荷まで"), std::string::npos) << code;
+    const TCodeRun before = RunSource(Write(dir, QString("original_") + p.File, p.Source), p.Language, dir.path());
+    const TCodeRun after = RunSource(Write(dir, p.File, code), p.Language, dir.path());
+    EXPECT_EQ(before.Output, "6\n") << p.File;
+    EXPECT_EQ(after.Output, before.Output) << p.File << ":\n" << code;
+    EXPECT_EQ(after.Status, 3) << p.File << ":\n" << code;
+  }
 }
 
 }  // namespace
