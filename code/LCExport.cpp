@@ -63,10 +63,14 @@ class TEmitter {
     for (const TLCSheet& s : FChart.Sheets)
       if (s.Role == TLCSheetRole::Function && !FDone.count(s.Name)) Function(s, 0);
     // Sheets drawn by hand follow as skeleton functions; alone, they make a program of their own.
+    // Their names keep clear of the functions written above ("Class.method" defines "method").
     std::vector<const TLCSheet*> drawn;
-    for (const TLCSheet& s : FChart.Sheets)
+    std::set<std::string> defined;
+    for (const TLCSheet& s : FChart.Sheets) {
       if (s.Role == TLCSheetRole::Drawn) drawn.push_back(&s);
-    if (!drawn.empty()) FSkeleton.Unit(drawn, drawn.size() == FChart.Sheets.size());
+      if (s.Role == TLCSheetRole::Function) defined.insert(s.Name.substr(s.Name.rfind('.') + 1));
+    }
+    if (!drawn.empty()) FSkeleton.Unit(drawn, drawn.size() == FChart.Sheets.size(), std::move(defined));
     return FOut;
   }
 

@@ -1,7 +1,6 @@
 #include "LCSkeleton.h"
 
 #include <algorithm>
-#include <set>
 
 #include "KRTCaptionMarkup.h"
 #include "KRTText.h"
@@ -156,8 +155,8 @@ void TLCSkeletonWriter::Function(const TLCSheet& ASheet, const std::string& ANam
   if (!FTemplate.Close.empty()) Line(ALevel, FTemplate.Close);
 }
 
-void TLCSkeletonWriter::Unit(const std::vector<const TLCSheet*>& ASheets, bool AWithMain) {
-  const std::vector<std::string> names = LCFunctionNames(ASheets, FTemplate);
+void TLCSkeletonWriter::Unit(const std::vector<const TLCSheet*>& ASheets, bool AWithMain, std::set<std::string> ATaken) {
+  const std::vector<std::string> names = LCFunctionNames(ASheets, FTemplate, std::move(ATaken));
   if (AWithMain)
     for (const std::string& line : FTemplate.UnitHeader) Line(0, line);
   int level = 0;
@@ -177,9 +176,10 @@ void TLCSkeletonWriter::Unit(const std::vector<const TLCSheet*>& ASheets, bool A
   if (!FTemplate.UnitOpen.empty()) Line(0, FTemplate.UnitClose);
 }
 
-std::vector<std::string> LCFunctionNames(const std::vector<const TLCSheet*>& ASheets, const TLCTemplate& ATemplate) {
+std::vector<std::string> LCFunctionNames(const std::vector<const TLCSheet*>& ASheets, const TLCTemplate& ATemplate,
+                                         std::set<std::string> ATaken) {
   const std::set<std::string> reserved(ATemplate.Reserved.begin(), ATemplate.Reserved.end());
-  std::set<std::string> taken;
+  std::set<std::string>& taken = ATaken;
   std::vector<std::string> names;
   for (std::size_t i = 0; i < ASheets.size(); ++i) {
     // Runs of anything but ASCII letters and digits become one "_" between words.

@@ -5,6 +5,7 @@
 // over others as a nested block, a sheet as a function. Every text comes
 // from the language's template; the result compiles or parses.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ class TLCSkeletonWriter {
   void Placeholder(int ALevel);
   // The sheets as functions named after them, in a unit of their own; with
   // AWithMain the unit is a whole program whose main calls them in order.
-  void Unit(const std::vector<const TLCSheet*>& ASheets, bool AWithMain);
+  // ATaken: names the code around the unit defines already.
+  void Unit(const std::vector<const TLCSheet*>& ASheets, bool AWithMain, std::set<std::string> ATaken = {});
 
  private:
   const TLCTemplate& FTemplate;
@@ -40,5 +42,6 @@ class TLCSkeletonWriter {
 
 // A function name for each sheet, in order: the sheet's name where it is an
 // ASCII identifier, else its ASCII letters and digits, else "sheetN"; never
-// one of the template's reserved words, never twice.
-std::vector<std::string> LCFunctionNames(const std::vector<const TLCSheet*>& ASheets, const TLCTemplate& ATemplate);
+// one of the template's reserved words, never one of ATaken or twice.
+std::vector<std::string> LCFunctionNames(const std::vector<const TLCSheet*>& ASheets, const TLCTemplate& ATemplate,
+                                         std::set<std::string> ATaken = {});

@@ -241,9 +241,10 @@ const TProgram kPrograms[] = {
      "sys.exit(main())\n"},
 };
 
-// The sheet of the program's function, as the note keeps it, with boxes a
-// person added: a note, a box between the loop and its body, and a
-// selection and loop of their own.
+// The program's note as the note keeps it, with boxes a person added to
+// the function's sheet (a note, a box between the loop and its body, a
+// selection and a loop of their own) and to the file's, and a sheet drawn
+// by hand.
 TLCChart WithBoxesAddedByHand(const TProgram& AProgram) {
   TLCChart chart = LCChartOfNoteText(LCNoteTextOfChart(LCImportSource(AProgram.Source, AProgram.Language, AProgram.File)));
   TLCSheet& main = chart.Sheets.at(1);
@@ -252,6 +253,9 @@ TLCChart WithBoxesAddedByHand(const TProgram& AProgram) {
     if (b.Caption.rfind("| ", 0) == 0) b.Children.front() = B("加算の前に記録する", {b.Children.front()});
   steps.insert(steps.begin() + 1, B("ここで入力を検証する */ \\\r\n\"\"\" 続き"));
   steps.insert(steps.begin() + 2, B("在庫は足りるか\r\ncase 足りる\r\ncase 足りない", {B("出荷する"), B("| 入荷まで", {B("待つ")})}));
+  chart.Sheets.at(0).Root.Children.push_back(B("ファイルの終わりのメモ"));
+  // A sheet drawn by hand in the note, named like the program's function.
+  chart.Sheets.push_back(Drawn("main", B("後で書く", {B("手順")})));
   return chart;
 }
 
@@ -264,6 +268,10 @@ TEST(CodeSkeleton, BoxesAddedByHandToAnImportedSheetKeepItsBehaviour) {
     EXPECT_NE(code.find("ここで入力を検証する"), std::string::npos) << code;
     EXPECT_NE(code.find("加算の前に記録する"), std::string::npos) << code;
     EXPECT_NE(code.find("入荷まで"), std::string::npos) << code;
+    EXPECT_NE(code.find("ファイルの終わりのメモ"), std::string::npos) << code;
+    EXPECT_NE(code.find("後で書く"), std::string::npos) << code;
+    // The drawn sheet's function keeps clear of the program's own "main".
+    EXPECT_EQ(CountLines(code, "def main():"), p.Language == TLCLanguage::Python ? 1 : 0) << code;
     const TCodeRun before = RunSource(Write(dir, QString("original_") + p.File, p.Source), p.Language, dir.path());
     const TCodeRun after = RunSource(Write(dir, p.File, code), p.Language, dir.path());
     EXPECT_EQ(before.Output, "6\n") << p.File;
