@@ -84,7 +84,6 @@ class TEmitter {
   TLCSkeletonWriter FSkeleton;
   // The captions the import wrote in the sheet being written, when known.
   const std::unordered_set<std::uint64_t>* FImported = nullptr;
-  static constexpr int kMaxLevel = 1000;
 
   // Sets the sheet whose captions tell imported boxes from those added by hand, for one walk.
   class TSheetScope {
@@ -199,8 +198,7 @@ class TEmitter {
   }
 
   void Box(const TLCBox& ABox, int ALevel) {
-    // A chart drawn deeper than any code nests would exhaust the stack.
-    if (ALevel > kMaxLevel) throw ELCExportError("図形の入れ子が深すぎて、コードにできません。");
+    LCCheckNesting(ALevel);
     if (IsAddedByHand(ABox)) return AddedByHand(ABox, ALevel);
     const std::string& caption = ABox.Caption;
     if (StartsWith(caption, LCMark::kSheetReference)) {
@@ -292,6 +290,10 @@ class TEmitter {
 };
 
 }  // namespace
+
+void LCCheckNesting(int ALevel) {
+  if (ALevel > 1000) throw ELCExportError("図形の入れ子が深すぎて、コードにできません。");
+}
 
 std::string LCExportSource(const TLCChart& AChart, TLCLanguage ALanguage, const TLCSheet* ASheet) {
   TEmitter emitter(AChart, ALanguage);

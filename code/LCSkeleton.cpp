@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kMaxLevel = 1000;
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 // The length of the valid UTF-8 sequence at AAt, or 0.
@@ -99,10 +98,9 @@ void TLCSkeletonWriter::Comment(const std::string& AText, int ALevel) {
 void TLCSkeletonWriter::Placeholder(int ALevel) { Line(ALevel, FTemplate.Placeholder); }
 
 void TLCSkeletonWriter::Box(const TLCBox& ABox, int ALevel, bool APadMode) {
-  // A chart drawn deeper than any code nests would exhaust the stack.
-  if (ALevel > kMaxLevel) throw ELCExportError("図形の入れ子が深すぎて、コードにできません。");
+  LCCheckNesting(ALevel);
   if (IsLoopCaption(ABox.Caption)) {
-    std::string condition = Trim(ABox.Caption);
+    const std::string condition = Trim(ABox.Caption);
     Comment(condition.substr(1), ALevel);  // without the loop bar
     return Nested(FTemplate.SkeletonLoop, ABox.Children, ALevel, APadMode);
   }

@@ -85,7 +85,7 @@ int CountLines(const std::string& ACode, const std::string& ALine) {
 // Captions that would end a comment early, or a line, in one language or another.
 const char* const kBreakingCaptions[] = {
     "終わり */ int x = 1; /*",  "一行目\r\n二行目\n三行目\r四行目", "\"\"\"三重引用\"\"\"",
-    "末尾に円記号 \\",            "Java の \\u000a と \\u002a/ と \\\\u000a", "三文字表記 ??/",
+    "末尾に円記号 \\",            "Java の \\u000a と \\u002a/ と \\\\u000a", "三文字表記 ?\?/",
     "// と /* と # と -->",       "JS の行区切り\xE2\x80\xA8return 1", "制御文字\x01\x7F\x0B\x0C",
     "壊れた UTF-8 \xFF\xC3(",     "coding: latin-1"};
 
@@ -221,6 +221,19 @@ TEST(CodeSkeleton, NoteTextTellsSheetsDrawnByHand) {
   EXPECT_TRUE(chart.Sheets[1].SeveralRoots);
   // Two top boxes, each a selection of two branches as drawn without PAD mode.
   EXPECT_EQ(CountLines(LCExportSource(chart, TLCLanguage::C, &chart.Sheets[1]), "if (0) {"), 2);
+}
+
+// A chart nested far deeper than code is refused with a message, not a crash.
+TEST(CodeSkeleton, ChartsNestedTooDeepAreRefused) {
+  TLCBox deep = B("底");
+  for (int i = 0; i < 5000; ++i) {
+    TLCBox outer = B(i % 2 ? "| 繰返し" : "入れ子");
+    outer.Children.push_back(std::move(deep));
+    deep = std::move(outer);
+  }
+  TLCChart chart;
+  chart.Sheets.push_back(Drawn("深い", std::move(deep)));
+  EXPECT_THROW(LCExportSource(chart, TLCLanguage::C), ELCExportError);
 }
 
 struct TProgram {
