@@ -58,7 +58,7 @@ void ExpectSkeletonsWork(const TLCChart& AChart, const std::string& AWhat) {
     EXPECT_EQ(checked.Status, 0) << AWhat << " in " << LCLanguageName(language) << ":\n"
                                  << checked.Output.toStdString() << "\n" << code;
     if (checked.Status != 0) continue;
-    const TCodeRun run = RunSource(source, language, dir.path(), "PadChart");
+    const TCodeRun run = RunChecked(source, language, dir.path(), "PadChart");
     EXPECT_EQ(run.Status, 0) << AWhat << " in " << LCLanguageName(language) << ": " << run.Output.toStdString();
     EXPECT_TRUE(run.Output.isEmpty()) << AWhat << " in " << LCLanguageName(language) << ": " << run.Output.toStdString();
   }

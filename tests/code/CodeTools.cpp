@@ -52,11 +52,17 @@ TCodeRun CheckSource(const QString& ASource, TLCLanguage ALanguage, const QStrin
   return {};
 }
 
+TCodeRun RunChecked(const QString& ASource, TLCLanguage ALanguage, const QString& AFolder, const QString& AJavaClass) {
+  switch (ALanguage) {
+    case TLCLanguage::Python: return RunCodeTool("python3", {ASource}, AFolder);
+    case TLCLanguage::JavaScript: return RunCodeTool("node", {ASource}, AFolder);
+    case TLCLanguage::Java: return RunCodeTool("java", {"-cp", AFolder, AJavaClass}, AFolder);
+    default: return RunCodeTool(BinaryOf(ASource, AFolder), {}, AFolder);
+  }
+}
+
 TCodeRun RunSource(const QString& ASource, TLCLanguage ALanguage, const QString& AFolder, const QString& AJavaClass) {
-  if (ALanguage == TLCLanguage::Python) return RunCodeTool("python3", {ASource}, AFolder);
-  if (ALanguage == TLCLanguage::JavaScript) return RunCodeTool("node", {ASource}, AFolder);
-  const TCodeRun compiled = CheckSource(ASource, ALanguage, AFolder);
-  EXPECT_EQ(compiled.Status, 0) << compiled.Output.toStdString();
-  if (ALanguage == TLCLanguage::Java) return RunCodeTool("java", {"-cp", AFolder, AJavaClass}, AFolder);
-  return RunCodeTool(BinaryOf(ASource, AFolder), {}, AFolder);
+  const TCodeRun checked = CheckSource(ASource, ALanguage, AFolder);
+  EXPECT_EQ(checked.Status, 0) << checked.Output.toStdString();
+  return RunChecked(ASource, ALanguage, AFolder, AJavaClass);
 }

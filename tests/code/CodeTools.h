@@ -20,7 +20,10 @@ bool CodeToolInstalled(TLCLanguage ALanguage);
 TCodeRun RunCodeTool(const QString& AProgram, const QStringList& AArguments, const QString& AFolder);
 // Compiles (C, C++, Java) or parses (Python, JavaScript) ASource; status 0 when it does.
 TCodeRun CheckSource(const QString& ASource, TLCLanguage ALanguage, const QString& AFolder);
-// The program's behaviour: compiled into AFolder and run, or run by its
+// Runs what CheckSource compiled of ASource, or ASource through its
 // interpreter. AJavaClass names the class whose main runs.
+TCodeRun RunChecked(const QString& ASource, TLCLanguage ALanguage, const QString& AFolder,
+                    const QString& AJavaClass = QString());
+// The program's behaviour: CheckSource, then RunChecked.
 TCodeRun RunSource(const QString& ASource, TLCLanguage ALanguage, const QString& AFolder,
                    const QString& AJavaClass = QString());
