@@ -4,6 +4,8 @@
 #include <set>
 #include <vector>
 
+#include "KRTCaptionMarkup.h"
+#include "LCCodeText.h"
 #include "LCNoteText.h"
 #include "LCSkeleton.h"
 #include "LCTemplate.h"
@@ -43,7 +45,7 @@ bool IsEmptyLeaf(const TLCBox& ABox) { return ABox.Caption.empty() && ABox.Child
 class TEmitter {
  public:
   TEmitter(const TLCChart& AChart, TLCLanguage ALanguage)
-      : FChart(AChart), FTemplate(LCTemplateOf(ALanguage)), FIndent(AChart.Info.Indent),
+      : FChart(AChart), FLanguage(ALanguage), FTemplate(LCTemplateOf(ALanguage)), FIndent(AChart.Info.Indent),
         FSkeleton(FTemplate, FIndent, FOut) {
     for (const TLCSheet& s : AChart.Sheets)
       if (s.Role == TLCSheetRole::Function) FFunctions.emplace(s.Name, &s);
@@ -76,6 +78,7 @@ class TEmitter {
 
  private:
   const TLCChart& FChart;
+  TLCLanguage FLanguage;
   const TLCTemplate& FTemplate;
   std::string FIndent;
   std::map<std::string, const TLCSheet*> FFunctions;
@@ -98,17 +101,31 @@ class TEmitter {
     const std::unordered_set<std::uint64_t>* FBefore;
   };
 
-  bool IsAddedByHand(const TLCBox& ABox) const { return FImported && !FImported->count(LCCaptionKey(ABox.Caption)); }
+  // A caption the import wrote, or a statement edited or typed by hand.
+  bool IsCode(const TLCBox& ABox) const {
+    return FImported->count(LCCaptionKey(ABox.Caption)) || (ABox.Children.empty() && LCReadsAsCode(ABox.Caption, FLanguage));
+  }
 
   bool HoldsImported(const TLCBox& ABox) const {
-    std::vector<const TLCBox*> stack{&ABox};
+    std::vector<const TLCBox*> stack;
+    for (const TLCBox& c : ABox.Children) stack.push_back(&c);
     while (!stack.empty()) {
       const TLCBox* b = stack.back();
       stack.pop_back();
-      if (!IsAddedByHand(*b)) return true;
+      if (IsCode(*b)) return true;
       for (const TLCBox& c : b->Children) stack.push_back(&c);
     }
     return false;
+  }
+
+  // A box of an imported sheet whose caption is no code. A loop's or a
+  // selection's head over imported boxes is taken for an edited one: as
+  // code it compiles or fails to, where as a comment it would run its body
+  // once, unnoticed.
+  bool IsAddedByHand(const TLCBox& ABox) const {
+    if (!FImported || IsCode(ABox)) return false;
+    const bool head = IsLoopCaption(ABox.Caption) || FirstCaseLine(ABox.Caption) != std::string::npos;
+    return !(head && HoldsImported(ABox));
   }
 
   // A box added by hand: over boxes of its own only, a skeleton that never

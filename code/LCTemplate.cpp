@@ -55,6 +55,7 @@ TLCTemplate Load(TLCLanguage ALanguage) {
   t.MainOpen = get("mainOpen");
   t.MainClose = get("mainClose");
   t.MainEnd = get("mainEnd");
+  t.StatementContext = get("statementContext");
   return t;
 }
 

@@ -35,6 +35,7 @@ struct TLCTemplate {
   std::string UnitOpen, UnitClose;            // around the functions ("" for none)
   std::string MainOpen, MainClose;            // around the calls of a unit of drawn sheets alone
   std::string MainEnd;                        // the last statement of main ("" for none)
+  std::string StatementContext;               // a function's body around {statement}: to parse a caption in
 };
 
 const TLCTemplate& LCTemplateOf(TLCLanguage ALanguage);

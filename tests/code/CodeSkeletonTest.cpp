@@ -9,6 +9,7 @@
 #include <random>
 
 #include "CodeTools.h"
+#include "LCCodeText.h"
 #include "LCExport.h"
 #include "LCImport.h"
 #include "LCNoteText.h"
@@ -290,6 +291,55 @@ TEST(CodeSkeleton, BoxesAddedByHandToAnImportedSheetKeepItsBehaviour) {
     EXPECT_EQ(before.Output, "6\n") << p.File;
     EXPECT_EQ(after.Output, before.Output) << p.File << ":\n" << code;
     EXPECT_EQ(after.Status, 3) << p.File << ":\n" << code;
+  }
+}
+
+// Statements edited in an imported sheet, a loop's head and a leaf, stay code.
+TEST(CodeSkeleton, StatementsEditedInAnImportedSheetStayCode) {
+  QTemporaryDir dir;
+  for (const TProgram& p : kPrograms) {
+    if (!CodeToolInstalled(p.Language)) GTEST_SKIP() << CodeToolOf(p.Language).toStdString() << " is missing";
+    TLCChart chart = LCChartOfNoteText(LCNoteTextOfChart(LCImportSource(p.Source, p.Language, p.File)));
+    std::vector<TLCBox*> stack{&chart.Sheets.at(1).Root};
+    while (!stack.empty()) {
+      TLCBox* b = stack.back();
+      stack.pop_back();
+      for (const auto& [from, to] : {std::pair<std::string, std::string>{"4", "5"}, {"total += i", "total += 2 * i"}})
+        if (const std::size_t at = b->Caption.find(from); at != std::string::npos) b->Caption.replace(at, from.size(), to);
+      for (TLCBox& c : b->Children) stack.push_back(&c);
+    }
+    const std::string code = LCEncodeSource(LCExportSource(chart, p.Language), chart.Info.Format);
+    const TCodeRun run = RunSource(Write(dir, p.File, code), p.Language, dir.path());
+    EXPECT_EQ(run.Output, "20\n") << p.File << ":\n" << code;
+  }
+}
+
+// What a person types into an imported sheet: code in the sheet's language, or prose.
+TEST(CodeSkeleton, CaptionsTypedByHandAreToldCodeOrProse) {
+  struct TCaption {
+    const char* Text;
+    bool C, Java, Python, JavaScript;
+  };
+  const TCaption cases[] = {
+      {"データを読み込む", false, false, false, false},
+      {"合計を求める(税込み)", false, false, false, false},
+      {"TODO", false, false, false, false},
+      {"ここで検証する */", false, false, false, false},
+      {"データ = 1;", false, false, false, false},
+      {"", false, false, false, false},
+      {"total += 2 * i;", true, true, true, true},
+      {"printf(\"合計\\n\");", true, true, true, true},
+      {"// 初期化\r\ncount = 0;", true, true, false, true},
+      {"print(total)", false, false, true, true},
+      {"return total;", true, true, true, true},
+      {"| while (x)", false, false, false, false},
+  };
+  for (const TCaption& c : cases) {
+    EXPECT_EQ(LCReadsAsCode(c.Text, TLCLanguage::C), c.C) << c.Text;
+    EXPECT_EQ(LCReadsAsCode(c.Text, TLCLanguage::Cpp), c.C) << c.Text;
+    EXPECT_EQ(LCReadsAsCode(c.Text, TLCLanguage::Java), c.Java) << c.Text;
+    EXPECT_EQ(LCReadsAsCode(c.Text, TLCLanguage::Python), c.Python) << c.Text;
+    EXPECT_EQ(LCReadsAsCode(c.Text, TLCLanguage::JavaScript), c.JavaScript) << c.Text;
   }
 }
 
