@@ -57,15 +57,6 @@ std::vector<std::string> CommentLines(std::string_view AText) {
   return lines;
 }
 
-std::string ReplaceAll(const std::string& AText, const std::string& AFrom, const std::string& ATo) {
-  if (AFrom.empty()) return AText;
-  std::string out;
-  std::size_t at = 0;
-  for (std::size_t hit; (hit = AText.find(AFrom, at)) != std::string::npos; at = hit + AFrom.size())
-    out += AText.substr(at, hit - at) + ATo;
-  return out + AText.substr(at);
-}
-
 bool IsSelection(const TLCBox& ABox, bool APadMode) {
   return ABox.Children.size() > 1 && !IsLoopCaption(ABox.Caption) &&
          (!APadMode || FirstCaseLine(ABox.Caption) != std::string::npos);
@@ -90,7 +81,7 @@ void TLCSkeletonWriter::Comment(const std::string& AText, int ALevel) {
   for (std::string line : CommentLines(AText)) {
     line = Trim(line);
     if (line.empty()) continue;
-    for (const auto& [from, to] : FTemplate.CommentEscapes) line = ReplaceAll(line, from, to);
+    for (const auto& [from, to] : FTemplate.CommentEscapes) line = LCReplaceAll(line, from, to);
     Line(ALevel, FTemplate.CommentOpen + line + FTemplate.CommentClose);
   }
 }

@@ -68,11 +68,15 @@ const TLCTemplate& LCTemplateOf(TLCLanguage ALanguage) {
   return it->second;
 }
 
-std::string LCFill(const std::string& AText, const std::string& AName, const std::string& AValue) {
-  const std::string key = "{" + AName + "}";
+std::string LCReplaceAll(const std::string& AText, const std::string& AFrom, const std::string& ATo) {
+  if (AFrom.empty()) return AText;
   std::string out;
   std::size_t at = 0;
-  for (std::size_t hit; (hit = AText.find(key, at)) != std::string::npos; at = hit + key.size())
-    out += AText.substr(at, hit - at) + AValue;
+  for (std::size_t hit; (hit = AText.find(AFrom, at)) != std::string::npos; at = hit + AFrom.size())
+    out += AText.substr(at, hit - at) + ATo;
   return out + AText.substr(at);
+}
+
+std::string LCFill(const std::string& AText, const std::string& AName, const std::string& AValue) {
+  return LCReplaceAll(AText, "{" + AName + "}", AValue);
 }

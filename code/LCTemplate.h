@@ -39,5 +39,7 @@ struct TLCTemplate {
 };
 
 const TLCTemplate& LCTemplateOf(TLCLanguage ALanguage);
+// AText with every AFrom replaced by ATo.
+std::string LCReplaceAll(const std::string& AText, const std::string& AFrom, const std::string& ATo);
 // AText with every "{NAME}" replaced by AValue.
 std::string LCFill(const std::string& AText, const std::string& AName, const std::string& AValue);
