@@ -33,6 +33,10 @@ bool CodeToolInstalled(TLCLanguage ALanguage) {
 TCodeRun RunCodeTool(const QString& AProgram, const QStringList& AArguments, const QString& AFolder) {
   QProcess p;
   p.setWorkingDirectory(AFolder);
+  // Python's byte code of a source goes to the test's folder, never beside the source.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("PYTHONPYCACHEPREFIX", AFolder + "/pycache");
+  p.setProcessEnvironment(environment);
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.start(AProgram, AArguments);
   EXPECT_TRUE(p.waitForStarted(10000)) << AProgram.toStdString() << " is missing: scripts/install-deps installs it";
