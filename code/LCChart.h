@@ -57,4 +57,6 @@ inline constexpr std::string_view kTrue = "真";
 inline constexpr std::string_view kFalse = "偽";
 inline constexpr std::string_view kElse = "else";
 inline constexpr std::string_view kDefault = "default";
+// After a branch's value: the arrow form of a switch ("case 1 ->").
+inline constexpr std::string_view kRule = "->";
 }  // namespace LCMark
