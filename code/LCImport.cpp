@@ -233,9 +233,47 @@ class TWalker {
   void Body(TSNode ABody, TLCBox& AInto, const std::string& AScope, std::vector<std::string> APending = {}) {
     if (ts_node_is_null(ABody)) return;
     if (Kind(ABody) == TKind::Block) Statements(ABody, AInto, AScope, std::move(APending));
+    else if (Kind(ABody) == TKind::EnumBody) EnumBody(ABody, AInto, AScope, std::move(APending));
     else {
       AInto.Children.push_back(Statement(ABody, AScope, APending));
     }
+  }
+
+  // An enum's constants are one statement, up to the ";" its members follow.
+  void EnumBody(TSNode ABody, TLCBox& AInto, const std::string& AScope, std::vector<std::string> APending) {
+    const uint32_t n = ts_node_child_count(ABody);
+    TSNode members{};
+    uint32_t start = 0, end = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+      const TSNode c = ts_node_child(ABody, i);
+      const std::string_view type = LCNodeType(c);
+      if (type == "{" || type == "}" || (start == 0 && Kind(c) == TKind::Comment)) continue;
+      if (Kind(c) == TKind::Block) {
+        members = c;
+        if (ts_node_child_count(c) > 0) end = ts_node_end_byte(ts_node_child(c, 0));  // its ";"
+        if (start == 0) start = ts_node_start_byte(c);
+        break;
+      }
+      if (start == 0) start = ts_node_start_byte(c);
+      end = ts_node_end_byte(c);
+    }
+    if (end > start) {
+      TLCBox constants{CaptionOfText(FText.substr(start, end - start)), {}};
+      PrependLines(constants.Caption, APending);
+      APending.clear();
+      AInto.Children.push_back(std::move(constants));
+    }
+    if (!ts_node_is_null(members)) {
+      // Blank lines between the constants and the first member stay, as between statements.
+      for (uint32_t i = 0; i < ts_node_named_child_count(members); ++i) {
+        const TSNode c = ts_node_named_child(members, i);
+        if (ts_node_start_byte(c) < end) continue;
+        if (end > start) APending.resize(APending.size() + BlankLines(end, ts_node_start_byte(c)));
+        break;
+      }
+      Statements(members, AInto, AScope, std::move(APending), end);
+    }
+    else if (!APending.empty()) AInto.Children.push_back(CommentBox(APending));
   }
 
   // One branch: its one box, an empty box, or a head box over several.

@@ -30,7 +30,6 @@ const TLCSyntaxTable kCpp = [] {
   return t;
 }();
 
-// An enum keeps its text: its constants are no statements.
 const TLCSyntaxTable kJava{{{"line_comment", K::Comment},
                             {"block_comment", K::Comment},
                             {"method_declaration", K::Function},
@@ -39,6 +38,9 @@ const TLCSyntaxTable kJava{{{"line_comment", K::Comment},
                             {"class_declaration", K::Class},
                             {"interface_declaration", K::Class},
                             {"record_declaration", K::Class},
+                            {"enum_declaration", K::Class},
+                            {"enum_body", K::EnumBody},
+                            {"enum_body_declarations", K::Block},
                             {"if_statement", K::If},
                             {"switch_expression", K::Switch},
                             {"switch_block_statement_group", K::Case},

@@ -20,6 +20,7 @@ enum class TLCConstruct {
   For,
   DoWhile,
   Block,     // braces (or an indented block) holding statements
+  EnumBody,  // an enum's constants, then its members
   Compound,  // clauses of a head over a body each: try/catch/finally, with, synchronized
   Label,
 };

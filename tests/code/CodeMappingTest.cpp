@@ -128,6 +128,17 @@ const TCase kCases[] = {
     {TLCLanguage::Python, "import os\n\n\ndef f():\n    a = 1\n\n    # 二つ目\n    b = 2\n\n    for i in x:\n        pass\n    return a\n",
      "== f.c\nf.c\n  import os\n  ⏎⏎⇒ f\n== f\ndef f()\n  a = 1\n  ⏎# 二つ目⏎b = 2\n  ⏎| for i in x\n    pass\n  return a\n",
      nullptr},
+    // Java: an enum's constants are one box, its members follow.
+    {TLCLanguage::Java, "enum E {\n    A(1), B(2);\n\n    final int v;\n\n    E(int v) {\n        this.v = v;\n    }\n}\n",
+     "== f.c\nf.c\n  enum E\n    A(1), B(2);\n    ⏎final int v;\n    ⏎⇒ E.E\n== E.E\nE(int v)\n  this.v = v;\n",
+     nullptr},
+    // Decorators and a JavaScript export lead the signature; only the function's own statements hang under it.
+    {TLCLanguage::Python, "@cache\ndef f(x):\n    return x\n",
+     "== f.c\nf.c\n  ⇒ f\n== f\n@cache⏎def f(x)\n  return x\n",
+     nullptr},
+    {TLCLanguage::JavaScript, "export function f() {\n  return 1;\n}\n",
+     "== f.c\nf.c\n  ⇒ f\n== f\nexport function f()\n  return 1;\n",
+     nullptr},
     // A region that does not parse stays as it is.
     {TLCLanguage::Python, "x = 1\ndef g(:\n    pass\n", nullptr, nullptr},
 };

@@ -64,6 +64,23 @@ record Square(double side) implements Shape {
 class Empty {
 }
 
+// 列挙
+enum Level {
+    LOW("低"), HIGH("高");
+
+    final String label;
+
+    Level(String label) {
+        this.label = label;
+    }
+
+    String label() {
+        return label;
+    }
+}
+
+enum Plain { A, B }
+
 class Failure extends Exception {
     Failure(String message) {
         super(message);
@@ -239,6 +256,8 @@ class Constructs {
 
         Counter.Limit limit = new Counter.Limit(3);
         System.out.println(limit.over(4) + " " + Counter.Limit.Deep.where());
+        for (Level l : Level.values()) System.out.print(l.label() + Plain.B.ordinal());
+        System.out.println();
         Shape s = new Square(2.0);
         System.out.println(s.describe());
         String text = """
