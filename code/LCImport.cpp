@@ -233,9 +233,7 @@ class TWalker {
     if (ts_node_is_null(ABody)) return;
     if (Kind(ABody) == TKind::Block) Statements(ABody, AInto, AScope, std::move(APending));
     else if (Kind(ABody) == TKind::EnumBody) EnumBody(ABody, AInto, AScope, std::move(APending));
-    else {
-      AInto.Children.push_back(Statement(ABody, AScope, APending));
-    }
+    else Append(AInto, Statement(ABody, AScope, APending));
   }
 
   // An enum's constants are one statement, up to the ";" its members follow.
