@@ -21,6 +21,10 @@ std::vector<std::string> SplitLines(const std::string& ACaption) {
 
 bool StartsWith(std::string_view AText, std::string_view APrefix) { return AText.substr(0, APrefix.size()) == APrefix; }
 
+bool EndsWith(std::string_view AText, std::string_view ASuffix) {
+  return AText.size() >= ASuffix.size() && AText.substr(AText.size() - ASuffix.size()) == ASuffix;
+}
+
 std::string Trim(std::string_view AText) {
   std::size_t b = 0, e = AText.size();
   while (b < e && (AText[b] == ' ' || AText[b] == '\t')) ++b;
@@ -206,8 +210,7 @@ class TEmitter {
       Lines(ALevel, head, FTemplate.Open);
       for (std::size_t i = 0; i < n; ++i) {
         // "case 1 ->": the arrow form, whose branch is a block of its own.
-        const bool rule = !FTemplate.SwitchRule.empty() && values[i].size() > LCMark::kRule.size() &&
-                          values[i].compare(values[i].size() - LCMark::kRule.size(), LCMark::kRule.size(), LCMark::kRule) == 0;
+        const bool rule = !FTemplate.SwitchRule.empty() && EndsWith(values[i], LCMark::kRule);
         const std::string value = rule ? Trim(values[i].substr(0, values[i].size() - LCMark::kRule.size())) : values[i];
         if (value == LCMark::kDefault) Line(ALevel + 1, rule ? FTemplate.SwitchRuleDefault : FTemplate.SwitchDefault);
         else if (!value.empty()) Line(ALevel + 1, LCFill(rule ? FTemplate.SwitchRule : FTemplate.SwitchCase, "value", value));
