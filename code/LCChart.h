@@ -31,7 +31,7 @@ struct TLCSheet {
   // The captions the import wrote (LCCaptionKey of each), when the note
   // keeps them: a box of an imported sheet with another caption was added
   // by hand and comes back as a comment and a placeholder statement.
-  std::optional<std::unordered_set<std::uint64_t>> ImportedCaptions;
+  std::optional<std::unordered_set<std::uint64_t>> ImportedCaptions = std::nullopt;
 };
 
 // What the round trip needs beyond the boxes, kept with each imported sheet.
@@ -69,4 +69,6 @@ inline constexpr std::string_view kTrue = "真";
 inline constexpr std::string_view kFalse = "偽";
 inline constexpr std::string_view kElse = "else";
 inline constexpr std::string_view kDefault = "default";
+// After a branch's value: the arrow form of a switch ("case 1 ->").
+inline constexpr std::string_view kRule = "->";
 }  // namespace LCMark

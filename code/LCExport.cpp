@@ -25,6 +25,10 @@ std::vector<std::string> SplitLines(const std::string& ACaption) {
 
 bool StartsWith(std::string_view AText, std::string_view APrefix) { return AText.substr(0, APrefix.size()) == APrefix; }
 
+bool EndsWith(std::string_view AText, std::string_view ASuffix) {
+  return AText.size() >= ASuffix.size() && AText.substr(AText.size() - ASuffix.size()) == ASuffix;
+}
+
 std::string Trim(std::string_view AText) {
   std::size_t b = 0, e = AText.size();
   while (b < e && (AText[b] == ' ' || AText[b] == '\t')) ++b;
@@ -217,7 +221,11 @@ class TEmitter {
   void Box(const TLCBox& ABox, int ALevel) {
     LCCheckNesting(ALevel);
     if (IsAddedByHand(ABox)) return AddedByHand(ABox, ALevel);
-    const std::string& caption = ABox.Caption;
+    // Blank lines above a statement lead its caption; its mark-up follows them.
+    std::size_t blank = 0;
+    while (ABox.Caption.compare(blank, 2, "\r\n") == 0) blank += 2;
+    FOut.append(blank / 2, '\n');
+    const std::string caption = ABox.Caption.substr(blank);
     if (StartsWith(caption, LCMark::kSheetReference)) {
       const auto it = FFunctions.find(caption.substr(LCMark::kSheetReference.size()));
       if (it != FFunctions.end()) return Function(*it->second, ALevel);
@@ -227,7 +235,7 @@ class TEmitter {
       for (std::size_t i = 0; i < lines.size(); ++i)
         if (IsCaseLine(lines[i])) return Selection(ABox, lines, i, ALevel);
     }
-    if (StartsWith(caption, "|")) return Loop(ABox, ALevel);
+    if (StartsWith(caption, "|")) return Loop(lines, ABox.Children, ALevel);
     if (caption == LCMark::kBareBlock && !FTemplate.BareOpen.empty()) {
       Line(ALevel, FTemplate.BareOpen);
       Body(ABox.Children, ALevel + 1);
@@ -241,13 +249,12 @@ class TEmitter {
     Lines(ALevel, lines, FTemplate.Open);
     Body(ABox.Children, ALevel + 1);
     const std::string head = Trim(lines.back());
-    const bool isClass = StartsWith(head, "class ") || StartsWith(head, "struct ");
+    const bool isClass = StartsWith(head, "class ") || StartsWith(head, "struct ") || StartsWith(head, "template");
     Close(ALevel, isClass && !FTemplate.ClassClose.empty() ? FTemplate.ClassClose : FTemplate.Close);
   }
 
-  void Loop(const TLCBox& ABox, int ALevel) {
-    std::vector<std::string> lines = SplitLines(ABox.Caption);
-    std::string& first = lines.front();
+  void Loop(std::vector<std::string> ALines, const std::vector<TLCBox>& AChildren, int ALevel) {
+    std::string& first = ALines.front();
     first.erase(0, 1);
     if (StartsWith(first, " ")) first.erase(0, 1);
     if (StartsWith(first, LCMark::kPostTest)) {
@@ -256,11 +263,11 @@ class TEmitter {
       std::string condition = first.substr(LCMark::kPostTest.size());
       if (StartsWith(condition, "while ")) condition.erase(0, 6);
       Line(ALevel, FTemplate.PostTestOpen);
-      Body(ABox.Children, ALevel + 1);
+      Body(AChildren, ALevel + 1);
       return Line(ALevel, LCFill(FTemplate.PostTestClose, "cond", condition));
     }
-    Lines(ALevel, lines, FTemplate.Open);
-    Body(ABox.Children, ALevel + 1);
+    Lines(ALevel, ALines, FTemplate.Open);
+    Body(AChildren, ALevel + 1);
     Close(ALevel, FTemplate.Close);
   }
 
@@ -275,9 +282,13 @@ class TEmitter {
     if (!FTemplate.Switch.empty() && StartsWith(last, FTemplate.Switch)) {
       Lines(ALevel, head, FTemplate.Open);
       for (std::size_t i = 0; i < n; ++i) {
-        if (values[i] == LCMark::kDefault) Line(ALevel + 1, FTemplate.SwitchDefault);
-        else if (!values[i].empty()) Line(ALevel + 1, LCFill(FTemplate.SwitchCase, "value", values[i]));
+        // "case 1 ->": the arrow form, whose branch is a block of its own.
+        const bool rule = !FTemplate.SwitchRule.empty() && EndsWith(values[i], LCMark::kRule);
+        const std::string value = rule ? Trim(values[i].substr(0, values[i].size() - LCMark::kRule.size())) : values[i];
+        if (value == LCMark::kDefault) Line(ALevel + 1, rule ? FTemplate.SwitchRuleDefault : FTemplate.SwitchDefault);
+        else if (!value.empty()) Line(ALevel + 1, LCFill(rule ? FTemplate.SwitchRule : FTemplate.SwitchCase, "value", value));
         if (!IsEmptyLeaf(ABox.Children[i])) Branch(ABox.Children[i], ALevel + 2);
+        if (rule) Line(ALevel + 1, FTemplate.Close);
       }
       return Close(ALevel, FTemplate.Close);
     }

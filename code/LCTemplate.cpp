@@ -34,6 +34,8 @@ TLCTemplate Load(TLCLanguage ALanguage) {
   t.Switch = get("switch");
   t.SwitchCase = get("switchCase");
   t.SwitchDefault = get("switchDefault");
+  t.SwitchRule = get("switchRule");
+  t.SwitchRuleDefault = get("switchRuleDefault");
   t.BareOpen = get("bareOpen");
   t.BareClose = get("bareClose");
   t.EmptyBody = get("emptyBody");

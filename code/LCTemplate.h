@@ -18,6 +18,7 @@ struct TLCTemplate {
   std::string PostTestOpen, PostTestClose;    // a loop that tests at its end; "" when the language has none
   std::string Switch;                         // the keyword a switch head starts with; "" for none
   std::string SwitchCase, SwitchDefault;      // {value}
+  std::string SwitchRule, SwitchRuleDefault;  // the arrow form ("case {value} -> {"); "" when the language has none
   std::string BareOpen, BareClose;            // a block of its own
   std::string EmptyBody;                      // the statement of a body with none
   std::string ClassClose;                     // the line after a class's body, when not Close
