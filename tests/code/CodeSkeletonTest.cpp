@@ -241,6 +241,7 @@ struct TProgram {
   TLCLanguage Language;
   const char* File;
   const char* Source;
+  const char* MainClass = nullptr;  // Java's
 };
 
 const TProgram kPrograms[] = {
@@ -253,6 +254,14 @@ const TProgram kPrograms[] = {
     {TLCLanguage::Python, "prog.py",
      "import sys\n\ndef main():\n    total = 0\n    for i in range(4):\n        total += i\n    print(total)\n    return 3\n\n"
      "sys.exit(main())\n"},
+    {TLCLanguage::Java, "Prog.java",
+     "class Prog {\n    public static void main(String[] args) {\n        int total = 0;\n"
+     "        for (int i = 0; i < 4; i++) {\n            total += i;\n        }\n        System.out.println(total);\n"
+     "        System.exit(3);\n    }\n}\n",
+     "Prog"},
+    {TLCLanguage::JavaScript, "prog.js",
+     "function main() {\n    let total = 0;\n    for (let i = 0; i < 4; i++) {\n        total += i;\n    }\n"
+     "    console.log(total);\n    return 3;\n}\nprocess.exitCode = main();\n"},
 };
 
 // The program's note as the note keeps it, with boxes a person added to
@@ -286,8 +295,9 @@ TEST(CodeSkeleton, BoxesAddedByHandToAnImportedSheetKeepItsBehaviour) {
     EXPECT_NE(code.find("後で書く"), std::string::npos) << code;
     // The drawn sheet's function keeps clear of the program's own "main".
     EXPECT_EQ(CountLines(code, "def main():"), p.Language == TLCLanguage::Python ? 1 : 0) << code;
-    const TCodeRun before = RunSource(Write(dir, QString("original_") + p.File, p.Source), p.Language, dir.path());
-    const TCodeRun after = RunSource(Write(dir, p.File, code), p.Language, dir.path());
+    const TCodeRun before =
+        RunSource(Write(dir, QString("original_") + p.File, p.Source), p.Language, dir.path(), p.MainClass);
+    const TCodeRun after = RunSource(Write(dir, p.File, code), p.Language, dir.path(), p.MainClass);
     EXPECT_EQ(before.Output, "6\n") << p.File;
     EXPECT_EQ(after.Output, before.Output) << p.File << ":\n" << code;
     EXPECT_EQ(after.Status, 3) << p.File << ":\n" << code;
@@ -309,7 +319,7 @@ TEST(CodeSkeleton, StatementsEditedInAnImportedSheetStayCode) {
       for (TLCBox& c : b->Children) stack.push_back(&c);
     }
     const std::string code = LCEncodeSource(LCExportSource(chart, p.Language), chart.Info.Format);
-    const TCodeRun run = RunSource(Write(dir, p.File, code), p.Language, dir.path());
+    const TCodeRun run = RunSource(Write(dir, p.File, code), p.Language, dir.path(), p.MainClass);
     EXPECT_EQ(run.Output, "20\n") << p.File << ":\n" << code;
   }
 }
