@@ -129,7 +129,8 @@ std::vector<TCase> Cases() {
   cases.push_back({"captions that would break out of a comment", Drawn("壊す */ 名前", B("見出し */", breaking), true),
                    int(breaking.size()) + 1, 1, 1});
   // Names that are keywords, "main", Japanese, numbers, empty, or taken twice.
-  const char* names[] = {"if", "class", "main", "def", "function", "初期化処理", "1番目", "", "データ 読込み2", "処理", "処理"};
+  const char* names[] = {"if",     "class", "main", "def",           "function", "undefined",
+                         "初期化処理", "1番目", "",     "データ 読込み2", "処理",     "処理"};
   for (const char* name : names) cases.push_back({name, Drawn(name, B("名前の試し", {B("手順")})), 1, 0, 0});
   return cases;
 }
