@@ -3,7 +3,10 @@
 // export reads. One sheet for the code outside functions (the file sheet)
 // and one per function; a box per statement.
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "LCEncoding.h"
@@ -20,6 +23,15 @@ struct TLCSheet {
   std::string Name;
   TLCSheetRole Role = TLCSheetRole::Drawn;
   TLCBox Root;
+  // A drawn sheet in PAD mode: "case" counts only at the start of a line,
+  // and a box with several children and no case line is a sequence.
+  bool PadMode = false;
+  // A drawn sheet of several top boxes: Root stands for none of them and holds them, in order.
+  bool SeveralRoots = false;
+  // The captions the import wrote (LCCaptionKey of each), when the note
+  // keeps them: a box of an imported sheet with another caption was added
+  // by hand and comes back as a comment and a placeholder statement.
+  std::optional<std::unordered_set<std::uint64_t>> ImportedCaptions = std::nullopt;
 };
 
 // What the round trip needs beyond the boxes, kept with each imported sheet.
@@ -57,4 +69,6 @@ inline constexpr std::string_view kTrue = "真";
 inline constexpr std::string_view kFalse = "偽";
 inline constexpr std::string_view kElse = "else";
 inline constexpr std::string_view kDefault = "default";
+// After a branch's value: the arrow form of a switch ("case 1 ->").
+inline constexpr std::string_view kRule = "->";
 }  // namespace LCMark

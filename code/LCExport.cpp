@@ -4,6 +4,10 @@
 #include <set>
 #include <vector>
 
+#include "KRTCaptionMarkup.h"
+#include "LCCodeText.h"
+#include "LCNoteText.h"
+#include "LCSkeleton.h"
 #include "LCTemplate.h"
 
 namespace {
@@ -20,6 +24,10 @@ std::vector<std::string> SplitLines(const std::string& ACaption) {
 }
 
 bool StartsWith(std::string_view AText, std::string_view APrefix) { return AText.substr(0, APrefix.size()) == APrefix; }
+
+bool EndsWith(std::string_view AText, std::string_view ASuffix) {
+  return AText.size() >= ASuffix.size() && AText.substr(AText.size() - ASuffix.size()) == ASuffix;
+}
 
 std::string Trim(std::string_view AText) {
   std::size_t b = 0, e = AText.size();
@@ -41,36 +49,104 @@ bool IsEmptyLeaf(const TLCBox& ABox) { return ABox.Caption.empty() && ABox.Child
 class TEmitter {
  public:
   TEmitter(const TLCChart& AChart, TLCLanguage ALanguage)
-      : FChart(AChart), FTemplate(LCTemplateOf(ALanguage)), FIndent(AChart.Info.Indent) {
+      : FChart(AChart), FLanguage(ALanguage), FTemplate(LCTemplateOf(ALanguage)), FIndent(AChart.Info.Indent),
+        FSkeleton(FTemplate, FIndent, FOut) {
     for (const TLCSheet& s : AChart.Sheets)
       if (s.Role == TLCSheetRole::Function) FFunctions.emplace(s.Name, &s);
   }
 
   std::string Sheet(const TLCSheet& ASheet) {
     if (ASheet.Role == TLCSheetRole::Function) Function(ASheet, 0);
-    else Body(ASheet.Root.Children, 0);
+    else if (ASheet.Role == TLCSheetRole::File) FileBody(ASheet);
+    else FSkeleton.Unit({&ASheet}, true);
     return FOut;
   }
 
   std::string Whole() {
     for (const TLCSheet& s : FChart.Sheets)
-      if (s.Role == TLCSheetRole::File) Body(s.Root.Children, 0);
+      if (s.Role == TLCSheetRole::File) FileBody(s);
     // Functions no box of the file refers to (sheets added later) follow it.
     for (const TLCSheet& s : FChart.Sheets)
       if (s.Role == TLCSheetRole::Function && !FDone.count(s.Name)) Function(s, 0);
-    for (const TLCSheet& s : FChart.Sheets)
-      if (s.Role == TLCSheetRole::Drawn) Body(s.Root.Children.empty() ? std::vector<TLCBox>{s.Root} : s.Root.Children, 0);
+    // Sheets drawn by hand follow as skeleton functions; alone, they make a program of their own.
+    // Their names keep clear of the functions written above ("Class.method" defines "method").
+    std::vector<const TLCSheet*> drawn;
+    std::set<std::string> defined;
+    for (const TLCSheet& s : FChart.Sheets) {
+      if (s.Role == TLCSheetRole::Drawn) drawn.push_back(&s);
+      if (s.Role == TLCSheetRole::Function) defined.insert(s.Name.substr(s.Name.rfind('.') + 1));
+    }
+    if (!drawn.empty()) FSkeleton.Unit(drawn, drawn.size() == FChart.Sheets.size(), std::move(defined));
     return FOut;
   }
 
  private:
   const TLCChart& FChart;
+  TLCLanguage FLanguage;
   const TLCTemplate& FTemplate;
   std::string FIndent;
   std::map<std::string, const TLCSheet*> FFunctions;
   std::set<std::string> FDone;
   std::string FOut;
-  static constexpr int kMaxLevel = 1000;
+  TLCSkeletonWriter FSkeleton;
+  // The captions the import wrote in the sheet being written, when known.
+  const std::unordered_set<std::uint64_t>* FImported = nullptr;
+
+  // Sets the sheet whose captions tell imported boxes from those added by hand, for one walk.
+  class TSheetScope {
+   public:
+    TSheetScope(TEmitter& AEmitter, const TLCSheet& ASheet) : FEmitter(AEmitter), FBefore(AEmitter.FImported) {
+      FEmitter.FImported = ASheet.ImportedCaptions ? &*ASheet.ImportedCaptions : nullptr;
+    }
+    ~TSheetScope() { FEmitter.FImported = FBefore; }
+
+   private:
+    TEmitter& FEmitter;
+    const std::unordered_set<std::uint64_t>* FBefore;
+  };
+
+  // A caption the import wrote, or a statement edited or typed by hand.
+  bool IsCode(const TLCBox& ABox) const {
+    return FImported->count(LCCaptionKey(ABox.Caption)) || (ABox.Children.empty() && LCReadsAsCode(ABox.Caption, FLanguage));
+  }
+
+  bool HoldsImported(const TLCBox& ABox) const {
+    std::vector<const TLCBox*> stack;
+    for (const TLCBox& c : ABox.Children) stack.push_back(&c);
+    while (!stack.empty()) {
+      const TLCBox* b = stack.back();
+      stack.pop_back();
+      if (IsCode(*b)) return true;
+      for (const TLCBox& c : b->Children) stack.push_back(&c);
+    }
+    return false;
+  }
+
+  // A box of an imported sheet whose caption is no code. A loop's or a
+  // selection's head over imported boxes is taken for an edited one: as
+  // code it compiles or fails to, where as a comment it would run its body
+  // once, unnoticed.
+  bool IsAddedByHand(const TLCBox& ABox) const {
+    if (!FImported || IsCode(ABox)) return false;
+    const bool head = IsLoopCaption(ABox.Caption) || FirstCaseLine(ABox.Caption) != std::string::npos;
+    return !(head && HoldsImported(ABox));
+  }
+
+  // A box added by hand: over boxes of its own only, a skeleton that never
+  // runs; over imported boxes (put between them and their parent), a
+  // comment and a placeholder, and those boxes where they were, so the
+  // program behaves as before.
+  void AddedByHand(const TLCBox& ABox, int ALevel) {
+    if (!HoldsImported(ABox)) return FSkeleton.Box(ABox, ALevel, true);
+    FSkeleton.Comment(ABox.Caption, ALevel);
+    FSkeleton.Placeholder(ALevel);
+    for (const TLCBox& b : ABox.Children) Box(b, ALevel);
+  }
+
+  void FileBody(const TLCSheet& ASheet) {
+    const TSheetScope scope(*this, ASheet);
+    Body(ASheet.Root.Children, 0);
+  }
 
   void Line(int ALevel, const std::string& AText) {
     for (int i = 0; i < ALevel; ++i) FOut += FIndent;
@@ -136,15 +212,20 @@ class TEmitter {
 
   void Function(const TLCSheet& ASheet, int ALevel) {
     if (!FDone.insert(ASheet.Name).second) return;
+    const TSheetScope scope(*this, ASheet);
     Lines(ALevel, SplitLines(ASheet.Root.Caption), FTemplate.Open);
     Body(ASheet.Root.Children, ALevel + 1);
     Close(ALevel, FTemplate.Close);
   }
 
   void Box(const TLCBox& ABox, int ALevel) {
-    // A chart drawn deeper than any code nests would exhaust the stack.
-    if (ALevel > kMaxLevel) throw ELCExportError("図形の入れ子が深すぎて、コードにできません。");
-    const std::string& caption = ABox.Caption;
+    LCCheckNesting(ALevel);
+    if (IsAddedByHand(ABox)) return AddedByHand(ABox, ALevel);
+    // Blank lines above a statement lead its caption; its mark-up follows them.
+    std::size_t blank = 0;
+    while (ABox.Caption.compare(blank, 2, "\r\n") == 0) blank += 2;
+    FOut.append(blank / 2, '\n');
+    const std::string caption = ABox.Caption.substr(blank);
     if (StartsWith(caption, LCMark::kSheetReference)) {
       const auto it = FFunctions.find(caption.substr(LCMark::kSheetReference.size()));
       if (it != FFunctions.end()) return Function(*it->second, ALevel);
@@ -154,7 +235,7 @@ class TEmitter {
       for (std::size_t i = 0; i < lines.size(); ++i)
         if (IsCaseLine(lines[i])) return Selection(ABox, lines, i, ALevel);
     }
-    if (StartsWith(caption, "|")) return Loop(ABox, ALevel);
+    if (StartsWith(caption, "|")) return Loop(lines, ABox.Children, ALevel);
     if (caption == LCMark::kBareBlock && !FTemplate.BareOpen.empty()) {
       Line(ALevel, FTemplate.BareOpen);
       Body(ABox.Children, ALevel + 1);
@@ -168,13 +249,12 @@ class TEmitter {
     Lines(ALevel, lines, FTemplate.Open);
     Body(ABox.Children, ALevel + 1);
     const std::string head = Trim(lines.back());
-    const bool isClass = StartsWith(head, "class ") || StartsWith(head, "struct ");
+    const bool isClass = StartsWith(head, "class ") || StartsWith(head, "struct ") || StartsWith(head, "template");
     Close(ALevel, isClass && !FTemplate.ClassClose.empty() ? FTemplate.ClassClose : FTemplate.Close);
   }
 
-  void Loop(const TLCBox& ABox, int ALevel) {
-    std::vector<std::string> lines = SplitLines(ABox.Caption);
-    std::string& first = lines.front();
+  void Loop(std::vector<std::string> ALines, const std::vector<TLCBox>& AChildren, int ALevel) {
+    std::string& first = ALines.front();
     first.erase(0, 1);
     if (StartsWith(first, " ")) first.erase(0, 1);
     if (StartsWith(first, LCMark::kPostTest)) {
@@ -183,11 +263,11 @@ class TEmitter {
       std::string condition = first.substr(LCMark::kPostTest.size());
       if (StartsWith(condition, "while ")) condition.erase(0, 6);
       Line(ALevel, FTemplate.PostTestOpen);
-      Body(ABox.Children, ALevel + 1);
+      Body(AChildren, ALevel + 1);
       return Line(ALevel, LCFill(FTemplate.PostTestClose, "cond", condition));
     }
-    Lines(ALevel, lines, FTemplate.Open);
-    Body(ABox.Children, ALevel + 1);
+    Lines(ALevel, ALines, FTemplate.Open);
+    Body(AChildren, ALevel + 1);
     Close(ALevel, FTemplate.Close);
   }
 
@@ -202,9 +282,13 @@ class TEmitter {
     if (!FTemplate.Switch.empty() && StartsWith(last, FTemplate.Switch)) {
       Lines(ALevel, head, FTemplate.Open);
       for (std::size_t i = 0; i < n; ++i) {
-        if (values[i] == LCMark::kDefault) Line(ALevel + 1, FTemplate.SwitchDefault);
-        else if (!values[i].empty()) Line(ALevel + 1, LCFill(FTemplate.SwitchCase, "value", values[i]));
+        // "case 1 ->": the arrow form, whose branch is a block of its own.
+        const bool rule = !FTemplate.SwitchRule.empty() && EndsWith(values[i], LCMark::kRule);
+        const std::string value = rule ? Trim(values[i].substr(0, values[i].size() - LCMark::kRule.size())) : values[i];
+        if (value == LCMark::kDefault) Line(ALevel + 1, rule ? FTemplate.SwitchRuleDefault : FTemplate.SwitchDefault);
+        else if (!value.empty()) Line(ALevel + 1, LCFill(rule ? FTemplate.SwitchRule : FTemplate.SwitchCase, "value", value));
         if (!IsEmptyLeaf(ABox.Children[i])) Branch(ABox.Children[i], ALevel + 2);
+        if (rule) Line(ALevel + 1, FTemplate.Close);
       }
       return Close(ALevel, FTemplate.Close);
     }
@@ -234,6 +318,10 @@ class TEmitter {
 };
 
 }  // namespace
+
+void LCCheckNesting(int ALevel) {
+  if (ALevel > 1000) throw ELCExportError("図形の入れ子が深すぎて、コードにできません。");
+}
 
 std::string LCExportSource(const TLCChart& AChart, TLCLanguage ALanguage, const TLCSheet* ASheet) {
   TEmitter emitter(AChart, ALanguage);

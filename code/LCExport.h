@@ -13,6 +13,10 @@ class ELCExportError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Throws ELCExportError for a box nested ALevel deep past any code's
+// nesting: writing a deeper chart would exhaust the stack.
+void LCCheckNesting(int ALevel);
+
 // The source text (UTF-8, "\n" line ends) of the whole chart, or of the one
 // sheet named by ASheet, in ALanguage.
 std::string LCExportSource(const TLCChart& AChart, TLCLanguage ALanguage, const TLCSheet* ASheet = nullptr);

@@ -2,47 +2,14 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
+#include "LCImportTable.h"
 #include "LCSyntax.h"
 
 namespace {
 
-enum class TKind { Other, Comment, Function, Class, Decorated, If, Switch, While, For, DoWhile, Block };
-
-struct TSyntaxTable {
-  std::unordered_map<std::string_view, TKind> Kinds;
-  std::string_view ElseIf;      // the clause of a further condition ("" when else holds an if)
-  std::string_view Else;        // the clause of the last branch
-  std::string_view CaseClause;  // one branch of a switch
-  bool ColonHeads;              // heads end with ":" (Python)
-};
-
-const TSyntaxTable& TableOf(TLCLanguage ALanguage) {
-  static const TSyntaxTable c{
-      {{"comment", TKind::Comment}, {"function_definition", TKind::Function}, {"if_statement", TKind::If},
-       {"switch_statement", TKind::Switch}, {"while_statement", TKind::While}, {"for_statement", TKind::For},
-       {"do_statement", TKind::DoWhile}, {"compound_statement", TKind::Block}},
-      "", "else_clause", "case_statement", false};
-  static const TSyntaxTable python{
-      {{"comment", TKind::Comment}, {"function_definition", TKind::Function}, {"class_definition", TKind::Class},
-       {"decorated_definition", TKind::Decorated}, {"if_statement", TKind::If}, {"while_statement", TKind::While},
-       {"for_statement", TKind::For}, {"block", TKind::Block}},
-      "elif_clause", "else_clause", "", true};
-  static const TSyntaxTable cpp = [] {
-    TSyntaxTable t = c;
-    t.Kinds.insert({{"class_specifier", TKind::Class}, {"namespace_definition", TKind::Class},
-                    {"for_range_loop", TKind::For}, {"field_declaration_list", TKind::Block},
-                    {"declaration_list", TKind::Block}});
-    return t;
-  }();
-  switch (ALanguage) {
-    case TLCLanguage::Python: return python;
-    case TLCLanguage::Cpp: return cpp;
-    default: return c;
-  }
-}
+using TKind = TLCConstruct;
 
 std::string TrimRight(std::string_view AText) {
   std::size_t end = AText.size();
@@ -86,18 +53,20 @@ void PrependLines(std::string& ACaption, const std::vector<std::string>& ALines)
 class TWalker {
  public:
   TWalker(std::string_view AText, TLCLanguage ALanguage, TLCChart& AChart, const std::string& AFileName)
-      : FText(AText), FTable(TableOf(ALanguage)), FChart(AChart) {
+      : FText(AText), FTable(LCSyntaxTableOf(ALanguage)), FChart(AChart) {
     FNames[AFileName] = 1;  // the file sheet's name
   }
 
-  // The statements among ANode's children as boxes under AInto; stray tokens
-  // (a parse that went wrong) are kept as they are.
-  void Statements(TSNode ANode, TLCBox& AInto, const std::string& AScope, std::vector<std::string> APending = {}) {
+  // The statements among ANode's children (from AFrom on) as boxes under
+  // AInto; stray tokens (a parse that went wrong) are kept as they are.
+  void Statements(TSNode ANode, TLCBox& AInto, const std::string& AScope, std::vector<std::string> APending = {},
+                  uint32_t AFrom = 0) {
     const uint32_t count = ts_node_child_count(ANode);
     TLCBox* leaf = nullptr;  // the last box, when a same-line comment or a stray token may join it
     bool leafKeptAsIs = false;
     uint32_t leafEndRow = 0;
-    uint32_t done = ts_node_start_byte(ANode);  // the text up to here has its box
+    uint32_t done = std::max(ts_node_start_byte(ANode), AFrom);  // the text up to here has its box
+    bool any = false;  // a statement or comment of this sequence came before
     for (uint32_t i = 0; i < count; ++i) {
       const TSNode c = ts_node_child(ANode, i);
       if (ts_node_end_byte(c) <= done && ts_node_end_byte(c) > ts_node_start_byte(c)) continue;
@@ -114,13 +83,17 @@ class TWalker {
           continue;
         }
         if (Kind(c) == TKind::Comment) {
+          if (any) APending.resize(APending.size() + BlankLines(done, ts_node_start_byte(c)));
           APending.push_back(CaptionOfText(LCNodeText(c, FText)));
           done = ts_node_end_byte(c);
+          any = true;
           continue;
         }
       }
-      if (IsPartOfHead(ANode, c)) continue;
-      if (IsLoop(c) && !APending.empty()) {
+      // Blank lines between statements lead the next caption as empty lines.
+      if (any) APending.resize(APending.size() + BlankLines(done, ts_node_start_byte(c)));
+      any = true;
+      if (IsLoop(c) && HasComment(APending)) {
         // The loop bar leads a loop's caption: the comments above it form a box of their own.
         AInto.Children.push_back(CommentBox(APending));
         APending.clear();
@@ -129,7 +102,7 @@ class TWalker {
       TLCBox box = keptAsIs ? Verbatim(c) : Statement(c, AScope, APending);
       if (keptAsIs) PrependLines(box.Caption, APending);
       APending.clear();
-      AInto.Children.push_back(std::move(box));
+      Append(AInto, std::move(box));
       leaf = AInto.Children.back().Children.empty() ? &AInto.Children.back() : nullptr;
       leafKeptAsIs = keptAsIs;
       leafEndRow = EndRow(c);
@@ -140,7 +113,7 @@ class TWalker {
 
  private:
   std::string_view FText;
-  const TSyntaxTable& FTable;
+  const TLCSyntaxTable& FTable;
   TLCChart& FChart;
   std::map<std::string, int> FNames;
   static constexpr int kMaxDepth = 200;
@@ -150,6 +123,35 @@ class TWalker {
     TLCBox box;
     for (std::size_t i = 0; i < AComments.size(); ++i) box.Caption += (i ? "\r\n" : "") + AComments[i];
     return box;
+  }
+
+  // Whether the lines above a statement hold a comment (and not only blank lines).
+  static bool HasComment(const std::vector<std::string>& ALines) {
+    return std::any_of(ALines.begin(), ALines.end(), [](const std::string& l) { return !l.empty(); });
+  }
+
+  // A statement that stands for several boxes in sequence (a try and its
+  // clauses, a label and its statement) comes as a box without caption over them.
+  static void Append(TLCBox& AInto, TLCBox ABox) {
+    if (!ABox.Caption.empty() || ABox.Children.empty()) return AInto.Children.push_back(std::move(ABox));
+    for (TLCBox& b : ABox.Children) AInto.Children.push_back(std::move(b));
+  }
+
+  // The lines between the line AFrom is on and the line ATo is on that hold nothing.
+  int BlankLines(uint32_t AFrom, uint32_t ATo) const {
+    int blank = 0;
+    bool started = false, empty = true;
+    for (uint32_t at = AFrom; at < ATo && at < FText.size(); ++at) {
+      const char ch = FText[at];
+      if (ch == '\n') {
+        if (started && empty) ++blank;
+        started = true;
+        empty = true;
+      } else if (ch != ' ' && ch != '\t' && ch != '\r') {
+        empty = false;
+      }
+    }
+    return blank;
   }
 
   // The row of a node's last character (a preprocessor line ends after its line break).
@@ -172,15 +174,8 @@ class TWalker {
   // The braces of a block and the ":" of a case are no statements.
   bool IsDelimiter(TSNode AParent, TSNode AChild, uint32_t AIndex, uint32_t ACount) const {
     const std::string_view type = LCNodeType(AChild);
-    if (LCNodeType(AParent) == FTable.CaseClause) return true;  // "case", "default", ":"
+    if (Kind(AParent) == TKind::Case) return true;  // "case", "default", ":", "->"
     return (AIndex == 0 && type == "{") || (AIndex + 1 == ACount && type == "}");
-  }
-
-  // A case clause's value is its first named child, no statement.
-  bool IsPartOfHead(TSNode AParent, TSNode AChild) const {
-    if (LCNodeType(AParent) != FTable.CaseClause) return false;
-    const TSNode value = LCField(AParent, "value");
-    return !ts_node_is_null(value) && ts_node_eq(value, AChild);
   }
 
   void Warn(TSNode ANode) {
@@ -190,6 +185,13 @@ class TWalker {
   // The text of ANode up to its body, without a trailing ":" of Python;
   // comments between head and body go to AComments.
   std::string Head(TSNode ANode, TSNode ABody, std::vector<std::string>& AComments) const {
+    const uint32_t start = ts_node_start_byte(ANode);
+    return CaptionOfText(FText.substr(start, HeadEnd(ANode, ABody, AComments) - start));
+  }
+
+  // Where the head ends; the body may be a child's (a decorated or template
+  // definition's), whose head then continues the head.
+  uint32_t HeadEnd(TSNode ANode, TSNode ABody, std::vector<std::string>& AComments) const {
     uint32_t end = ts_node_start_byte(ANode);
     const uint32_t n = ts_node_child_count(ANode);
     for (uint32_t i = 0; i < n; ++i) {
@@ -200,10 +202,11 @@ class TWalker {
         continue;
       }
       if (FTable.ColonHeads && LCNodeType(c) == ":") continue;
+      if (!ts_node_is_null(ABody) && ts_node_end_byte(c) > ts_node_start_byte(ABody))
+        return ts_node_child_count(c) > 0 ? HeadEnd(c, ABody, AComments) : end;
       end = ts_node_end_byte(c);
     }
-    const uint32_t start = ts_node_start_byte(ANode);
-    return CaptionOfText(FText.substr(start, end - start));
+    return end;
   }
 
   std::string Unique(const std::string& AName) {
@@ -229,9 +232,45 @@ class TWalker {
   void Body(TSNode ABody, TLCBox& AInto, const std::string& AScope, std::vector<std::string> APending = {}) {
     if (ts_node_is_null(ABody)) return;
     if (Kind(ABody) == TKind::Block) Statements(ABody, AInto, AScope, std::move(APending));
-    else {
-      AInto.Children.push_back(Statement(ABody, AScope, APending));
+    else if (Kind(ABody) == TKind::EnumBody) EnumBody(ABody, AInto, AScope, std::move(APending));
+    else Append(AInto, Statement(ABody, AScope, APending));
+  }
+
+  // An enum's constants are one statement, up to the ";" its members follow.
+  void EnumBody(TSNode ABody, TLCBox& AInto, const std::string& AScope, std::vector<std::string> APending) {
+    const uint32_t n = ts_node_child_count(ABody);
+    TSNode members{};
+    uint32_t start = 0, end = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+      const TSNode c = ts_node_child(ABody, i);
+      const std::string_view type = LCNodeType(c);
+      if (type == "{" || type == "}" || (start == 0 && Kind(c) == TKind::Comment)) continue;
+      if (Kind(c) == TKind::Block) {
+        members = c;
+        if (ts_node_child_count(c) > 0) end = ts_node_end_byte(ts_node_child(c, 0));  // its ";"
+        if (start == 0) start = ts_node_start_byte(c);
+        break;
+      }
+      if (start == 0) start = ts_node_start_byte(c);
+      end = ts_node_end_byte(c);
     }
+    if (end > start) {
+      TLCBox constants{CaptionOfText(FText.substr(start, end - start)), {}};
+      PrependLines(constants.Caption, APending);
+      APending.clear();
+      AInto.Children.push_back(std::move(constants));
+    }
+    if (!ts_node_is_null(members)) {
+      // Blank lines between the constants and the first member stay, as between statements.
+      for (uint32_t i = 0; i < ts_node_named_child_count(members); ++i) {
+        const TSNode c = ts_node_named_child(members, i);
+        if (ts_node_start_byte(c) < end) continue;
+        if (end > start) APending.resize(APending.size() + BlankLines(end, ts_node_start_byte(c)));
+        break;
+      }
+      Statements(members, AInto, AScope, std::move(APending), end);
+    }
+    else if (!APending.empty()) AInto.Children.push_back(CommentBox(APending));
   }
 
   // One branch: its one box, an empty box, or a head box over several.
@@ -252,7 +291,7 @@ class TWalker {
       if (!ts_node_has_error(c)) continue;
       const std::string_view type = LCNodeType(c);
       const bool nested = Kind(c) != TKind::Other || type == FTable.Else || type == FTable.ElseIf ||
-                          type == FTable.CaseClause || type == "labeled_statement" || type == "expression_statement";
+                          type == "expression_statement" || !ts_node_is_null(BlockOf(c));
       if (!nested) return true;
     }
     return false;
@@ -315,22 +354,48 @@ class TWalker {
     }
     switch (kind) {
       case TKind::Function:
-      case TKind::Decorated: return FunctionReference(ANode, AScope, AComments);
+      case TKind::Wrapper: return FunctionReference(ANode, AScope, AComments);
       case TKind::Class: return Class(ANode, AScope, AComments);
       case TKind::If: box = If(ANode, AScope); break;
       case TKind::Switch: box = Switch(ANode, AScope); break;
       case TKind::While:
       case TKind::For:
       case TKind::DoWhile: return Loop(ANode, kind, AScope, AComments);
+      case TKind::Compound: return Compound(ANode, AScope, AComments);
+      case TKind::Label: return Label(ANode, AScope, AComments);
       default: break;
     }
     PrependLines(box.Caption, AComments);
     return box;
   }
 
+  TLCBox Text(TSNode ANode, const std::vector<std::string>& AComments) const {
+    TLCBox box{CaptionOfText(TextWithSemicolon(ANode)), {}};
+    PrependLines(box.Caption, AComments);
+    return box;
+  }
+
+  // The last named child that is no comment: what a label or a wrapper stands before.
+  TSNode LastStatement(TSNode ANode) const {
+    for (uint32_t i = ts_node_named_child_count(ANode); i > 0; --i) {
+      const TSNode c = ts_node_named_child(ANode, i - 1);
+      if (Kind(c) != TKind::Comment) return c;
+    }
+    return {};
+  }
+
+  // The block a clause or a definition holds: its body, or its first child that is a block.
+  TSNode BlockOf(TSNode ANode) const {
+    const TSNode body = LCField(ANode, "body");
+    if (!ts_node_is_null(body) && Kind(body) == TKind::Block) return body;
+    const uint32_t n = ts_node_named_child_count(ANode);
+    for (uint32_t i = 0; i < n; ++i)
+      if (Kind(ts_node_named_child(ANode, i)) == TKind::Block) return ts_node_named_child(ANode, i);
+    return {};
+  }
+
   TLCBox FunctionReference(TSNode ANode, const std::string& AScope, const std::vector<std::string>& AComments) {
-    TSNode definition = ANode;
-    if (Kind(ANode) == TKind::Decorated) definition = LCField(ANode, "definition");
+    const TSNode definition = Kind(ANode) == TKind::Wrapper ? LastStatement(ANode) : ANode;
     if (ts_node_is_null(definition) || HeadHasError(definition)) {
       TLCBox box = Verbatim(ANode);
       PrependLines(box.Caption, AComments);
@@ -338,29 +403,104 @@ class TWalker {
     }
     if (Kind(definition) == TKind::Class) return Class(ANode, AScope, AComments, definition);
     const TSNode body = LCField(definition, "body");
+    // A declaration without body (an interface's method, "template <…> int f();") is one statement.
+    if (Kind(definition) != TKind::Function || ts_node_is_null(body)) return Text(ANode, AComments);
     TLCSheet sheet;
     sheet.Name = Unique(AScope + FunctionName(definition));
     sheet.Role = TLCSheetRole::Function;
     std::vector<std::string> inner;
     sheet.Root.Caption = Head(ANode, body, inner);
-    PrependLines(sheet.Root.Caption, AComments);
+    // Blank lines above stay where the function stood; its comments go with it.
+    std::size_t blank = 0;
+    while (blank < AComments.size() && AComments[blank].empty()) ++blank;
+    PrependLines(sheet.Root.Caption, {AComments.begin() + long(blank), AComments.end()});
     const std::size_t index = FChart.Sheets.size();
     FChart.Sheets.push_back(std::move(sheet));
     TLCBox root;
     Body(body, root, FChart.Sheets[index].Name + ".", std::move(inner));
     FChart.Sheets[index].Root.Children = std::move(root.Children);
-    return {std::string(LCMark::kSheetReference) + FChart.Sheets[index].Name, {}};
+    TLCBox reference{std::string(LCMark::kSheetReference) + FChart.Sheets[index].Name, {}};
+    PrependLines(reference.Caption, {AComments.begin(), AComments.begin() + long(blank)});
+    return reference;
+  }
+
+  // A head over a body; an empty body keeps an empty box, so the head still opens one.
+  TLCBox HeadOver(std::string ACaption, TSNode ABody, const std::string& AScope, std::vector<std::string> AInner) {
+    TLCBox box{std::move(ACaption), {}};
+    Body(ABody, box, AScope, std::move(AInner));
+    if (box.Children.empty()) box.Children.emplace_back();
+    return box;
   }
 
   TLCBox Class(TSNode ANode, const std::string& AScope, const std::vector<std::string>& AComments,
                TSNode ADefinition = {}) {
     const TSNode definition = ts_node_is_null(ADefinition) ? ANode : ADefinition;
     const TSNode body = LCField(definition, "body");
+    if (ts_node_is_null(body)) return Text(ANode, AComments);  // "class A;"
     std::vector<std::string> inner;
-    TLCBox box{Head(ANode, body, inner), {}};
-    PrependLines(box.Caption, AComments);
-    Body(body, box, AScope + FunctionName(definition) + ".", std::move(inner));
-    return box;
+    std::string head = Head(ANode, body, inner);
+    PrependLines(head, AComments);
+    return HeadOver(std::move(head), body, AScope + FunctionName(definition) + ".", std::move(inner));
+  }
+
+  // try/catch/finally, with, synchronized: a head box over its body per
+  // clause, in sequence, as the clauses stand in the code.
+  TLCBox Compound(TSNode ANode, const std::string& AScope, const std::vector<std::string>& AComments) {
+    const TSNode first = BlockOf(ANode);
+    if (ts_node_is_null(first)) return Text(ANode, AComments);
+    TLCBox group;
+    std::vector<std::string> inner;
+    std::string head = Head(ANode, first, inner);
+    PrependLines(head, AComments);
+    group.Children.push_back(HeadOver(std::move(head), first, AScope, std::move(inner)));
+    std::vector<std::string> pending;
+    const uint32_t n = ts_node_named_child_count(ANode);
+    for (uint32_t i = 0; i < n; ++i) {
+      const TSNode c = ts_node_named_child(ANode, i);
+      if (ts_node_start_byte(c) < ts_node_end_byte(first)) continue;
+      if (Kind(c) == TKind::Comment) {
+        pending.push_back(CaptionOfText(LCNodeText(c, FText)));
+        continue;
+      }
+      const TSNode body = BlockOf(c);
+      if (ts_node_is_null(body) || HeadHasError(c)) {
+        group.Children.push_back(Verbatim(c));
+        PrependLines(group.Children.back().Caption, pending);
+      } else {
+        std::string clause = Head(c, body, inner);
+        PrependLines(clause, pending);
+        group.Children.push_back(HeadOver(std::move(clause), body, AScope, std::move(inner)));
+      }
+      pending.clear();
+      inner.clear();
+    }
+    if (!pending.empty()) group.Children.push_back(CommentBox(pending));
+    return group;
+  }
+
+  // A label is a box of its own before its statement's boxes.
+  TLCBox Label(TSNode ANode, const std::string& AScope, const std::vector<std::string>& AComments) {
+    const TSNode statement = LastStatement(ANode);
+    uint32_t colon = 0;
+    const uint32_t n = ts_node_child_count(ANode);
+    for (uint32_t i = 0; i < n && colon == 0; ++i)
+      if (LCNodeType(ts_node_child(ANode, i)) == ":") colon = ts_node_end_byte(ts_node_child(ANode, i));
+    if (ts_node_is_null(statement) || colon == 0 || ts_node_start_byte(statement) < colon) return Text(ANode, AComments);
+    TLCBox group;
+    const uint32_t start = ts_node_start_byte(ANode);
+    group.Children.push_back({CaptionOfText(FText.substr(start, colon - start)), {}});
+    PrependLines(group.Children.back().Caption, AComments);
+    std::vector<std::string> inner;
+    for (uint32_t i = 0; i < ts_node_named_child_count(ANode); ++i) {
+      const TSNode c = ts_node_named_child(ANode, i);
+      if (Kind(c) == TKind::Comment && ts_node_start_byte(c) >= colon) inner.push_back(CaptionOfText(LCNodeText(c, FText)));
+    }
+    if (IsLoop(statement) && !inner.empty()) {
+      group.Children.push_back(CommentBox(inner));
+      inner.clear();
+    }
+    Append(group, Statement(statement, AScope, inner));
+    return group;
   }
 
   TLCBox Loop(TSNode ANode, TKind AKind, const std::string& AScope, const std::vector<std::string>& AComments) {
@@ -380,7 +520,11 @@ class TWalker {
       box.Caption = std::string(LCMark::kLoop) + Head(ANode, body, inner);
     }
     Body(body, box, AScope, std::move(inner));
-    if (AComments.empty()) return box;
+    // Blank lines above a loop lead its caption; the bar is what the caption begins with after them.
+    if (!HasComment(AComments)) {
+      PrependLines(box.Caption, AComments);
+      return box;
+    }
     // Comments above a single-statement body's loop: a head box over them and the loop.
     TLCBox group;
     group.Children.push_back(CommentBox(AComments));
@@ -388,35 +532,60 @@ class TWalker {
     return group;
   }
 
+  // The comments before a branch lead its first box; a loop's bar must stay first, so they get a box.
+  void AttachComments(TLCBox& ABranch, const std::vector<std::string>& AComments) const {
+    if (AComments.empty()) return;
+    if (!ABranch.Caption.empty() && ABranch.Caption.compare(0, LCMark::kLoop.size(), LCMark::kLoop) != 0) {
+      PrependLines(ABranch.Caption, AComments);
+    } else if (ABranch.Caption.empty() && !ABranch.Children.empty()) {
+      AttachComments(ABranch.Children.front(), AComments);
+    } else {
+      TLCBox group;
+      group.Children.push_back(CommentBox(AComments));
+      if (!ABranch.Caption.empty()) group.Children.push_back(std::move(ABranch));
+      ABranch = std::move(group);
+    }
+  }
+
   TLCBox If(TSNode ANode, const std::string& AScope) {
     struct TArm {
       std::string Condition;
       TSNode Body;
+      std::vector<std::string> Comments;  // between the branch before and this one
     };
     std::vector<TArm> arms;
-    TSNode elseBody{};
+    TArm last{};  // the else branch
     bool hasElse = false;
     std::vector<std::string> headComments;
     const TSNode firstBody = LCField(ANode, "consequence");
     const std::string head = Head(ANode, firstBody, headComments);
     TSNode at = ANode;
+    std::vector<std::string> pending;
     for (;;) {
-      arms.push_back({OneLine(LCNodeText(LCField(at, "condition"), FText)), LCField(at, "consequence")});
+      arms.push_back({OneLine(LCNodeText(LCField(at, "condition"), FText)), LCField(at, "consequence"), pending});
+      pending.clear();
       TSNode next{};
+      const TSNode alternative = LCField(at, "alternative");
       const uint32_t n = ts_node_named_child_count(at);
       for (uint32_t i = 0; i < n; ++i) {
         const TSNode c = ts_node_named_child(at, i);
         const std::string_view type = LCNodeType(c);
-        if (type == FTable.ElseIf) {
-          arms.push_back({OneLine(LCNodeText(LCField(c, "condition"), FText)), LCField(c, "consequence")});
-        } else if (type == FTable.Else) {
-          TSNode body = LCField(c, "body");
+        if (Kind(c) == TKind::Comment && ts_node_start_byte(c) > ts_node_start_byte(arms.back().Body)) {
+          pending.push_back(CaptionOfText(LCNodeText(c, FText)));
+        } else if (type == FTable.ElseIf) {
+          arms.push_back({OneLine(LCNodeText(LCField(c, "condition"), FText)), LCField(c, "consequence"), pending});
+          pending.clear();
+        } else if ((!FTable.Else.empty() && type == FTable.Else) ||
+                   (FTable.Else.empty() && !ts_node_is_null(alternative) && ts_node_eq(c, alternative))) {
+          // The else clause holds its statement; without a clause node, "alternative" is the statement itself.
+          TSNode body = FTable.Else.empty() ? c : LCField(c, "body");
           if (ts_node_is_null(body))
             for (uint32_t k = 0; k < ts_node_named_child_count(c); ++k)
               if (Kind(ts_node_named_child(c, k)) != TKind::Comment) body = ts_node_named_child(c, k);
           if (!ts_node_is_null(body) && Kind(body) == TKind::If && FTable.ElseIf.empty()) next = body;
           else {
-            elseBody = body;
+            last = {std::string(), body, pending};
+            pending.clear();
             hasElse = true;
           }
         }
@@ -433,11 +602,58 @@ class TWalker {
       for (const TArm& arm : arms) box.Caption += "\r\n" + caseLine + arm.Condition;
       box.Caption += "\r\n" + caseLine + std::string(LCMark::kElse);
     }
-    for (const TArm& arm : arms) box.Children.push_back(Branch(arm.Body, AScope));
-    box.Children.push_back(hasElse ? Branch(elseBody, AScope) : TLCBox{});
-    if (!headComments.empty() && !box.Children.front().Caption.empty())
-      PrependLines(box.Children.front().Caption, headComments);
+    arms.front().Comments = headComments;
+    for (const TArm& arm : arms) {
+      box.Children.push_back(Branch(arm.Body, AScope));
+      AttachComments(box.Children.back(), arm.Comments);
+    }
+    box.Children.push_back(hasElse ? Branch(last.Body, AScope) : TLCBox{});
+    AttachComments(box.Children.back(), last.Comments);
     return box;
+  }
+
+  // The end of a case clause's head: after its ":" or "->".
+  static uint32_t CaseHeadEnd(TSNode AClause) {
+    const uint32_t n = ts_node_child_count(AClause);
+    for (uint32_t i = 0; i < n; ++i) {
+      const TSNode c = ts_node_child(AClause, i);
+      if (!ts_node_is_named(c) && (LCNodeType(c) == ":" || LCNodeType(c) == "->")) return ts_node_end_byte(c);
+    }
+    return ts_node_start_byte(AClause);
+  }
+
+  // A case line's text: the value after "case" ("default" as such), with
+  // "->" after it for a branch of the arrow form.
+  std::string CaseValue(TSNode AClause, uint32_t AHeadEnd) const {
+    const uint32_t start = ts_node_start_byte(AClause);
+    std::string head = OneLine(FText.substr(start, AHeadEnd - start));
+    std::string rule;
+    if (head.size() >= 2 && head.compare(head.size() - 2, 2, "->") == 0) {
+      head.resize(head.size() - 2);
+      rule = " " + std::string(LCMark::kRule);
+    } else if (!head.empty() && head.back() == ':') {
+      head.pop_back();
+    }
+    while (!head.empty() && head.back() == ' ') head.pop_back();
+    if (head.compare(0, 5, "case ") == 0) head.erase(0, 5);
+    return head + rule;
+  }
+
+  // The block that is a branch's body as a whole: a match case's, or the one
+  // statement after an arrow. Braces after "case 1:" are a block of its own.
+  TSNode CaseBody(TSNode AClause, uint32_t AHeadEnd) const {
+    const TSNode consequence = LCField(AClause, "consequence");
+    if (!ts_node_is_null(consequence)) return consequence;
+    TSNode only{};
+    const uint32_t n = ts_node_named_child_count(AClause);
+    for (uint32_t i = 0; i < n; ++i) {
+      const TSNode c = ts_node_named_child(AClause, i);
+      if (ts_node_start_byte(c) < AHeadEnd || Kind(c) == TKind::Comment) continue;
+      if (!ts_node_is_null(only)) return {};
+      only = c;
+    }
+    const bool arrow = AHeadEnd >= 2 && FText.substr(AHeadEnd - 2, 2) == "->";
+    return arrow && !ts_node_is_null(only) && Kind(only) == TKind::Block ? only : TSNode{};
   }
 
   TLCBox Switch(TSNode ANode, const std::string& AScope) {
@@ -452,7 +668,7 @@ class TWalker {
         pending.push_back(CaptionOfText(LCNodeText(c, FText)));
         continue;
       }
-      if (LCNodeType(c) != FTable.CaseClause) {
+      if (Kind(c) != TKind::Case) {
         // Statements before the first case are never run; keep them as a branch without a value.
         TLCBox branch = Statement(c, AScope, pending);
         pending.clear();
@@ -460,11 +676,12 @@ class TWalker {
         box.Children.push_back(std::move(branch));
         continue;
       }
-      const TSNode value = LCField(c, "value");
-      box.Caption += "\r\n" + std::string(LCMark::kCase) + " " +
-                     (ts_node_is_null(value) ? std::string(LCMark::kDefault) : OneLine(LCNodeText(value, FText)));
+      const uint32_t headEnd = CaseHeadEnd(c);
+      box.Caption += "\r\n" + std::string(LCMark::kCase) + " " + CaseValue(c, headEnd);
       TLCBox holder;
-      Statements(c, holder, AScope, pending);
+      const TSNode body = CaseBody(c, headEnd);
+      if (!ts_node_is_null(body)) Body(body, holder, AScope, pending);
+      else Statements(c, holder, AScope, pending, headEnd);
       pending.clear();
       box.Children.push_back(holder.Children.size() == 1 ? std::move(holder.Children.front()) : std::move(holder));
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Source text into PAD charts: the tree-sitter walk that maps each construct
-// to boxes. Which node types are which construct is a table per language;
-// the walk itself is shared.
+// to boxes. Which node types are which construct is a table per language
+// (LCImportTable); the walk itself is shared.
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,46 @@
 #include "LCNoteText.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "KRTJson.h"
 #include "KRTScreenTransition.h"
 #include "LMNote.h"
 
 namespace {
+
+// The keys of every caption of a sheet as one member: "captions", sixteen
+// hexadecimal digits a key, separated by blanks, sorted, each once.
+std::string CaptionKeysText(const TLCBox& ARoot) {
+  std::vector<std::uint64_t> keys;
+  std::vector<const TLCBox*> stack{&ARoot};
+  while (!stack.empty()) {
+    const TLCBox* b = stack.back();
+    stack.pop_back();
+    keys.push_back(LCCaptionKey(b->Caption));
+    for (const TLCBox& c : b->Children) stack.push_back(&c);
+  }
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  std::string text;
+  char digits[17];
+  for (const std::uint64_t k : keys) {
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(k));
+    if (!text.empty()) text += ' ';
+    text += digits;
+  }
+  return text;
+}
+
+std::unordered_set<std::uint64_t> CaptionKeysOfText(const std::string& AText) {
+  std::unordered_set<std::uint64_t> keys;
+  for (std::size_t at = 0; at < AText.size();) {
+    const std::size_t end = std::min(AText.find(' ', at), AText.size());
+    keys.insert(std::stoull(AText.substr(at, end - at), nullptr, 16));
+    at = end + 1;
+  }
+  return keys;
+}
 
 void AddString(TKRTJsonOut& AOut, std::string_view AText) {
   AOut.Add("\"");
@@ -39,7 +75,7 @@ void AddBox(TKRTJsonOut& AOut, const TLCBox& ABox) {
 
 const char* RoleName(TLCSheetRole ARole) { return ARole == TLCSheetRole::File ? "file" : "function"; }
 
-void AddPadMode(TKRTJsonOut& AOut, const TLCCodeInfo& AInfo, TLCSheetRole ARole) {
+void AddPadMode(TKRTJsonOut& AOut, const TLCCodeInfo& AInfo, const TLCSheet& ASheet) {
   AOut.Add("{ \"language\" : ");
   AddString(AOut, LCLanguageName(AInfo.Language));
   AOut.Add(", \"encoding\" : ");
@@ -51,7 +87,9 @@ void AddPadMode(TKRTJsonOut& AOut, const TLCCodeInfo& AInfo, TLCSheetRole ARole)
   AOut.Add(", \"indent\" : ");
   AddString(AOut, AInfo.Indent);
   AOut.Add(", \"sheet\" : ");
-  AddString(AOut, RoleName(ARole));
+  AddString(AOut, RoleName(ASheet.Role));
+  AOut.Add(", \"captions\" : ");
+  AddString(AOut, CaptionKeysText(ASheet.Root));
   AOut.Add(" }");
 }
 
@@ -64,7 +102,17 @@ void ReadPadMode(const TKRTJsonValue& AMember, TLCChart& AChart, TLCSheet& AShee
   };
   std::string role;
   text("sheet", role);
+  ASheet.PadMode = true;
+  // PAD mode switched on by hand ("{}") leaves a drawn sheet drawn.
+  if (role.empty()) return;
   ASheet.Role = role == "file" ? TLCSheetRole::File : TLCSheetRole::Function;
+  if (const TKRTJsonValue* v = AMember.Find("captions"); v && v->Type() == TKRTJsonType::String) {
+    try {
+      ASheet.ImportedCaptions = CaptionKeysOfText(v->AsString());
+    } catch (const std::logic_error&) {
+      // Keys that do not read tell nothing: every box counts as imported, as before keys were kept.
+    }
+  }
   if (AInfoRead) return;
   AInfoRead = true;
   std::string language;
@@ -112,7 +160,7 @@ std::string LCNoteTextOfChart(const TLCChart& AChart) {
     out.Add(", \"diagram\" : { \"diagramType\" : \"pad\", \"rootShapes\" : [");
     AddBox(out, sheet.Root);
     out.Add("], \"padMode\" : ");
-    AddPadMode(out, AChart.Info, sheet.Role);
+    AddPadMode(out, AChart.Info, sheet);
     out.Add(" } }");
   }
   out.Add("] }");
@@ -135,6 +183,7 @@ TLCChart LCChartOfNoteText(std::string_view ANoteText) {
     if (roots.size() == 1) sheet.Root = BoxOfJson(roots.front());
     else
       for (const TKRTJsonValue& root : roots) sheet.Root.Children.push_back(BoxOfJson(root));
+    sheet.SeveralRoots = roots.size() != 1;
     chart.Sheets.push_back(std::move(sheet));
   }
   return chart;
@@ -150,4 +199,11 @@ std::optional<TLCLanguage> LCLanguageOfPadMode(std::string_view APadModeText) {
   } catch (const EKRTJsonError&) {
     return std::nullopt;  // a member the reader does not know is no import's
   }
+}
+
+std::uint64_t LCCaptionKey(std::string_view ACaption) {
+  // FNV-1a: stable across builds and machines, as the keys are stored.
+  std::uint64_t key = 14695981039346656037ull;
+  for (const char ch : ACaption) key = (key ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+  return key;
 }

@@ -17,3 +17,5 @@ TLCChart LCChartOfNoteText(std::string_view ANoteText);
 // The language a sheet was imported from, read from its diagram's "padMode"
 // member (the object's text); nothing for a sheet drawn by hand.
 std::optional<TLCLanguage> LCLanguageOfPadMode(std::string_view APadModeText);
+// A caption's key among an imported sheet's captions (TLCSheet::ImportedCaptions).
+std::uint64_t LCCaptionKey(std::string_view ACaption);

@@ -17,9 +17,13 @@ TLCTemplate Load(TLCLanguage ALanguage) {
   if (!file.open(QIODevice::ReadOnly)) throw std::logic_error("no code template");
   const TKRTJsonValue json = ReadJson(file.readAll().toStdString());
   const auto get = [&](const char* name) { return RequireJson(json, name, TKRTJsonType::String, "").AsString(); };
+  const auto strings = [&](const char* name) {
+    std::vector<std::string> list;
+    for (const TKRTJsonValue& v : RequireJson(json, name, TKRTJsonType::Array, "").AsArray()) list.push_back(v.AsString());
+    return list;
+  };
   TLCTemplate t;
-  for (const TKRTJsonValue& v : RequireJson(json, "leadingLines", TKRTJsonType::Array, "").AsArray())
-    t.LeadingLines.push_back(v.AsString());
+  t.LeadingLines = strings("leadingLines");
   t.Open = get("open");
   t.Close = get("close");
   t.If = get("if");
@@ -30,10 +34,30 @@ TLCTemplate Load(TLCLanguage ALanguage) {
   t.Switch = get("switch");
   t.SwitchCase = get("switchCase");
   t.SwitchDefault = get("switchDefault");
+  t.SwitchRule = get("switchRule");
+  t.SwitchRuleDefault = get("switchRuleDefault");
   t.BareOpen = get("bareOpen");
   t.BareClose = get("bareClose");
   t.EmptyBody = get("emptyBody");
   t.ClassClose = get("classClose");
+  t.CommentOpen = get("commentOpen");
+  t.CommentClose = get("commentClose");
+  for (const TKRTJsonValue& v : RequireJson(json, "commentEscapes", TKRTJsonType::Array, "").AsArray())
+    t.CommentEscapes.emplace_back(v.AsArray().at(0).AsString(), v.AsArray().at(1).AsString());
+  t.Placeholder = get("placeholder");
+  t.SkeletonCondition = get("skeletonCondition");
+  t.SkeletonLoop = get("skeletonLoop");
+  t.SkeletonBlock = get("skeletonBlock");
+  t.Function = get("function");
+  t.Call = get("call");
+  t.Reserved = strings("reserved");
+  t.UnitHeader = strings("unitHeader");
+  t.UnitOpen = get("unitOpen");
+  t.UnitClose = get("unitClose");
+  t.MainOpen = get("mainOpen");
+  t.MainClose = get("mainClose");
+  t.MainEnd = get("mainEnd");
+  t.StatementContext = get("statementContext");
   return t;
 }
 
@@ -46,11 +70,15 @@ const TLCTemplate& LCTemplateOf(TLCLanguage ALanguage) {
   return it->second;
 }
 
-std::string LCFill(const std::string& AText, const std::string& AName, const std::string& AValue) {
-  const std::string key = "{" + AName + "}";
+std::string LCReplaceAll(const std::string& AText, const std::string& AFrom, const std::string& ATo) {
+  if (AFrom.empty()) return AText;
   std::string out;
   std::size_t at = 0;
-  for (std::size_t hit; (hit = AText.find(key, at)) != std::string::npos; at = hit + key.size())
-    out += AText.substr(at, hit - at) + AValue;
+  for (std::size_t hit; (hit = AText.find(AFrom, at)) != std::string::npos; at = hit + AFrom.size())
+    out += AText.substr(at, hit - at) + ATo;
   return out + AText.substr(at);
+}
+
+std::string LCFill(const std::string& AText, const std::string& AName, const std::string& AValue) {
+  return LCReplaceAll(AText, "{" + AName + "}", AValue);
 }

@@ -18,11 +18,29 @@ struct TLCTemplate {
   std::string PostTestOpen, PostTestClose;    // a loop that tests at its end; "" when the language has none
   std::string Switch;                         // the keyword a switch head starts with; "" for none
   std::string SwitchCase, SwitchDefault;      // {value}
+  std::string SwitchRule, SwitchRuleDefault;  // the arrow form ("case {value} -> {"); "" when the language has none
   std::string BareOpen, BareClose;            // a block of its own
   std::string EmptyBody;                      // the statement of a body with none
   std::string ClassClose;                     // the line after a class's body, when not Close
+  // Skeletons of charts drawn by hand.
+  std::string CommentOpen, CommentClose;      // around each line of a comment
+  std::vector<std::pair<std::string, std::string>> CommentEscapes;  // replaced in a comment's text, in order
+  std::string Placeholder;                    // the statement of a box
+  std::string SkeletonCondition;              // {cond} of a branch's If or ElseIf
+  std::string SkeletonLoop;                   // the head of a loop that never runs
+  std::string SkeletonBlock;                  // the head of a nested block
+  std::string Function;                       // the head of a sheet's function; {name}
+  std::string Call;                           // a call of it; {name}
+  std::vector<std::string> Reserved;          // names a function may not have
+  std::vector<std::string> UnitHeader;        // the first lines of a unit of drawn sheets alone
+  std::string UnitOpen, UnitClose;            // around the functions ("" for none)
+  std::string MainOpen, MainClose;            // around the calls of a unit of drawn sheets alone
+  std::string MainEnd;                        // the last statement of main ("" for none)
+  std::string StatementContext;               // a function's body around {statement}: to parse a caption in
 };
 
 const TLCTemplate& LCTemplateOf(TLCLanguage ALanguage);
+// AText with every AFrom replaced by ATo.
+std::string LCReplaceAll(const std::string& AText, const std::string& AFrom, const std::string& ATo);
 // AText with every "{NAME}" replaced by AValue.
 std::string LCFill(const std::string& AText, const std::string& AName, const std::string& AValue);

@@ -4,7 +4,6 @@
 #include <vector>
 
 namespace shapes {
-
 class Counter {
 public:
     explicit Counter(int start) : count_(start) {}
@@ -21,8 +20,26 @@ public:
 private:
     int count_;
 };
-
 }  // namespace shapes
+
+// 型を問わない最大値
+template <typename T>
+T largest(T a, T b)
+{
+    if (a < b) {
+        return b;
+    }
+    return a;
+}
+
+template <typename T> class Box {
+public:
+    explicit Box(T v) : value_(v) {}
+    T get() const { return value_; }
+
+private:
+    T value_;
+};
 
 // 種類を返す
 static std::string classify(int value)
@@ -57,6 +74,10 @@ int main()
         throw std::string("例外");
     } catch (const std::string& e) {
         std::cout << e << std::endl;
+    } catch (...) {
+        // 他の例外は無視する
     }
+    Box<int> box(largest(3, 9));
+    std::cout << "box " << box.get() << " " << largest<std::string>("あ", "い") << std::endl;
     return c.value() % 5;
 }

@@ -50,7 +50,55 @@ def outer(x):
     return x, values
 
 
+def parse(text):
+    result = []
+    try:
+        value = int(text)
+    except ValueError as e:
+        # 数ではない
+        result.append("誤り")
+    except TypeError:
+        result.append("型")
+    else:
+        result.append("値 %d" % value)
+    finally:
+        result.append("後始末")
+    return " ".join(result)
+
+
+class Resource:
+    def __init__(self, log):
+        self.log = log
+
+    def __enter__(self):
+        self.log.append("開く")
+        return self
+
+    def __exit__(self, *args):
+        self.log.append("閉じる")
+        return False
+
+
+def command(action):
+    match action:
+        case "start" | "go":
+            return "開始"
+        case ("move", x) if x > 0:
+            return "前進 %d" % x
+        case {"name": name}:
+            label = "名前"
+            return label + " " + name
+        case _:
+            return "不明"
+
+
 def main():
+    log = []
+    with Resource(log) as r:
+        log.append("使う")
+    print(" ".join(log))
+    print(parse("12"), "/", parse("x"), "/", parse(None))
+    print(command("go"), command(("move", 3)), command({"name": "太郎"}), command(1))
     c = Counter()
     c.step()
     c.step(4)
