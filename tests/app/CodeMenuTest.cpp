@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
@@ -91,6 +92,12 @@ TEST_F(CodeMenu, EachWarningLeadsToItsBoxOnItsSheet) {
     ASSERT_NE(selected->PriorSibling(), nullptr);
     EXPECT_EQ(selected->PriorSibling()->Caption(), c.Follows);
   }
+  // A line whose note was closed says so and leaves the page on show.
+  Form->NewFile();
+  Notes().CloseNote(0);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+  EXPECT_EQ(Form->StatusBar1->currentMessage().toStdString(), "この警告のノートは閉じられています。");
+  EXPECT_EQ(PageCaptions(), std::vector<std::string>{"(None)"});
 }
 
 // Several files at once: those that cannot be read, decoded or told apart
