@@ -188,6 +188,7 @@ bool TFLMMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
   TLMKey key = KeyCodeOf(*keyEvent);
   if (key == 0) return false;
   const TLMShiftState shift = ShiftStateOf(*keyEvent);
+  if (OutlineOwnsKey(AWatched, key, shift)) return false;
   if (type == QEvent::ShortcutOverride) {
     // A consumed key comes as a key press, never as some short cut.
     if (KeyMapConsumes(key, shift)) AEvent->accept();
