@@ -43,6 +43,8 @@
 #include "LMFileWatch.h"
 #include "LMMainForm.h"
 #include "LMNotebook.h"
+#include "LMOutlineModel.h"
+#include "LMOutlinePanel.h"
 #include "LMShapeEditor.h"
 
 namespace {
@@ -64,6 +66,8 @@ class RandomInput : public ::testing::Test {
     options.UseSettings = false;
     Form = std::make_unique<TFLMMainForm>(options);
     Form->resize(900, 700);
+    // The outline follows every event too (its item and F6 may hide and show it).
+    Form->FOutline_panel->show();
     Form->show();
     QApplication::setActiveWindow(Form.get());
     EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
@@ -236,6 +240,7 @@ class RandomInput : public ::testing::Test {
         if (!a->isSeparator() && a->isEnabled()) items.push_back(a);
     items.push_back(Form->FFold_mitem);
     items.push_back(Form->FUnfold_mitem);
+    items.push_back(Form->FOutline_mitem);
     if (Chance(5)) items.push_back(Form->FNewFile_mitem);
     QAction* a = items[size_t(Pick(int(items.size())))];
     Log("menu " + a->text().toStdString());
@@ -256,6 +261,7 @@ class RandomInput : public ::testing::Test {
         {Qt::Key_F7, Qt::ShiftModifier, "Shift+F7"},          {Qt::Key_T, Qt::ControlModifier, "Ctrl+T"},
         {Qt::Key_PageUp, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+PgUp"},
         {Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+PgDown"},
+        {Qt::Key_F6, Qt::NoModifier, "F6"},
     };
     const auto& k = keys[Pick(int(std::size(keys)))];
     // Now and then a modified note is closed too: without saving, or saved
@@ -543,6 +549,7 @@ class RandomInput : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(CheckSheetZooms());
     ForgetGoneSheets();
     if (D()) ASSERT_EQ(ForestFault(*D()), "") << Trail();
+    ASSERT_EQ(OutlineFault(), "") << Trail();
     // The selected box is always on show, never folded away.
     if (D()) ASSERT_FALSE(D()->IsHiddenByFold(D()->SelectedNode())) << Trail();
     if (TFLMShapeEditor* editor = Note() ? Note()->CaptionEditor() : nullptr) {
@@ -550,6 +557,30 @@ class RandomInput : public ::testing::Test {
     }
     ASSERT_EQ(Q.Errors(), std::vector<std::string>{}) << Trail();
     ASSERT_NO_FATAL_FAILURE(CheckModifiedMark());
+  }
+
+  // The outline on show holds the diagram's boxes, row for child, in order.
+  std::string OutlineFault() const {
+    const TLMOutlineModel& model = Form->FOutline_panel->Model();
+    if (Form->FOutline_panel->isHidden()) return model.Diagram() ? "a hidden outline follows a diagram" : "";
+    if (model.Diagram() != D()) return "the outline follows another diagram";
+    if (!D()) return "";
+    std::vector<QModelIndex> stack{QModelIndex()};
+    while (!stack.empty()) {
+      const QModelIndex parent = stack.back();
+      stack.pop_back();
+      const TNode* node = TLMOutlineModel::NodeOf(parent);
+      const int count = node ? node->ChildCount() : int(D()->Roots().size());
+      if (model.rowCount(parent) != count) return "a row count differs from the forest's";
+      for (int row = 0; row < count; ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        const TNode* child = node ? node->GetChild(row) : D()->Roots()[size_t(row)].get();
+        if (TLMOutlineModel::NodeOf(index) != child || model.parent(index) != parent)
+          return "a row stands for another box";
+        stack.push_back(index);
+      }
+    }
+    return "";
   }
 
   // Saved, opened as another note and saved again: the same bytes.
