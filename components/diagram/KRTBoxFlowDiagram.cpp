@@ -149,6 +149,9 @@ void TKRTBoxFlowDiagram::DoChange() {
 }
 
 void TKRTBoxFlowDiagram::FinishEdit() {
+  // An edit can hang the selected box under a folded one (a drop): the
+  // selection stays on show.
+  if (!FSelection.empty()) UnfoldAbove(FSelection.front());
   ApplyAutoSize();
   DoChange();
   RepaintAll();

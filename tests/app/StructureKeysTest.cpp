@@ -176,6 +176,13 @@ TEST_F(StructureKeys, TheSelectionIsNeverHiddenAndOnlyABoxWithChildrenFolds) {
   EXPECT_FALSE(D().IsFolded(N("B")));
   Form->FFold_mitem->trigger();  // D has no children
   EXPECT_TRUE(D().FoldedNodes().empty());
+  // The selected box dropped onto a folded box goes under the fold: the fold opens.
+  Build("A(B(C,D),E)", "B");
+  Keys("Alt+Left");
+  View()->SelectNode(N("E"));
+  D().DoOnDragDropShape(N("B")->Shape(), N("E")->Shape(), 0, 0);
+  EXPECT_EQ(Selected(), "E");
+  EXPECT_FALSE(D().IsHiddenByFold(View()->SelectedNode()));
 }
 
 TEST_F(StructureKeys, EachSheetKeepsItsFoldsWhileAnotherIsShown) {
