@@ -1,15 +1,17 @@
 // The outline beside the diagram: its dock, its item in the view menu, F6
-// between it and the diagram, and the keys it keeps for its rows.
+// between it and the diagram, the keys it keeps for its rows, and its rows'
+// captions and drops, which go through the diagram's own commands.
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QTabWidget>
-#include <QTreeView>
 
 #include "KRTBoxFlowScrollDiagram.h"
 #include "LMMainForm.h"
 #include "LMNotebook.h"
+#include "LMOutlineModel.h"
 #include "LMOutlinePanel.h"
+#include "LMOutlineView.h"
 #include "LMStatusInfo.h"
 
 void TFLMMainForm::CreateOutline() {
@@ -23,6 +25,24 @@ void TFLMMainForm::CreateOutline() {
       if (!view) return;
       CommitCaption();
       view->SelectNode(ANode);
+      FStatusInfo->Schedule();
+    });
+  };
+  FOutline_panel->View()->OnEdit = [this](TKRTScreenTransition* ANode) {
+    Guard([&] {
+      TKRTBoxFlowScrollDiagram* view = CurrentDiagram();
+      if (!view || !KeyMapActive()) return;
+      CommitCaption();
+      view->SelectNode(ANode);
+      ShowInplaceEditor();
+    });
+  };
+  FOutline_panel->Model().OnDrop = [this](TKRTScreenTransition* ADragged, TKRTScreenTransition* ATarget) {
+    Guard([&] {
+      TKRTBoxFlowScrollDiagram* view = CurrentDiagram();
+      if (!view) return;
+      CommitCaption();
+      view->Diagram()->DoOnDragDropShape(ATarget->Shape(), ADragged->Shape(), 0, 0);
       FStatusInfo->Schedule();
     });
   };
@@ -54,11 +74,12 @@ void TFLMMainForm::SwitchOutlineFocus() {
   }
   FOutline_panel->show();
   FollowDiagramInOutline();
-  FOutline_panel->Tree()->setFocus(Qt::ShortcutFocusReason);
+  FOutline_panel->View()->setFocus(Qt::ShortcutFocusReason);
 }
 
-// The arrows without modifiers move among the outline's rows while it has
-// the focus; every other key acts as on the diagram.
+// The arrows without modifiers are the outline's rows' while it has the
+// focus; every other key acts as on the diagram (F2 and Return edit the
+// selected box, which is the current row's).
 bool TFLMMainForm::OutlineOwnsKey(QObject* AWatched, TLMKey AKey, TLMShiftState AShift) const {
   if (!FOutline_panel || !AWatched->isWidgetType() ||
       !FOutline_panel->isAncestorOf(static_cast<QWidget*>(AWatched)))

@@ -1,31 +1,27 @@
-// The outline dock: a tree view over the outline model, every row unfolded,
-// its current row following the diagram's selection and leading it.
+// The outline dock: a list view over the outline model, its current row
+// following the diagram's selection (expanding the rows above it) and
+// leading it.
 #include "LMOutlinePanel.h"
 
 #include <QAction>
-#include <QTreeView>
 
 #include "LMOutlineModel.h"
+#include "LMOutlineView.h"
 
 TFLMOutlinePanel::TFLMOutlinePanel(QWidget* AParent)
     : QDockWidget(QStringLiteral("アウトライン"), AParent),
-      FTree(new QTreeView(this)),
+      FView(new TFLMOutlineView(this)),
       FShowAction(new QAction(QStringLiteral("アウトライン(&L)"), this)),
       FModel(new TLMOutlineModel(this)) {
   setObjectName(QStringLiteral("FOutline_panel"));
-  FTree->setObjectName(QStringLiteral("FOutline_tree"));
-  FTree->setHeaderHidden(true);
-  FTree->setUniformRowHeights(true);
-  FTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FTree->setSelectionMode(QAbstractItemView::SingleSelection);
-  FTree->setModel(FModel);
-  setWidget(FTree);
+  FView->setObjectName(QStringLiteral("FOutline_view"));
+  FView->setAccessibleName(QStringLiteral("アウトライン"));
+  FView->SetOutline(FModel);
+  setWidget(FView);
   FShowAction->setCheckable(true);
   connect(FShowAction, &QAction::triggered, this, [this](bool AChecked) { setVisible(AChecked); });
-  connect(FModel, &QAbstractItemModel::modelReset, FTree, &QTreeView::expandAll);
-  connect(FModel, &QAbstractItemModel::rowsInserted, this, &TFLMOutlinePanel::ExpandInserted);
   connect(FModel, &TLMOutlineModel::DiagramSelectionChanged, this, &TFLMOutlinePanel::ShowSelection);
-  connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+  connect(FView->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& ACurrent) { CurrentRowChanged(ACurrent); });
 }
 
@@ -47,19 +43,15 @@ void TFLMOutlinePanel::Follow() {
   ShowSelection();
 }
 
-// Rows come folded into a view; the outline shows every box.
-void TFLMOutlinePanel::ExpandInserted(const QModelIndex& AParent, int AFirst, int ALast) {
-  if (AParent.isValid()) FTree->expand(AParent);
-  for (int row = AFirst; row <= ALast; ++row) FTree->expandRecursively(FModel->index(row, 0, AParent));
-}
-
 void TFLMOutlinePanel::ShowSelection() {
   TKRTBoxFlowDiagram* diagram = FModel->Diagram();
-  const QModelIndex index = diagram ? FModel->IndexInForest(diagram->SelectedNode()) : QModelIndex();
+  const TKRTScreenTransition* selected = diagram ? diagram->SelectedNode() : nullptr;
+  FModel->ShowNode(selected);
+  const QModelIndex index = FModel->IndexOf(selected, FView->currentIndex().row());
   FShowingSelection = true;
-  FTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  FView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
   FShowingSelection = false;
-  if (index.isValid()) FTree->scrollTo(index);
+  if (index.isValid()) FView->scrollTo(index);
 }
 
 void TFLMOutlinePanel::CurrentRowChanged(const QModelIndex& ACurrent) {

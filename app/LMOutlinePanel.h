@@ -1,7 +1,7 @@
 #pragma once
-// The outline beside the diagram: the sheet on show as a tree of captions,
-// its current row kept on the diagram's selected box both ways. While it is
-// hidden it lets go of the diagram, so edits cost it nothing.
+// The outline beside the diagram: the sheet on show as an indented list of
+// captions, its current row kept on the diagram's selected box both ways.
+// While it is hidden it lets go of the diagram, so edits cost it nothing.
 
 #include <QDockWidget>
 #include <QPointer>
@@ -10,7 +10,7 @@
 #include "KRTBoxFlowDiagram.h"
 
 class QAction;
-class QTreeView;
+class TFLMOutlineView;
 class TLMOutlineModel;
 
 class TFLMOutlinePanel : public QDockWidget {
@@ -23,7 +23,7 @@ class TFLMOutlinePanel : public QDockWidget {
   void SetDiagram(TKRTBoxFlowDiagram* ADiagram);
   void setVisible(bool AVisible) override;
 
-  QTreeView* Tree() const { return FTree; }
+  TFLMOutlineView* View() const { return FView; }
   // Checked while the panel is meant to be on show (also in a window not
   // shown yet, where the dock's own toggle action would not follow).
   QAction* ShowAction() const { return FShowAction; }
@@ -35,10 +35,9 @@ class TFLMOutlinePanel : public QDockWidget {
  private:
   void Follow();
   void ShowSelection();
-  void ExpandInserted(const QModelIndex& AParent, int AFirst, int ALast);
   void CurrentRowChanged(const QModelIndex& ACurrent);
 
-  QTreeView* FTree;
+  TFLMOutlineView* FView;
   QAction* FShowAction;
   TLMOutlineModel* FModel;
   QPointer<TKRTBoxFlowDiagram> FDiagram;
