@@ -79,10 +79,13 @@ int TLMOutlineModel::EndOfRows(int AFrom, int ADepth) const {
 int TLMOutlineModel::RowOf(const TNode* ANode, int AHint) const {
   const int count = int(FRows.size());
   if (!ANode || count == 0) return -1;
-  const int hint = std::clamp(AHint, 0, count - 1);
+  const int hint = std::clamp(AHint < 0 ? FLastRow : AHint, 0, count - 1);
   for (int step = 0; hint - step >= 0 || hint + step < count; ++step) {
-    if (hint + step < count && FRows[size_t(hint + step)].Node == ANode) return hint + step;
-    if (hint - step >= 0 && FRows[size_t(hint - step)].Node == ANode) return hint - step;
+    for (const int row : {hint + step, hint - step}) {
+      if (row < 0 || row >= count || FRows[size_t(row)].Node != ANode) continue;
+      FLastRow = row;
+      return row;
+    }
   }
   return -1;
 }

@@ -37,9 +37,10 @@ class TLMOutlineModel : public QAbstractListModel, public IKRTForestListener {
   // now moves with the change, not by the user.
   bool Busy() const { return FBusy > 0; }
 
-  // The row of a box on show (-1: none), looked for from AHint outwards.
-  int RowOf(const TNode* ANode, int AHint = 0) const;
-  QModelIndex IndexOf(const TNode* ANode, int AHint = 0) const;
+  // The row of a box on show (-1: none), looked for from AHint outwards
+  // (-1: from the row found last).
+  int RowOf(const TNode* ANode, int AHint = -1) const;
+  QModelIndex IndexOf(const TNode* ANode, int AHint = -1) const;
   static TNode* NodeOf(const QModelIndex& AIndex) { return static_cast<TNode*>(AIndex.internalPointer()); }
   int Depth(int ARow) const { return FRows[size_t(ARow)].Depth; }
 
@@ -103,6 +104,7 @@ class TLMOutlineModel : public QAbstractListModel, public IKRTForestListener {
   QTimer FForgetSetAside;
   // Between "changing" and "changed": rows are not expanded then.
   bool FChanging = false;
+  mutable int FLastRow = 0;
   mutable QPointer<QMimeData> FDragData;
   mutable const TNode* FDragged = nullptr;
   int FBusy = 0;

@@ -160,7 +160,7 @@ BENCHMARK(BM_KeyInsertsBox)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"middle", 
 // makes it again: each measured against the Tab of BM_KeyAddsBox.
 void BM_KeyUndoesAndRedoesAddedBox(benchmark::State& state) {
   TLargeNote& note = LargeNote();
-  note.ShowOutline(false);
+  note.ShowOutline(state.range(2));
   note.View()->SelectNode(note.Start(state.range(0)));
   TLargeNote::Settle();
   const bool redo = state.range(1);
@@ -183,8 +183,8 @@ void BM_KeyUndoesAndRedoesAddedBox(benchmark::State& state) {
   Report(state, note, paints);
 }
 BENCHMARK(BM_KeyUndoesAndRedoesAddedBox)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"middle", "redo"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->ArgNames({"middle", "redo", "outline"})
     ->Unit(benchmark::kMillisecond);
 
 // Delete takes away a box that Tab and Escape (not measured) added.
@@ -200,5 +200,20 @@ void BM_CaptionCommit(benchmark::State& state) {
           {Qt::Key_Escape}, {{Qt::Key_Delete}});
 }
 BENCHMARK(BM_CaptionCommit)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"middle", "outline"})->Unit(benchmark::kMillisecond);
+
+// Showing the outline on the 100,000 boxes, to its first paint; hiding it
+// again is not measured.
+void BM_OutlineOpens(benchmark::State& state) {
+  TLargeNote& note = LargeNote();
+  note.ShowOutline(false);
+  for (auto _ : state) {
+    note.ShowOutline(true);
+    state.PauseTiming();
+    note.ShowOutline(false);
+    state.ResumeTiming();
+  }
+  state.counters["boxes"] = note.Diagram()->ShapeCount();
+}
+BENCHMARK(BM_OutlineOpens)->Unit(benchmark::kMillisecond);
 
 }  // namespace
