@@ -1,9 +1,9 @@
-// The outline panel opened on a sheet of 1,000,000 boxes: the rows read
-// from the forest and the list view's first layout and paint.
+// The outline panel alone beside a diagram: opened on 100,000 and 1,000,000
+// boxes (the rows read from the forest, the view's first layout and paint),
+// and its own share of an edit on 100,000 boxes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <memory>
 
 #include "Forest.h"
 #include "LMOutlineModel.h"
@@ -11,57 +11,56 @@
 
 namespace {
 
+void Settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+struct TPanelBeside {
+  explicit TPanelBeside(int ABoxes) {
+    PrepareDiagram(Diagram);
+    Diagram.LoadFromJSONText(ForestJSON(ABoxes, bfdtTransitionDiagram));
+    Panel.resize(300, 800);
+    Panel.show();
+  }
+  ~TPanelBeside() { Panel.SetDiagram(nullptr); }
+  TKRTBoxFlowDiagram Diagram;
+  TFLMOutlinePanel Panel;
+};
+
 void BM_OutlinePanelOpens(benchmark::State& state) {
-  TKRTBoxFlowDiagram diagram;
-  PrepareDiagram(diagram);
-  diagram.LoadFromJSONText(ForestJSON(int(state.range(0)), bfdtTransitionDiagram));
-  TFLMOutlinePanel panel;
-  panel.resize(300, 800);
-  panel.show();
+  TPanelBeside beside(int(state.range(0)));
   int rows = 0;
   for (auto _ : state) {
-    panel.SetDiagram(&diagram);
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    beside.Panel.SetDiagram(&beside.Diagram);
+    Settle();
     state.PauseTiming();
-    rows = panel.Model().rowCount();
-    panel.SetDiagram(nullptr);
-    QApplication::processEvents();
+    rows = beside.Panel.Model().rowCount();
+    beside.Panel.SetDiagram(nullptr);
+    Settle();
     state.ResumeTiming();
   }
   state.counters["rows"] = rows;
-  state.counters["boxes"] = diagram.ShapeCount();
 }
 BENCHMARK(BM_OutlinePanelOpens)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
-
-namespace {
-// The outline's own share of an edit: a box added under the middle box and
-// deleted again (not measured), with the panel shown or not.
+// A box added under the box made halfway through the load, and deleted
+// again (not measured), with the panel following the diagram or not.
 void BM_OutlineFollowsAnAddedBox(benchmark::State& state) {
-  static TKRTBoxFlowDiagram* diagram = nullptr;
-  if (!diagram) {
-    diagram = new TKRTBoxFlowDiagram;
-    PrepareDiagram(*diagram);
-    diagram->LoadFromJSONText(ForestJSON(100000, bfdtTransitionDiagram));
-  }
-  TFLMOutlinePanel panel;
-  panel.resize(300, 800);
-  panel.show();
-  if (state.range(0)) panel.SetDiagram(diagram);
-  const TKRTGraphicControl* c = diagram->FirstControl();
-  for (int i = 0; i < diagram->ShapeCount() / 2; ++i) c = c->NextControl();
-  TKRTScreenTransition* middle = diagram->NodeOfShape(static_cast<const TKRTShape*>(c));
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  TPanelBeside beside(100000);
+  if (state.range(0)) beside.Panel.SetDiagram(&beside.Diagram);
+  const TKRTGraphicControl* c = beside.Diagram.FirstControl();
+  for (int i = 0; i < beside.Diagram.ShapeCount() / 2; ++i) c = c->NextControl();
+  TKRTScreenTransition* middle = beside.Diagram.NodeOfShape(static_cast<const TKRTShape*>(c));
+  Settle();
   for (auto _ : state) {
-    TKRTScreenTransition* added = diagram->AddChild(middle);
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    TKRTScreenTransition* added = beside.Diagram.AddChild(middle);
+    Settle();
     state.PauseTiming();
-    diagram->DeleteNode(added);
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    beside.Diagram.DeleteNode(added);
+    Settle();
     state.ResumeTiming();
   }
-  panel.SetDiagram(nullptr);
 }
-BENCHMARK(BM_OutlineFollowsAnAddedBox)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OutlineFollowsAnAddedBox)->ArgName("outline")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
+
 }  // namespace
