@@ -60,10 +60,24 @@ QRect TFLMOutlineView::MarkRect(const QModelIndex& AIndex) const {
                Indentation(), row.height());
 }
 
+// The current row does not go into hiding with the rows below a collapsed
+// one: it moves up to that row first, so the selection moves with it.
+void TFLMOutlineView::SetRowExpanded(const QModelIndex& AIndex, bool AExpanded) {
+  const TKRTScreenTransition* node = TLMOutlineModel::NodeOf(AIndex);
+  const TKRTScreenTransition* current = TLMOutlineModel::NodeOf(currentIndex());
+  if (!AExpanded && current)
+    for (const TKRTScreenTransition* a = current->Parent(); a; a = a->Parent())
+      if (a == node) {
+        setCurrentIndex(AIndex);
+        break;
+      }
+  FModel->SetExpanded(node, AExpanded);
+}
+
 void TFLMOutlineView::Collapse(const QModelIndex& AIndex) {
   const TKRTScreenTransition* node = TLMOutlineModel::NodeOf(AIndex);
   if (AIndex.data(TLMOutlineModel::BranchRole).toInt() == TLMOutlineModel::brExpanded)
-    FModel->SetExpanded(node, false);
+    SetRowExpanded(AIndex, false);
   else if (node->Parent())
     setCurrentIndex(FModel->IndexOf(node->Parent(), AIndex.row()));
 }
@@ -71,7 +85,7 @@ void TFLMOutlineView::Collapse(const QModelIndex& AIndex) {
 void TFLMOutlineView::Expand(const QModelIndex& AIndex) {
   const int branch = AIndex.data(TLMOutlineModel::BranchRole).toInt();
   if (branch == TLMOutlineModel::brCollapsed)
-    FModel->SetExpanded(TLMOutlineModel::NodeOf(AIndex), true);
+    SetRowExpanded(AIndex, true);
   else if (branch == TLMOutlineModel::brExpanded)
     setCurrentIndex(FModel->index(AIndex.row() + 1));
 }
@@ -102,8 +116,7 @@ void TFLMOutlineView::mousePressEvent(QMouseEvent* AEvent) {
   if (index.isValid() && FModel && AEvent->button() == Qt::LeftButton &&
       index.data(TLMOutlineModel::BranchRole).toInt() != TLMOutlineModel::brLeaf &&
       MarkRect(index).contains(AEvent->position().toPoint())) {
-    FModel->SetExpanded(TLMOutlineModel::NodeOf(index),
-                        index.data(TLMOutlineModel::BranchRole).toInt() == TLMOutlineModel::brCollapsed);
+    SetRowExpanded(index, index.data(TLMOutlineModel::BranchRole).toInt() == TLMOutlineModel::brCollapsed);
     return;
   }
   QListView::mousePressEvent(AEvent);

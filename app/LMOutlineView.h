@@ -56,6 +56,7 @@ class TFLMOutlineView : public QListView {
   void dropEvent(QDropEvent* AEvent) override;
 
  private:
+  void SetRowExpanded(const QModelIndex& AIndex, bool AExpanded);
   void Collapse(const QModelIndex& AIndex);
   void Expand(const QModelIndex& AIndex);
   int FirstRow() const;

@@ -135,6 +135,26 @@ TEST_F(OutlinePanel, CurrentRowAndSelectionFollowEachOther) {
   EXPECT_EQ(Selected(), "C");
 }
 
+// A click on a row's mark collapses or expands it; collapsing the row above
+// the selected box moves the selection up to that row, so it stays on show.
+TEST_F(OutlinePanel, ARowsMarkCollapsesItAndTheSelectionStaysOnShow) {
+  Build("A(B(x(y)),C)", "y");
+  const auto clickMark = [&](const char* ACaption) {
+    QTest::mouseClick(OutlineView().viewport(), Qt::LeftButton, {},
+                      OutlineView().MarkRect(Model().IndexOf(N(ACaption))).center());
+  };
+  clickMark("x");
+  EXPECT_EQ(Rows(), "A(B(x),C)");
+  EXPECT_EQ(Selected(), "x");
+  clickMark("A");
+  EXPECT_EQ(Rows(), "A");
+  EXPECT_EQ(Selected(), "A");
+  EXPECT_EQ(CurrentRow(), "A");
+  clickMark("A");
+  EXPECT_EQ(Rows(), "A(B(x),C)");
+  EXPECT_EQ(Selected(), "A");
+}
+
 TEST_F(OutlinePanel, F6MovesTheFocusBetweenDiagramAndPanel) {
   Form->FOutline_panel->hide();
   D().setFocus();
