@@ -20,7 +20,8 @@ class TOutlineDelegate : public QStyledItemDelegate {
   void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
     const auto branch = TLMOutlineModel::TBranch(AIndex.data(TLMOutlineModel::BranchRole).toInt());
     QStyleOptionViewItem option = AOption;
-    const int left = option.rect.left() + AIndex.data(TLMOutlineModel::DepthRole).toInt() * TFLMOutlineView::Indentation();
+    const int left =
+        option.rect.left() + TFLMOutlineView::Indent(AIndex.data(TLMOutlineModel::DepthRole).toInt(), option.rect.width());
     if (branch != TLMOutlineModel::brLeaf) {
       QStyleOption mark;
       mark.initFrom(option.widget);
@@ -37,7 +38,6 @@ class TOutlineDelegate : public QStyledItemDelegate {
 }  // namespace
 
 TFLMOutlineView::TFLMOutlineView(QWidget* AParent) : QListView(AParent) {
-  setUniformItemSizes(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -56,7 +56,7 @@ void TFLMOutlineView::SetOutline(TLMOutlineModel* AModel) {
 
 QRect TFLMOutlineView::MarkRect(const QModelIndex& AIndex) const {
   const QRect row = visualRect(AIndex);
-  return QRect(row.left() + AIndex.data(TLMOutlineModel::DepthRole).toInt() * Indentation(), row.top(),
+  return QRect(row.left() + Indent(AIndex.data(TLMOutlineModel::DepthRole).toInt(), row.width()), row.top(),
                Indentation(), row.height());
 }
 

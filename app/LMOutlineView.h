@@ -12,6 +12,7 @@
 // costs milliseconds an edit.
 
 #include <QListView>
+#include <algorithm>
 #include <functional>
 
 #include "LMOutlineModel.h"
@@ -27,6 +28,9 @@ class TFLMOutlineView : public QListView {
   // Where a row's mark is drawn, in the viewport.
   QRect MarkRect(const QModelIndex& AIndex) const;
   static int Indentation() { return 16; }
+  // A row's indentation: its depth's, but no more than half the row, so a
+  // caption deep in a long chain still shows.
+  static int Indent(int ADepth, int ARowWidth) { return std::min(ADepth * Indentation(), std::max(0, ARowWidth / 2)); }
   int RowHeight() const;
 
   QRect visualRect(const QModelIndex& AIndex) const override;
