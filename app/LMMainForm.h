@@ -320,6 +320,8 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void CreateOutline();
   void FollowDiagramInOutline();
   bool OutlineOwnsKey(QObject* AWatched, TLMKey AKey, TLMShiftState AShift) const;
+  bool InOutline(QObject* AWatched) const;
+  void ReturnToOutlineAfterEdit();
   // Comparing the sheet on show with another version of its note
   // (LMMainFormCompare): ファイル › 比較…, F7 and Shift+F7, 比較を終える.
   void CreateComparisonItems();

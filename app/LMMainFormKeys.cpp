@@ -194,6 +194,11 @@ bool TFLMMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (KeyMapConsumes(key, shift)) AEvent->accept();
     return false;
   }
-  if (!Guard([&] { FormKeyDown(this, key, shift); })) return true;
+  const bool fromOutline = InOutline(AWatched);
+  if (!Guard([&] {
+        FormKeyDown(this, key, shift);
+        if (fromOutline) ReturnToOutlineAfterEdit();
+      }))
+    return true;
   return key == 0;
 }

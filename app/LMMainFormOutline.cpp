@@ -12,6 +12,7 @@
 #include "LMOutlineModel.h"
 #include "LMOutlinePanel.h"
 #include "LMOutlineView.h"
+#include "LMShapeEditor.h"
 #include "LMStatusInfo.h"
 
 void TFLMMainForm::CreateOutline() {
@@ -35,6 +36,7 @@ void TFLMMainForm::CreateOutline() {
       CommitCaption();
       view->SelectNode(ANode);
       ShowInplaceEditor();
+      ReturnToOutlineAfterEdit();
     });
   };
   FOutline_panel->Model().OnDrop = [this](TKRTScreenTransition* ADragged, TKRTScreenTransition* ATarget) {
@@ -77,13 +79,21 @@ void TFLMMainForm::SwitchOutlineFocus() {
   FOutline_panel->View()->setFocus(Qt::ShortcutFocusReason);
 }
 
+bool TFLMMainForm::InOutline(QObject* AWatched) const {
+  return FOutline_panel && AWatched->isWidgetType() && FOutline_panel->isAncestorOf(static_cast<QWidget*>(AWatched));
+}
+
 // The arrows without modifiers are the outline's rows' while it has the
 // focus; every other key acts as on the diagram (F2 and Return edit the
 // selected box, which is the current row's).
 bool TFLMMainForm::OutlineOwnsKey(QObject* AWatched, TLMKey AKey, TLMShiftState AShift) const {
-  if (!FOutline_panel || !AWatched->isWidgetType() ||
-      !FOutline_panel->isAncestorOf(static_cast<QWidget*>(AWatched)))
-    return false;
   const bool arrow = AKey == VK_LEFT || AKey == VK_RIGHT || AKey == VK_UP || AKey == VK_DOWN;
-  return arrow && AShift == 0;
+  return arrow && AShift == 0 && InOutline(AWatched);
+}
+
+// A caption edit started from the outline ends there.
+void TFLMMainForm::ReturnToOutlineAfterEdit() {
+  TLNNote* note = CurrentNote();
+  if (!note || !note->IsEditingCaption()) return;
+  if (TFLMShapeEditor* editor = note->CaptionEditor()) editor->SetFocusAfterEdit(FOutline_panel->View());
 }

@@ -241,6 +241,8 @@ TEST_F(OutlinePanel, KeysInThePanelActOnItsRowsAndTheRestOnTheDiagram) {
     EXPECT_EQ(Tree(), c.Tree);
     EXPECT_EQ(Selected(), c.Reached);
     EXPECT_EQ(CurrentRow(), c.Reached);
+    // A caption edit started there ends there.
+    EXPECT_TRUE(OutlineView().hasFocus());
   }
 }
 
@@ -271,6 +273,7 @@ TEST_F(OutlinePanel, ADoubleClickOnARowEditsItsCaptionAsOnTheDiagram) {
   EXPECT_EQ(Selected(), "C");
   QApplication::processEvents();
   Keys("z Esc");
+  EXPECT_TRUE(OutlineView().hasFocus());
   EXPECT_EQ(Tree(), "A(B,zC)");
   EXPECT_EQ(Rows(), "A(B,zC)");
   EXPECT_EQ(History().size(), steps + 1);
