@@ -37,6 +37,7 @@ void TLMOutlineModel::SetDiagram(TKRTBoxFlowDiagram* ADiagram) {
 }
 
 void TLMOutlineModel::ReadAll() {
+  FChanging = false;
   FSetAside.clear();
   FRows = FDiagram ? RowsOf(nullptr, 0, ChildCountOf(nullptr), 0) : std::vector<TRow>();
 }
