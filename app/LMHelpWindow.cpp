@@ -65,12 +65,21 @@ std::vector<TLMHelpRow> LMHelpRows(const QMenuBar& AMenus, const QMenu* ASheetPo
   rows.push_back({KeyText(QKeySequence(Qt::Key_Return)), findBar, QStringLiteral("次を検索")});
   rows.push_back({KeyText(QKeySequence(Qt::SHIFT | Qt::Key_Return)), findBar, QStringLiteral("前を検索")});
   rows.push_back({KeyText(QKeySequence(Qt::Key_Escape)), findBar, QStringLiteral("検索バーを閉じて図に戻る")});
+  // The outline's own keys; the rest act there as on the diagram.
+  const QString outline = QStringLiteral("アウトライン");
+  rows.push_back({KeyText(QKeySequence(Qt::Key_Up)), outline, QStringLiteral("前の行")});
+  rows.push_back({KeyText(QKeySequence(Qt::Key_Down)), outline, QStringLiteral("次の行")});
+  rows.push_back({KeyText(QKeySequence(Qt::Key_Left)), outline, QStringLiteral("行を折りたたむ、または親の行へ")});
+  rows.push_back({KeyText(QKeySequence(Qt::Key_Right)), outline, QStringLiteral("行を展開、または最初の子の行へ")});
   const QString mouse = QStringLiteral("マウス");
   const char* const mouseRows[][2] = {
       {"図形をクリック", "図形を選択"},
       {"図形をダブルクリック", "見出しを編集"},
       {"図形を別の図形へドラッグ", "その図形の遷移先に移す"},
       {"図形を右クリック", "図形を選択して編集メニューを表示"},
+      {"アウトラインの行をダブルクリック", "その図形の見出しを編集"},
+      {"アウトラインの行を別の行へドラッグ", "その図形の遷移先に移す"},
+      {"アウトラインの行の印をクリック", "行を折りたたむ・展開"},
       {"ホイール", "図をスクロール"},
       {"Ctrl+ホイール", "ポインタの位置を中心に拡大・縮小"},
       {"シートのタブをクリック", "シートを表示"},

@@ -28,6 +28,7 @@
 #include "LMFileWatch.h"
 #include "LMErrorGuard.h"
 #include "LMNotebook.h"
+#include "LMOutlinePanel.h"
 #include "LMRecovery.h"
 #include "LMSettings.h"
 
@@ -84,10 +85,12 @@ TFLMMainForm::TFLMMainForm(const TLMMainFormOptions& AOptions)
   FFileWatch = std::make_unique<TLMFileWatch>(*FNotes, [this](TLNNote& ANote) { FileChangedElsewhere(ANote); });
   connect(FNotebook, &QTabWidget::currentChanged, this, [this] { UpdateUndoActions(); });
   CreateNavigation();
+  CreateOutline();
   if (FUseSettings) LoadSettings();
   StartRecovery(AOptions.RecoveryFolder);
   FStartErrors.insert(FStartErrors.end(), AOptions.StartErrors.begin(), AOptions.StartErrors.end());
   OpenStartFiles(AOptions.Files);
+  FollowDiagramInOutline();
   UpdateUndoActions();
   qApp->installEventFilter(this);
   // Watching compositions from the start, before the first key is judged.
@@ -263,6 +266,7 @@ void TFLMMainForm::LoadSettings() {
   LoadFormBounds(*conf, *this);
   KeepFormOnScreen(*this);
   LoadHistory(*conf, *FOpenHistory_mitem, [this](QAction* item) { ClickHistory(item); });
+  FOutline_panel->setVisible(conf->GetValue("Outline/Visible", 0) != 0);
 }
 
 void TFLMMainForm::ReportSettingsProblem(const std::string& AText) {
@@ -275,6 +279,7 @@ void TFLMMainForm::SaveSettings() {
     auto conf = OpenSettings();
     SaveFormBounds(*conf, *this);
     SaveHistory(*conf, *FOpenHistory_mitem);
+    conf->SetValue("Outline/Visible", FOutline_panel->isHidden() ? 0 : 1);
     conf->Flush();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lumora: %s\n", e.what());

@@ -32,6 +32,7 @@ class TFLMFindBar;
 class TFLMHelpWindow;
 class TFLMImportWarnings;
 struct TLMWarningTarget;
+class TFLMOutlinePanel;
 class TLMStatusInfo;
 class TLMComparison;
 class TKRTBoxFlowScrollDiagram;
@@ -181,6 +182,7 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   void ShowSheetBeside(int AStep);
   void OpenFindBar();
   void ShowKeyList();
+  void SwitchOutlineFocus();
   void ShowAbout();
   // Whether FormKeyDown would consume the key, without acting.
   bool KeyMapConsumes(TLMKey AKey, TLMShiftState AShift) const;
@@ -253,6 +255,9 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   QAction* FZoomOut_mitem = nullptr;
   QAction* FActualSize_mitem = nullptr;
   QAction* FFitToWindow_mitem = nullptr;
+  QAction* FOutline_mitem = nullptr;
+  QAction* FOutlineFocus_mitem = nullptr;
+  TFLMOutlinePanel* FOutline_panel = nullptr;
   QMenu* FHelp_menu = nullptr;
   QAction* FKeyList_mitem = nullptr;
   QAction* FAbout_mitem = nullptr;
@@ -324,6 +329,11 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   // Finding one's way: the find bar, the standard keys and items, help,
   // the title and status bar, the right click on a box.
   void CreateNavigation();
+  void CreateOutline();
+  void FollowDiagramInOutline();
+  bool OutlineOwnsKey(QObject* AWatched, TLMKey AKey, TLMShiftState AShift) const;
+  bool InOutline(QObject* AWatched) const;
+  void ReturnToOutlineAfterEdit();
   // Comparing the sheet on show with another version of its note
   // (LMMainFormCompare): ファイル › 比較…, F7 and Shift+F7, 比較を終える.
   void CreateComparisonItems();

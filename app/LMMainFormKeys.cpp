@@ -191,11 +191,17 @@ bool TFLMMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
   TLMKey key = KeyCodeOf(*keyEvent);
   if (key == 0) return false;
   const TLMShiftState shift = ShiftStateOf(*keyEvent);
+  if (OutlineOwnsKey(AWatched, key, shift)) return false;
   if (type == QEvent::ShortcutOverride) {
     // A consumed key comes as a key press, never as some short cut.
     if (KeyMapConsumes(key, shift)) AEvent->accept();
     return false;
   }
-  if (!Guard([&] { FormKeyDown(this, key, shift); })) return true;
+  const bool fromOutline = InOutline(AWatched);
+  if (!Guard([&] {
+        FormKeyDown(this, key, shift);
+        if (fromOutline) ReturnToOutlineAfterEdit();
+      }))
+    return true;
   return key == 0;
 }

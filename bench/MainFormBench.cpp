@@ -1,6 +1,7 @@
 // Key presses in the real main window, shown offscreen, on a note whose sheet
 // holds 100,000 boxes: each measurement runs from the key event, through the
-// key preview and the command list, to the end of the repaint it causes.
+// key preview and the command list, to the end of the repaint it causes;
+// with "outline" the outline panel is on show and follows each change.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include "KRTBoxFlowScrollDiagram.h"
 #include "LMMainForm.h"
 #include "LMNotebook.h"
+#include "LMOutlinePanel.h"
 #include "NoteWindow.h"
 
 namespace {
@@ -36,6 +38,10 @@ struct TLargeNote {
   }
   TKRTBoxFlowScrollDiagram* View() const { return Form->Notes().CurrentDiagram(); }
   TKRTBoxFlowDiagram* Diagram() const { return View()->Diagram(); }
+  void ShowOutline(bool AShown) {
+    Form->FOutline_panel->setVisible(AShown);
+    Settle();
+  }
 
   // Lets every queued repaint run to its end.
   static void Settle() {
@@ -90,6 +96,7 @@ void Report(benchmark::State& state, TLargeNote& note, int paintsBefore) {
 // Down and Up in turn: the selection moves to the next sibling and back.
 void BM_KeyMovesSelection(benchmark::State& state) {
   TLargeNote& note = LargeNote();
+  note.ShowOutline(state.range(1));
   note.View()->SelectNode(note.Start(state.range(0)));
   TLargeNote::Settle();
   const int paints = note.Counter.Paints;
@@ -100,7 +107,7 @@ void BM_KeyMovesSelection(benchmark::State& state) {
   }
   Report(state, note, paints);
 }
-BENCHMARK(BM_KeyMovesSelection)->Arg(0)->Arg(1)->ArgName("middle")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyMovesSelection)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"middle", "outline"})->Unit(benchmark::kMillisecond);
 
 struct TKey {
   Qt::Key Key;
@@ -113,6 +120,7 @@ struct TKey {
 void TimeKey(benchmark::State& state, std::initializer_list<TKey> before, TKey measured,
              std::initializer_list<TKey> after) {
   TLargeNote& note = LargeNote();
+  note.ShowOutline(state.range(1));
   note.View()->SelectNode(note.Start(state.range(0)));
   TLargeNote::Settle();
   const int paints = note.Counter.Paints;
@@ -138,7 +146,7 @@ void TimeKey(benchmark::State& state, std::initializer_list<TKey> before, TKey m
 void BM_KeyAddsBox(benchmark::State& state) {
   TimeKey(state, {}, {Qt::Key_Tab}, {{Qt::Key_Escape}, {Qt::Key_Delete}});
 }
-BENCHMARK(BM_KeyAddsBox)->Arg(0)->Arg(1)->ArgName("middle")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyAddsBox)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"middle", "outline"})->Unit(benchmark::kMillisecond);
 
 // Insert puts a box between the selected box and its parent, which moves
 // the selected box's subtree a column to the right; Escape and Ctrl+Z (not
@@ -146,12 +154,13 @@ BENCHMARK(BM_KeyAddsBox)->Arg(0)->Arg(1)->ArgName("middle")->Unit(benchmark::kMi
 void BM_KeyInsertsBox(benchmark::State& state) {
   TimeKey(state, {}, {Qt::Key_Insert}, {{Qt::Key_Escape}, {Qt::Key_Z, "", Qt::ControlModifier}});
 }
-BENCHMARK(BM_KeyInsertsBox)->Arg(0)->Arg(1)->ArgName("middle")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyInsertsBox)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"middle", "outline"})->Unit(benchmark::kMillisecond);
 
 // Ctrl+Z takes back a box that Tab added (Escape closed its editor), Ctrl+Y
 // makes it again: each measured against the Tab of BM_KeyAddsBox.
 void BM_KeyUndoesAndRedoesAddedBox(benchmark::State& state) {
   TLargeNote& note = LargeNote();
+  note.ShowOutline(state.range(2));
   note.View()->SelectNode(note.Start(state.range(0)));
   TLargeNote::Settle();
   const bool redo = state.range(1);
@@ -174,15 +183,15 @@ void BM_KeyUndoesAndRedoesAddedBox(benchmark::State& state) {
   Report(state, note, paints);
 }
 BENCHMARK(BM_KeyUndoesAndRedoesAddedBox)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"middle", "redo"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->ArgNames({"middle", "redo", "outline"})
     ->Unit(benchmark::kMillisecond);
 
 // Delete takes away a box that Tab and Escape (not measured) added.
 void BM_KeyDeletesBox(benchmark::State& state) {
   TimeKey(state, {{Qt::Key_Tab}, {Qt::Key_Escape}}, {Qt::Key_Delete}, {});
 }
-BENCHMARK(BM_KeyDeletesBox)->Arg(0)->Arg(1)->ArgName("middle")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyDeletesBox)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"middle", "outline"})->Unit(benchmark::kMillisecond);
 
 // Escape ends the caption editor and commits a caption typed (not measured)
 // into a new box: the box grows by a line and the boxes below it move.
@@ -190,6 +199,21 @@ void BM_CaptionCommit(benchmark::State& state) {
   TimeKey(state, {{Qt::Key_Tab}, {Qt::Key_A, "a"}, {Qt::Key_Return, "\r"}, {Qt::Key_B, "b"}},
           {Qt::Key_Escape}, {{Qt::Key_Delete}});
 }
-BENCHMARK(BM_CaptionCommit)->Arg(0)->Arg(1)->ArgName("middle")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptionCommit)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"middle", "outline"})->Unit(benchmark::kMillisecond);
+
+// Showing the outline on the 100,000 boxes, to its first paint; hiding it
+// again is not measured.
+void BM_OutlineOpens(benchmark::State& state) {
+  TLargeNote& note = LargeNote();
+  note.ShowOutline(false);
+  for (auto _ : state) {
+    note.ShowOutline(true);
+    state.PauseTiming();
+    note.ShowOutline(false);
+    state.ResumeTiming();
+  }
+  state.counters["boxes"] = note.Diagram()->ShapeCount();
+}
+BENCHMARK(BM_OutlineOpens)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -179,6 +179,7 @@ void TFLMShapeEditor::setVisible(bool visible) {
     // The window never moves the focus on by itself (Tab belongs to the key
     // map), so a hidden text area would keep it and take the next keys.
     if (hadFocus) FocusDiagram();
+    FFocusAfterEdit = nullptr;
     return;
   }
   // The caret is placed now, before any key can arrive; the timer only
@@ -188,6 +189,7 @@ void TFLMShapeEditor::setVisible(bool visible) {
 }
 
 void TFLMShapeEditor::FocusDiagram() {
+  if (FFocusAfterEdit && FFocusAfterEdit->isVisible()) return FFocusAfterEdit->setFocus(Qt::OtherFocusReason);
   TKRTBoxFlowScrollDiagram* view = ParentView();
   if (!view) return;
   QWidget* target = view->Diagram();

@@ -6,6 +6,7 @@
 // Gap when shown and puts the caret at the start of the text.
 
 #include <QFrame>
+#include <QPointer>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,9 @@ class TFLMShapeEditor : public QFrame, public TKRTObject {
   // Follows every change of visibility: becoming visible fits the frame to
   // the view and starts the caret timer; hiding stops the timer.
   void setVisible(bool visible) override;
+  // Where the focus goes when this edit ends while the frame has it (the
+  // outline the edit was started from); without one, the diagram.
+  void SetFocusAfterEdit(QWidget* AWidget) { FFocusAfterEdit = AWidget; }
 
   // --- handlers of the frame's own components
   void FCase_btnClick() { FEditor->InsertTextAtCaret(CaseTemplate); }
@@ -80,7 +84,8 @@ class TFLMShapeEditor : public QFrame, public TKRTObject {
   // The zoom of that view, 1 without one.
   double ViewZoom() const;
   void FitToView();
-  // Hands the focus back to the diagram the frame was editing on.
+  // Hands the focus back to the diagram the frame was editing on, or to the
+  // widget named for this edit.
   void FocusDiagram();
   void SetBaseBevels(bool AOn);
   // The text area shows EditorFont at the view's zoom.
@@ -88,4 +93,5 @@ class TFLMShapeEditor : public QFrame, public TKRTObject {
   void ApplyEditorSettings();
 
   TKRTFont FEditorFont;
+  QPointer<QWidget> FFocusAfterEdit;
 };

@@ -21,8 +21,18 @@ void TKRTBoxFlowDiagram::focusInEvent(QFocusEvent* e) {
 }
 
 TKRTBoxFlowDiagram::~TKRTBoxFlowDiagram() {
+  if (FForestListener) FForestListener->DiagramDestroying();
+  FForestListener = nullptr;
   // Nodes first, while the lists their NodeDestroy consults still exist.
   DestroyRoots();
+}
+
+TKRTBoxFlowDiagram::TResetNote::TResetNote(TKRTBoxFlowDiagram& ADiagram) : FDiagram(ADiagram) {
+  if (FDiagram.FResetDepth++ == 0 && FDiagram.FForestListener) FDiagram.FForestListener->ForestResetting();
+}
+
+TKRTBoxFlowDiagram::TResetNote::~TResetNote() {
+  if (--FDiagram.FResetDepth == 0 && FDiagram.FForestListener) FDiagram.FForestListener->ForestReset();
 }
 
 // ---------------------------------------------------------------------------
@@ -54,6 +64,10 @@ TKRTShape* TKRTBoxFlowDiagram::CreateShape(const std::string& ACaption) {
   };
   shape->OnCaptionChangeing = [](TKRTObject*, std::string&) {};
   shape->OnCaptionChange = [this](TKRTObject* s) { ShapeCaptionChange(s); };
+  shape->OnFontChange = [this](TKRTObject* s) {
+    if (auto* l = Listener())
+      if (const TNode* node = NodeOfShape(static_cast<TKRTShape*>(s))) l->BoxChanged(node);
+  };
   shape->OnPaintCaption = [this](TKRTObject* s, TKRTCanvas& c, std::string& a) {
     ShapePaintCaption(s, c, a);
   };
@@ -86,6 +100,7 @@ void TKRTBoxFlowDiagram::ShapeCaptionChange(TKRTObject* Sender) {
   RelayoutFrom(node);
   ApplyAutoSize();
   if (node && node == SelectedNode()) KRTSelectedCaptionChanged(*this);
+  if (auto* l = Listener(); l && node) l->BoxChanged(node);
 }
 
 TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::NodeOfShape(const TKRTShape* AShape) const {
@@ -157,7 +172,10 @@ TKRTShape* TKRTBoxFlowDiagram::AddRoot() {
   TKRTShape* shape = node->Shape();
   shape->SetBounds(FPaddingLeft, FPaddingTop, shape->Width(), shape->Height());
   FShapeMap[shape] = node;
+  const int row = ChildCountOf(nullptr);
+  NoteChildrenChanging(nullptr, row, 0);
   FRoots.push_back(std::move(owned));
+  NoteChildrenChanged(nullptr, row, 1);
   SelectNode(node);
   ApplyAutoSize();
   DoChange();
@@ -189,7 +207,10 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::AddChild(TNode* AParent) {
   if (!AParent) return nullptr;
   std::unique_ptr<TNode> owned = CreateNode();
   TNode* q = owned.release();  // the parent adopts it
+  const int row = AParent->ChildCount();
+  NoteChildrenChanging(AParent, row, 0);
   q->SetParent(AParent);
+  NoteChildrenChanged(AParent, row, 1);
   FShapeMap[q->Shape()] = q;
   RelayoutFrom(q);
   FitCaseBoxesUpFrom(AParent);
@@ -202,19 +223,20 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::InsertParent(TNode* X) {
   if (!X) return nullptr;
   std::unique_ptr<TNode> owned = CreateNode();
   TNode* n = owned.get();
-  int i;
-  if (TNode* p = X->Parent()) {
-    i = X->Index();
+  TNode* const parent = X->Parent();
+  int i = parent ? X->Index() : RootIndex(X);
+  NoteChildrenChanging(parent, i, 1);
+  if (TNode* p = parent) {
     owned.release();  // the parent adopts it
     n->SetParent(p);
     X->SetParent(n);
   } else {
-    i = RootIndex(X);
     AdoptRoot(owned.release(), size_t(i));
     ReleaseRoot(X).release();  // n adopts it
     X->SetParent(n);
   }
   n->MoveTo(i);
+  NoteChildrenChanged(parent, i, 1);
   MarkChanged(X);
   FShapeMap[n->Shape()] = n;
   RelayoutFrom(n);
@@ -227,10 +249,14 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::DeleteNode(TNode* X) {
   if (!X) return nullptr;
   // Children change parents: their connectors are redone wherever they land.
   for (int i = 0; i < X->ChildCount(); ++i) MarkChanged(X->GetChild(i));
+  // The children go to the end of the list X leaves: that list changes from X on.
   if (TNode* p = X->Parent()) {
     TNode* r = X->ChildCount() > 0 ? X->GetChild(0) : p;
+    const int i = X->Index();
+    NoteChildrenChanging(p, i, p->ChildCount() - i);
     while (X->ChildCount() > 0) X->GetChild(0)->SetParent(p);
     p->DeleteChild(X);
+    NoteChildrenChanged(p, i, p->ChildCount() - i);
     FitCaseBox(p);
     RelayoutFrom(p);
     FinishEdit();
@@ -238,10 +264,13 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::DeleteNode(TNode* X) {
   }
   if (X->ChildCount() == 0) return X;
   TNode* f = X->GetChild(0);
+  const int i = Listener() ? RootIndex(X) : 0;
+  NoteChildrenChanging(nullptr, i, ChildCountOf(nullptr) - i);
   f->SetParent(nullptr);
   AdoptRoot(f, FRoots.size());
   while (X->ChildCount() > 0) X->GetChild(0)->SetParent(f);
   DestroyRoot(X);
+  NoteChildrenChanged(nullptr, i, ChildCountOf(nullptr) - i);
   RelayoutFrom(f);
   FinishEdit();
   return f;
@@ -249,6 +278,7 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::DeleteNode(TNode* X) {
 
 void TKRTBoxFlowDiagram::Clear() {
   DoHideInplaceEditor();
+  const TResetNote reset(*this);
   DestroyRoots();
   ++FClearCount;
   // What comes next (a load) is indexed in one walk, not box by box.
@@ -274,6 +304,7 @@ void TKRTBoxFlowDiagram::SelectNode(TNode* ANode) {
   FSelection.clear();
   AddToSelection(ANode);
   if (moved) KRTSelectionReached(*this);
+  if (auto* l = Listener()) l->SelectionChanged();
   if (OnSelectShape) OnSelectShape(ANode->Shape());
 }
 

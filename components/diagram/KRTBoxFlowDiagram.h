@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "KRTBoxFlowPaintIndex.h"
@@ -20,6 +21,7 @@
 #include "KRTControl.h"
 #include "KRTFlatForest.h"
 #include "KRTFont.h"
+#include "KRTForestListener.h"
 #include "KRTJson.h"
 #include "KRTObject.h"
 #include "KRTScreenTransition.h"
@@ -244,6 +246,8 @@ class TKRTBoxFlowDiagram : public QWidget,
   // Set by a view that scrolls the diagram: AutoSize then reports a new
   // Extent here and leaves the widget's size to the view.
   std::function<void()> OnExtentChange;
+  // One listener at a time follows the forest's changes (nullptr: none).
+  void SetForestListener(IKRTForestListener* AListener) { FForestListener = AListener; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -375,4 +379,30 @@ class TKRTBoxFlowDiagram : public QWidget,
   void NoteRemovalAt(TNode* AParent, int AIndex);
   // Drops the layout work listed inside the subtrees that go.
   void ForgetSpliceWorkIn(const std::unordered_set<const TNode*>& AGone);
+
+  // What the forest listener is told; nothing while a reset is under way.
+  IKRTForestListener* FForestListener = nullptr;
+  int FResetDepth = 0;
+  IKRTForestListener* Listener() const { return FResetDepth == 0 ? FForestListener : nullptr; }
+  void NoteChildrenChanging(const TNode* AParent, int AFirst, int ACount) {
+    if (auto* l = Listener()) l->ChildrenChanging(AParent, AFirst, ACount);
+  }
+  void NoteChildrenChanged(const TNode* AParent, int AFirst, int ACount) {
+    if (auto* l = Listener()) l->ChildrenChanged(AParent, AFirst, ACount);
+  }
+  std::pair<const TNode*, int> DropScope(const TNode* dn, const TNode* tn) const;
+  int ChildCountOf(const TNode* AParent) const {
+    return AParent ? AParent->ChildCount() : static_cast<int>(FRoots.size());
+  }
+  // A load or a clear, reported once however they nest.
+  class TResetNote {
+   public:
+    explicit TResetNote(TKRTBoxFlowDiagram& ADiagram);
+    ~TResetNote();
+    TResetNote(const TResetNote&) = delete;
+    TResetNote& operator=(const TResetNote&) = delete;
+
+   private:
+    TKRTBoxFlowDiagram& FDiagram;
+  };
 };

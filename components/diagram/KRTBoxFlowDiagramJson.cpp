@@ -137,6 +137,7 @@ std::size_t TKRTBoxFlowDiagram::NodeObjectTextSize(const TKRTJsonValue& AObject)
 
 void TKRTBoxFlowDiagram::LoadFromJSON(const TKRTJsonValue& AObject) {
   ValidateJSON(AObject);
+  const TResetNote reset(*this);
   Clear();
   const TKRTJsonValue* type = AObject.Find("diagramType");
   SetDiagramType(type && type->AsString() == "pad" ? bfdtPAD : bfdtTransitionDiagram);

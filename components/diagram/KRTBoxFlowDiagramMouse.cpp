@@ -2,6 +2,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "KRTBoxFlowDiagram.h"
 
@@ -125,7 +126,28 @@ void TKRTBoxFlowDiagram::DoOnDragDropShape(TKRTObject* Sender, TKRTObject* Sourc
   if (OnShapeDropped) OnShapeDropped(this);
 }
 
+// The lists a drop changes (the one the dragged box leaves, the target's, and
+// where a rule re-hangs children, the end of the first) all lie in one run:
+// the children of the lowest box above both, from the first on the way to
+// either to the end. Answers that box (nullptr: the roots) and the run's start.
+std::pair<const TKRTBoxFlowDiagram::TNode*, int> TKRTBoxFlowDiagram::DropScope(const TNode* dn,
+                                                                              const TNode* tn) const {
+  std::unordered_set<const TNode*> above;
+  for (const TNode* a = dn->Parent(); a; a = a->Parent()) above.insert(a);
+  const TNode* scope = tn;
+  while (scope && !above.count(scope)) scope = scope->Parent();
+  int first = ChildCountOf(scope);
+  for (const TNode* x : {dn, tn}) {
+    if (x == scope) continue;
+    while (x->Parent() != scope) x = x->Parent();
+    first = std::min(first, scope ? x->Index() : RootIndex(x));
+  }
+  return {scope, first};
+}
+
 void TKRTBoxFlowDiagram::DropNode(TNode* dn, TNode* tn) {
+  const auto [scope, first] = Listener() ? DropScope(dn, tn) : std::pair<const TNode*, int>{};
+  NoteChildrenChanging(scope, first, ChildCountOf(scope) - first);
   TNode* r = nullptr;
   TNode* s = nullptr;
   if (tn->IsInSubtreeOf(dn)) {
@@ -167,6 +189,7 @@ void TKRTBoxFlowDiagram::DropNode(TNode* dn, TNode* tn) {
     if (!dn->Parent()) ReleaseRoot(dn).release();  // tn adopts it below
     dn->SetParent(tn);
   }
+  NoteChildrenChanged(scope, first, ChildCountOf(scope) - first);
   FitCaseBox(r);
   RelayoutFrom(r);
   FitCaseBox(s);

@@ -9,12 +9,15 @@
 #include "KRTBoxFlowDiagram.h"
 
 void TKRTBoxFlowDiagram::SpliceAttach(TNode* X, TNode* AParent, int AIndex) {
+  const int row = std::clamp(AIndex, 0, ChildCountOf(AParent));
+  NoteChildrenChanging(AParent, row, 0);
   if (AParent) {
     X->SetParent(AParent);
     X->MoveTo(AIndex);
   } else {
     AdoptRoot(X, size_t(std::max(AIndex, 0)));
   }
+  NoteChildrenChanged(AParent, row, 1);
   MarkChanged(X);  // its parent's connectors, even where layout moves nothing
   FSpliceDirty.push_back(X);
 }
@@ -22,12 +25,16 @@ void TKRTBoxFlowDiagram::SpliceAttach(TNode* X, TNode* AParent, int AIndex) {
 // Takes X out of its place; ownership passes to the caller.
 void TKRTBoxFlowDiagram::SpliceDetach(TNode* X) {
   TNode* p = X->Parent();
+  // A root's place is a search: looked up only for a listener.
+  const int i = p ? X->Index() : Listener() ? RootIndex(X) : -1;
+  NoteChildrenChanging(p, i, 1);
   if (!p) {
     ReleaseRoot(X).release();
+    NoteChildrenChanged(nullptr, i, 0);
     return;
   }
-  const int i = X->Index();
   X->SetParent(nullptr);
+  NoteChildrenChanged(p, i, 0);
   NoteRemovalAt(p, i);
 }
 
@@ -99,12 +106,14 @@ void TKRTBoxFlowDiagram::SpliceDeleteChildren(TNode* AParent, int AIndex, int AC
   // sibling is renumbered and the work lists are looked through once.
   std::vector<std::unique_ptr<TNode>> trees;
   std::unordered_set<const TNode*> gone;
+  NoteChildrenChanging(AParent, AIndex, ACount);
   for (int i = AIndex + ACount - 1; i >= AIndex; --i) {
     TNode* x = AParent->GetChild(i);
     x->SetParent(nullptr);
     trees.emplace_back(x);
     gone.insert(x);
   }
+  NoteChildrenChanged(AParent, AIndex, 0);
   NoteRemovalAt(AParent, AIndex);
   ForgetSpliceWorkIn(gone);
   trees.clear();

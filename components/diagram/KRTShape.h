@@ -118,7 +118,10 @@ class TKRTShape : public TKRTGraphicControl {
   int WidthForText(const std::string& AText) const;
 
  protected:
-  void FontChanged() override { FCaptionExtent.reset(); }
+  void FontChanged() override {
+    FCaptionExtent.reset();
+    if (OnFontChange) OnFontChange(this);
+  }
 
  private:
   void DrawFocusFrame(TKRTCanvas& ACanvas);
@@ -151,6 +154,7 @@ class TKRTShape : public TKRTGraphicControl {
   // Events come after the fields that layout reads on every box.
   TKRTShapeCaptionChangeingEvent OnCaptionChangeing;
   TNotifyEvent OnCaptionChange;
+  TNotifyEvent OnFontChange;
   TKRTShapePaintCaptionEvent OnPaintCaption;
 
 };

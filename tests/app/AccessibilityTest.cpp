@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 
 #include "AppFixture.h"
+#include "LMOutlinePanel.h"
+#include "LMOutlineView.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ struct TAccessibleEventLog {
                                                                     : nullptr;
     if (!type) return;
     QAccessibleInterface* target = AEvent->accessibleInterface();
+    // The outline's rows, read as a list's.
+    if (target && target->role() == QAccessible::ListItem && AEvent->type() == QAccessible::Focus)
+      return Events().push_back("row " + target->text(QAccessible::Name).toStdString());
     // The boxes' events; the caption editor and the widgets have their own.
     if (!target || target->role() != QAccessible::TreeItem) return;
     Events().push_back(std::string(type) + " " + (target ? target->text(QAccessible::Name).toStdString() : "?"));
@@ -108,6 +113,23 @@ TEST_F(Accessibility, KeysRaiseFocusEventsAndCaptionCommitsNameChanges) {
   Keys("Alt+Up Ctrl+Delete");
   EXPECT_EQ(TAccessibleEventLog::Events(), (std::vector<std::string>{"focus A"}));
   EXPECT_EQ(Text(QAccessible::Description), "1 / 1, 深さ 1, 子 1 個");
+}
+
+// The outline's rows reach a screen reader as the focused items of a list,
+// each named by its caption, as the keys move through them.
+TEST_F(Accessibility, TheOutlinesRowsAreReadAsTheKeysReachThem) {
+  Form->FOutline_panel->show();
+  Build("A(B(x),C)", "A");
+  TFLMOutlineView* outline = Form->FOutline_panel->View();
+  outline->setFocus();
+  QApplication::processEvents();
+  TAccessibleEventLog::Events().clear();
+  Keys("Down Down Left Left Down");
+  EXPECT_EQ(TAccessibleEventLog::Events(), (std::vector<std::string>{"row B", "row x", "row B", "row C"}));
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(outline);
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->focusChild(), nullptr);
+  EXPECT_EQ(list->focusChild()->text(QAccessible::Name).toStdString(), "C");
 }
 
 }  // namespace

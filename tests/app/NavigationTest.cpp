@@ -214,6 +214,8 @@ TEST_F(Navigation, TheKeyListIsTheKeyMapAndTheMenus) {
   for (const auto& [key, item] : items)
     EXPECT_TRUE(shown.count({QString::fromUtf8(key), QString::fromUtf8(item)})) << key << " " << item;
   EXPECT_TRUE(shown.count({QStringLiteral("シートのタブを右クリック"), QStringLiteral("シートの追加、シートの削除")}));
+  EXPECT_TRUE(shown.count({QStringLiteral("Left"), QStringLiteral("行を折りたたむ、または親の行へ")}));
+  EXPECT_TRUE(shown.count({QStringLiteral("アウトラインの行を別の行へドラッグ"), QStringLiteral("その図形の遷移先に移す")}));
   // An item added to a menu later is listed with its key.
   Form->FDocument_menu->addAction(QStringLiteral("拡大(&I)"))->setShortcut(Qt::CTRL | Qt::Key_Plus);
   bool listed = false;

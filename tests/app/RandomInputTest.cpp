@@ -46,6 +46,9 @@
 #include "LMImportWarnings.h"
 #include "LMMainForm.h"
 #include "LMNotebook.h"
+#include "LMOutlineModel.h"
+#include "LMOutlinePanel.h"
+#include "LMOutlineView.h"
 #include "LMShapeEditor.h"
 
 namespace {
@@ -67,6 +70,8 @@ class RandomInput : public ::testing::Test {
     options.UseSettings = false;
     Form = std::make_unique<TFLMMainForm>(options);
     Form->resize(900, 700);
+    // The outline follows every event too (its item and F6 may hide and show it).
+    Form->FOutline_panel->show();
     Form->show();
     QApplication::setActiveWindow(Form.get());
     EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
@@ -264,6 +269,35 @@ class RandomInput : public ::testing::Test {
     Q.SaveFiles.clear();
     Q.CodeExports.clear();
   }
+  // The outline: F6 into it or out of it (its keys are then the keys above),
+  // a click on a row or its mark, a double click, a row dropped onto another.
+  void Outline() {
+    TFLMOutlineView* view = Form->FOutline_panel->View();
+    TLMOutlineModel& model = Form->FOutline_panel->Model();
+    const int rows = model.rowCount();
+    if (Chance(40) || rows < 2 || !view->isVisible()) return Key(Qt::Key_F6, {}, "F6");
+    const QModelIndex row = model.index(Pick(rows));
+    view->scrollTo(row);
+    const int r = Pick(4);
+    if (r == 0) {
+      Log("outline click " + std::to_string(row.row()));
+      return QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
+    }
+    if (r == 1) {
+      Log("outline mark " + std::to_string(row.row()));
+      return QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->MarkRect(row).center());
+    }
+    if (r == 2) {
+      Log("outline double click " + std::to_string(row.row()));
+      return QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
+    }
+    // The view hands a drop onto a row to the model as below.
+    const QModelIndex target = model.index(Pick(rows));
+    Log("outline drop " + std::to_string(row.row()) + " onto " + std::to_string(target.row()));
+    const std::unique_ptr<QMimeData> data(model.mimeData({row}));
+    if (model.canDropMimeData(data.get(), Qt::MoveAction, -1, -1, target))
+      model.dropMimeData(data.get(), Qt::MoveAction, -1, -1, target);
+  }
   // A menu item of the window, never one that opens a file or an export dialog.
   void MenuItem() {
     std::vector<QAction*> items;
@@ -273,6 +307,7 @@ class RandomInput : public ::testing::Test {
         if (!a->isSeparator() && a->isEnabled()) items.push_back(a);
     items.push_back(Form->FFold_mitem);
     items.push_back(Form->FUnfold_mitem);
+    items.push_back(Form->FOutline_mitem);
     if (Chance(5)) items.push_back(Form->FNewFile_mitem);
     QAction* a = items[size_t(Pick(int(items.size())))];
     Log("menu " + a->text().toStdString());
@@ -293,6 +328,7 @@ class RandomInput : public ::testing::Test {
         {Qt::Key_F7, Qt::ShiftModifier, "Shift+F7"},          {Qt::Key_T, Qt::ControlModifier, "Ctrl+T"},
         {Qt::Key_PageUp, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+PgUp"},
         {Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+PgDown"},
+        {Qt::Key_F6, Qt::NoModifier, "F6"},
     };
     const auto& k = keys[Pick(int(std::size(keys)))];
     // Now and then a modified note is closed too: without saving, or saved
@@ -437,7 +473,8 @@ class RandomInput : public ::testing::Test {
     if (r < 79) return ClickTab(Chance(20) ? Qt::RightButton : Qt::LeftButton, Chance(20));
     if (r < 81) return DragTab();
     if (r < 83) return ScrollBar();
-    if (r < 85) return TabArrow();
+    if (r < 84) return TabArrow();
+    if (r < 85) return Outline();
     if (r < 90) return Chance(10) ? CodeItem() : MenuItem();
     if (r < 91) return SwitchNote();
     if (r < 92) return Save();
@@ -580,6 +617,7 @@ class RandomInput : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(CheckSheetZooms());
     ForgetGoneSheets();
     if (D()) ASSERT_EQ(ForestFault(*D()), "") << Trail();
+    ASSERT_EQ(OutlineFault(), "") << Trail();
     // The selected box is always on show, never folded away.
     if (D()) ASSERT_FALSE(D()->IsHiddenByFold(D()->SelectedNode())) << Trail();
     if (TFLMShapeEditor* editor = Note() ? Note()->CaptionEditor() : nullptr) {
@@ -587,6 +625,31 @@ class RandomInput : public ::testing::Test {
     }
     ASSERT_EQ(Q.Errors(), std::vector<std::string>{}) << Trail();
     ASSERT_NO_FATAL_FAILURE(CheckModifiedMark());
+  }
+
+  // The outline on show holds the diagram's boxes in the forest's order with
+  // their depths, leaving out those below a collapsed row.
+  std::string OutlineFault() const {
+    const TLMOutlineModel& model = Form->FOutline_panel->Model();
+    if (Form->FOutline_panel->isHidden()) return model.Diagram() ? "a hidden outline follows a diagram" : "";
+    if (model.Diagram() != D()) return "the outline follows another diagram";
+    if (!D()) return "";
+    std::vector<std::pair<const TNode*, int>> stack;
+    for (auto root = D()->Roots().rbegin(); root != D()->Roots().rend(); ++root) stack.push_back({root->get(), 0});
+    int row = 0;
+    while (!stack.empty()) {
+      const auto [node, depth] = stack.back();
+      stack.pop_back();
+      const QModelIndex index = model.index(row++);
+      if (TLMOutlineModel::NodeOf(index) != node) return "a row stands for another box";
+      if (model.Depth(index.row()) != depth) return "a row stands at another depth";
+      if (model.IsCollapsed(node)) continue;
+      for (int i = node->ChildCount() - 1; i >= 0; --i) stack.push_back({node->GetChild(i), depth + 1});
+    }
+    if (model.rowCount() != row) return "the outline has rows beyond the forest";
+    const QModelIndex current = Form->FOutline_panel->View()->currentIndex();
+    if (TLMOutlineModel::NodeOf(current) != D()->SelectedNode()) return "the current row is not the selected box";
+    return "";
   }
 
   // Saved, opened as another note and saved again: the same bytes.

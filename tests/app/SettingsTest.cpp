@@ -107,7 +107,8 @@ TEST_F(Settings, TheWindowComesBackWhereItWasWithItsRecentFiles) {
   Form.reset();
   EXPECT_EQ(ReadFile(ConfPath()),
             R"({ "Screen" : { "Top" : 30, "Left" : 40, "Width" : 700, "Height" : 500 }, "History" : { "Item0" : ")" +
-                QString::fromStdString(a).replace("/", "\\/").toStdString() + R"(" } })");
+                QString::fromStdString(a).replace("/", "\\/").toStdString() +
+                R"(" }, "Outline" : { "Visible" : 0 } })");
   StartWithSettings();
   EXPECT_EQ(Form->pos(), QPoint(40, 30));
   EXPECT_EQ(Form->size(), QSize(700, 500));

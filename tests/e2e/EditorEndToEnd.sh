@@ -43,7 +43,7 @@ saved=$(document "$(box A False "$(box 間 True ""), $(box 兄 False "$(box 孫 
 e2e_expect_file "saved note" "$saved" "$note"
 copy="$work/copy.lumo"
 e2e_expect_file "note saved under a name" "$saved" "$copy"
-e2e_expect_file "settings" "{ \"Screen\" : { \"Top\" : 165, \"Left\" : 221, \"Width\" : 864, \"Height\" : 649 }, \"History\" : { \"Item0\" : \"${copy//\//\\/}\", \"Item1\" : \"${note//\//\\/}\" } }" "$work/lumora.conf"
+e2e_expect_file "settings" "{ \"Screen\" : { \"Top\" : 165, \"Left\" : 221, \"Width\" : 864, \"Height\" : 649 }, \"History\" : { \"Item0\" : \"${copy//\//\\/}\", \"Item1\" : \"${note//\//\\/}\" }, \"Outline\" : { \"Visible\" : 0 } }" "$work/lumora.conf"
 if [[ $status -ne 0 ]]; then echo "the editor ended with status $status"; cat "$work/stderr"; fail=1; fi
 
 # Second session: the paste that once crashed the editor (a key reaching the

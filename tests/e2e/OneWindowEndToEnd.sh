@@ -80,7 +80,8 @@ expected_b=$(note /dev/stdout B | sed 's/"shapes" : \[\]/"shapes" : [{ "caption"
 check "note B" "$expected_b" "$(cat "$b")"
 check "note A" "$a_before" "$(cat "$a")"
 settings=$(cat "$work/lumora.conf" 2>/dev/null || echo "(no settings file)")
-history=$(sed 's/.*"History" : //' <<<"$settings")
+# The recent files, without the members that follow them (the outline's).
+history=$(sed 's/.*"History" : //; s/, "Outline" : .*/ }/' <<<"$settings")
 check "recent files" "{ \"Item0\" : \"${b//\//\\/}\", \"Item1\" : \"${a//\//\\/}\" } }" "$history"
 
 # A killed editor leaves its socket behind; the next editor takes the name
