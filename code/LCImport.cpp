@@ -67,13 +67,18 @@ class TWalker {
     uint32_t leafEndRow = 0;
     uint32_t done = std::max(ts_node_start_byte(ANode), AFrom);  // the text up to here has its box
     bool any = false;  // a statement or comment of this sequence came before
+    // A sequence that did not parse (a file the parser gave up on) holds
+    // pieces of statements: those that are no construct stay as they are,
+    // and so does whatever follows one on its line, so that the line comes
+    // back as it was written.
+    const bool pieces = LCNodeType(ANode) == "ERROR";
     for (uint32_t i = 0; i < count; ++i) {
       const TSNode c = ts_node_child(ANode, i);
       if (ts_node_end_byte(c) <= done && ts_node_end_byte(c) > ts_node_start_byte(c)) continue;
       if (!ts_node_is_named(c) && LCNodeType(c) == ";" && i > 0 && Kind(ts_node_child(ANode, i - 1)) == TKind::Class)
         continue;  // the template closes a class with it
       if (!ts_node_is_named(c) && IsDelimiter(ANode, c, i, count)) continue;
-      if (Kind(c) == TKind::Comment || (!ts_node_is_named(c) && leaf && leafKeptAsIs)) {
+      if (Kind(c) == TKind::Comment || ((pieces || !ts_node_is_named(c)) && leaf && leafKeptAsIs)) {
         // A comment on the line a statement ends on stays on that line; so
         // does a stray token after text kept as it is.
         if (leaf && APending.empty() && ts_node_start_point(c).row == leafEndRow) {
@@ -98,7 +103,7 @@ class TWalker {
         AInto.Children.push_back(CommentBox(APending));
         APending.clear();
       }
-      const bool keptAsIs = !ts_node_is_named(c) || LCNodeType(c) == "ERROR";
+      const bool keptAsIs = !ts_node_is_named(c) || LCNodeType(c) == "ERROR" || (pieces && Kind(c) == TKind::Other);
       TLCBox box = keptAsIs ? Verbatim(c) : Statement(c, AScope, APending);
       if (keptAsIs) PrependLines(box.Caption, APending);
       APending.clear();
