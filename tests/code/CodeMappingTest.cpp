@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "CodeBoxes.h"
 #include "LCExport.h"
 #include "LCImport.h"
 
@@ -141,6 +142,10 @@ const TCase kCases[] = {
      nullptr},
     // A region that does not parse stays as it is.
     {TLCLanguage::Python, "x = 1\ndef g(:\n    pass\n", nullptr, nullptr},
+    // A file the parser gives up on: the pieces of a line stay on their line, and a string is never cut.
+    {TLCLanguage::C, "int f(int v)\n{\n    if (v) {\n        return 1;\n    } else {\n     g(int n)\n{\n    return n;\n}\nint main(void)\n{\n    printf(\"s=%d x\n",
+     "== f.c\nf.c\n  int f(int v)\n  {\n  if (v) {⏎        return 1;⏎    } else {\n  g(int n)\n  { … }\n    return n;\n  int main(void)\n  {\n  printf(\"s=%d x\n",
+     "int f(int v)\n{\nif (v) {\n        return 1;\n    } else {\ng(int n)\n{\n    return n;\n}\nint main(void)\n{\nprintf(\"s=%d x\n"},
 };
 
 TEST(CodeMapping, EachConstructBecomesItsBoxesAndComesBack) {
@@ -179,7 +184,7 @@ TEST(CodeMapping, RegionsThatDoNotParseAreReportedWithTheirLines) {
   }
 }
 
-// No box holds a block: every statement of a body has a box of its own, of one line.
+// No box holds a block: every statement of a body has a box of its own.
 TEST(CodeMapping, NoBoxHoldsABlock) {
   struct TCase {
     TLCLanguage Language;
@@ -212,18 +217,7 @@ TEST(CodeMapping, NoBoxHoldsABlock) {
   for (const TCase& c : cases) {
     const TLCChart chart = LCImportSource(c.Source, c.Language, "f");
     EXPECT_TRUE(chart.Warnings.empty()) << c.Source;
-    std::vector<const TLCBox*> stack{&chart.Sheets.back().Root};
-    int boxes = 0;
-    while (!stack.empty()) {
-      const TLCBox* b = stack.back();
-      stack.pop_back();
-      ++boxes;
-      if (b->Children.empty()) {
-        EXPECT_EQ(b->Caption.find_first_of("{\r\n"), std::string::npos) << b->Caption;
-        EXPECT_TRUE(b->Caption.empty() || b->Caption.back() != ':') << b->Caption;
-      }
-      for (const TLCBox& child : b->Children) stack.push_back(&child);
-    }
+    const int boxes = ExpectABoxPerStatement(chart.Sheets.back().Root);
     EXPECT_EQ(boxes, c.Boxes) << c.Source;
   }
 }
