@@ -117,6 +117,11 @@ const TCase kCases[] = {
     {TLCLanguage::JavaScript, "function f() {\n  try {\n    a();\n  } catch (e) {\n    b(e);\n  } finally {\n    c();\n  }\n  outer: for (;;) {\n    break outer;\n  }\n}\n",
      "== f.c\nf.c\n  ⇒ f\n== f\nfunction f()\n  try\n    a();\n  catch (e)\n    b(e);\n  finally\n    c();\n  outer:\n  | for (;;)\n    break outer;\n",
      "function f() {\n  try {\n    a();\n  }\n  catch (e) {\n    b(e);\n  }\n  finally {\n    c();\n  }\n  outer:\n  for (;;) {\n    break outer;\n  }\n}\n"},
+    // Python: a comment after an elif's, else's or case's ":" leads its branch.
+    {TLCLanguage::Python, "def f(x):\n    if x:\n        a()\n    elif y:\n        # 次\n        b()\n    else:\n        # 残り\n        c()\n",
+     "== f.c\nf.c\n  ⇒ f\n== f\ndef f(x)\n  if⏎case x⏎case y⏎case else\n    a()\n    # 次⏎b()\n    # 残り⏎c()\n", nullptr},
+    {TLCLanguage::Python, "def f(c):\n    match c:\n        case 1:\n            # 一\n            a()\n        case _:\n            # 他\n            b()\n            c()\n",
+     "== f.c\nf.c\n  ⇒ f\n== f\ndef f(c)\n  match c⏎case 1⏎case _\n    # 一⏎a()\n    \n      # 他⏎b()\n      c()\n", nullptr},
     // Python: try/except/else/finally as in Java; with is a head box over its body.
     {TLCLanguage::Python, "def f():\n    try:\n        a()\n    except E as e:\n        b()\n    else:\n        c()\n    finally:\n        d()\n    with open(p) as g:\n        h(g)\n",
      "== f.c\nf.c\n  ⇒ f\n== f\ndef f()\n  try\n    a()\n  except E as e\n    b()\n  else\n    c()\n  finally\n    d()\n  with open(p) as g\n    h(g)\n",
