@@ -1,6 +1,7 @@
 // Property test over generated programs: random but terminating programs
 // (CodeGenerator) in each language behave the same after import, the note
-// text and export, and every statement of theirs has a box of its own.
+// text and export, keep every comment, and every statement of theirs has a
+// box of its own.
 // The functions of several seeds share one program, so that each language
 // compiles twice per run.
 #include <gtest/gtest.h>
@@ -27,6 +28,20 @@ const char* const kJavaClass = "Generated";
 bool Write(const QString& AFile, const std::string& AText) {
   QFile out(AFile);
   return out.open(QIODevice::WriteOnly) && out.write(AText.data(), qint64(AText.size())) == qint64(AText.size());
+}
+
+// Each comment of a text, from its marker to the end of its line, in sorted order.
+std::vector<std::string> CommentsOf(const std::string& AText) {
+  std::vector<std::string> comments;
+  std::size_t from = 0;
+  for (std::size_t end; from < AText.size(); from = end + 1) {
+    end = std::min(AText.find('\n', from), AText.size());
+    const std::string line = AText.substr(from, end - from);
+    const std::size_t at = std::min({line.find("// "), line.find("/* "), line.find("# ")});
+    if (at != std::string::npos) comments.push_back(line.substr(at));
+  }
+  std::sort(comments.begin(), comments.end());
+  return comments;
 }
 
 class CodeGenerated : public testing::TestWithParam<TLCLanguage> {};
@@ -70,6 +85,7 @@ TEST_P(CodeGenerated, ProgramBehavesAsBeforeAndEachStatementHasABox) {
   ASSERT_GT(before.Status, 0) << before.Output.toStdString() << program.Source;
   EXPECT_EQ(after.Output, before.Output) << exported;
   EXPECT_EQ(after.Status, before.Status) << exported;
+  EXPECT_EQ(CommentsOf(exported), CommentsOf(program.Source)) << exported;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CodeGenerated,

@@ -4,13 +4,13 @@
 
 namespace {
 
-enum class TGenKind { Assign, Print, If, Switch, While, For, DoWhile, Break, Continue };
+enum class TGenKind { Assign, Print, If, Switch, While, For, DoWhile, Break, Continue, Comment };
 
 struct TGenStatement {
   TGenKind Kind = TGenKind::Assign;
   std::string Comment;          // a line above the statement, without its marker
   bool BlockComment = false;    // written /* … */ where the language has it
-  std::string TrailingComment;  // after a simple statement, without its marker
+  std::string TrailingComment;  // after a simple statement or a compound one's head, without its marker
   bool BlankBefore = false;
   std::string Target;           // the variable assigned, printed or counting
   std::string Expression;       // what is assigned, a switch's selector, a print's label
@@ -93,6 +93,14 @@ class TGenerator {
   std::vector<TGenStatement> Block(const TGenPlace& APlace, int AMin, int AMax) {
     std::vector<TGenStatement> block;
     for (int i = 0, n = AMin + Pick(AMax - AMin + 1); i < n; ++i) block.push_back(Statement(APlace));
+    if (Chance(10)) {
+      // A comment after a block's last statement.
+      TGenStatement comment;
+      comment.Kind = TGenKind::Comment;
+      comment.Comment = Remark();
+      comment.BlockComment = Chance(30);
+      block.push_back(comment);
+    }
     return block;
   }
 
@@ -125,7 +133,7 @@ class TGenerator {
       s.Comment = Remark();
       s.BlockComment = Chance(30);
     }
-    if ((s.Kind == TGenKind::Assign || s.Kind == TGenKind::Print) && Chance(15)) s.TrailingComment = Remark();
+    if (s.Kind != TGenKind::Switch && Chance(15)) s.TrailingComment = Remark();
     s.BlankBefore = Chance(8);
     return s;
   }
@@ -246,7 +254,9 @@ class TGenWriter {
     Line(ALevel, ATrailing.empty() ? AText : AText + "  " + Comment(ATrailing, false));
   }
   // Opens a block: "head {" or "head:".
-  void Open(int ALevel, const std::string& AHead) { Line(ALevel, AHead + (Python() ? ":" : " {")); }
+  void Open(int ALevel, const std::string& AHead, const std::string& ATrailing = std::string()) {
+    Line(ALevel, AHead + (Python() ? ":" : " {") + (ATrailing.empty() ? "" : "  " + Comment(ATrailing, false)));
+  }
   void Close(int ALevel) {
     if (!Python()) Line(ALevel, "}");
   }
@@ -304,24 +314,26 @@ class TGenWriter {
       case TGenKind::Print: Simple(ALevel, Print(s.Expression, s.Target), s.TrailingComment); break;
       case TGenKind::Break: Simple(ALevel, "break" + End()); break;
       case TGenKind::Continue: Simple(ALevel, "continue" + End()); break;
+      case TGenKind::Comment: break;
       case TGenKind::If: If(s, ALevel); break;
       case TGenKind::Switch: Switch(s, ALevel); break;
       case TGenKind::While:
         Simple(ALevel, s.Target + " = 0" + End());
-        Open(ALevel, Python() ? "while " + Bound(s) : "while (" + Bound(s) + ")");
+        Open(ALevel, Python() ? "while " + Bound(s) : "while (" + Bound(s) + ")", s.TrailingComment);
         Simple(ALevel + 1, s.Target + " = " + s.Target + " + 1" + End());
         Block(s.Bodies.front(), ALevel + 1);
         Close(ALevel);
         break;
       case TGenKind::For:
         Open(ALevel, Python() ? "for " + s.Target + " in range(" + std::to_string(s.Count) + ")"
-                              : "for (" + s.Target + " = 0; " + Bound(s) + "; " + s.Target + "++)");
+                              : "for (" + s.Target + " = 0; " + Bound(s) + "; " + s.Target + "++)",
+             s.TrailingComment);
         Block(s.Bodies.front(), ALevel + 1);
         Close(ALevel);
         break;
       case TGenKind::DoWhile:
         Simple(ALevel, s.Target + " = 0" + End());
-        Open(ALevel, Python() ? "while True" : "do");
+        Open(ALevel, Python() ? "while True" : "do", s.TrailingComment);
         Simple(ALevel + 1, s.Target + " = " + s.Target + " + 1" + End());
         Block(s.Bodies.front(), ALevel + 1);
         if (Python()) {
@@ -345,7 +357,7 @@ class TGenWriter {
         head = std::string(i == 0 ? "if " : Python() ? "elif " : "else if ") +
                Condition(AIf.Conditions[i], AIf.Conjunction[i]);
       if (i == 0 || Python())
-        Open(ALevel, head);
+        Open(ALevel, head, i == 0 ? AIf.TrailingComment : std::string());
       else
         FProgram.Source.insert(FProgram.Source.size() - 1, " " + head + " {");
       Block(AIf.Bodies[i], ALevel + 1);
