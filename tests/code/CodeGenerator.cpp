@@ -12,6 +12,7 @@ struct TGenStatement {
   bool BlockComment = false;    // written /* … */ where the language has it
   std::string TrailingComment;  // after a simple statement or a compound one's head, without its marker
   bool BlankBefore = false;
+  bool Braceless = false;       // bodies of one plain statement written without braces where the language may
   std::string Target;           // the variable assigned, printed or counting
   std::string Expression;       // what is assigned, a switch's selector, a print's label
   int Count = 0;                // a loop's bound
@@ -140,6 +141,7 @@ class TGenerator {
 
   void If(const TGenPlace& APlace, TGenStatement& AStatement) {
     AStatement.Kind = TGenKind::If;
+    AStatement.Braceless = Chance(30);
     TGenPlace inner = APlace;
     ++inner.Depth;
     const int branches = 1 + Pick(3);
@@ -184,6 +186,7 @@ class TGenerator {
     AStatement.Kind = kind == 0 ? TGenKind::While : kind == 1 ? TGenKind::For : TGenKind::DoWhile;
     AStatement.Target = "i" + std::to_string(FFunction->Counters++);
     AStatement.Count = 1 + Pick(4);
+    AStatement.Braceless = Chance(30);
     TGenPlace inner;
     inner.Depth = APlace.Depth + 1;
     inner.InLoop = true;
@@ -325,6 +328,11 @@ class TGenWriter {
         Close(ALevel);
         break;
       case TGenKind::For:
+        if (Braceless(s)) {
+          Line(ALevel, "for (" + s.Target + " = 0; " + Bound(s) + "; " + s.Target + "++)");
+          Block(s.Bodies.front(), ALevel + 1);
+          break;
+        }
         Open(ALevel, Python() ? "for " + s.Target + " in range(" + std::to_string(s.Count) + ")"
                               : "for (" + s.Target + " = 0; " + Bound(s) + "; " + s.Target + "++)",
              s.TrailingComment);
@@ -346,6 +354,19 @@ class TGenWriter {
     }
   }
 
+  // Whether bodies go without braces: the statement asks for it, each body is one plain statement.
+  bool Braceless(const TGenStatement& AStatement) const {
+    if (Python() || !AStatement.Braceless) return false;
+    for (const std::vector<TGenStatement>& body : AStatement.Bodies) {
+      const TGenStatement& only = body.front();
+      if (body.size() != 1 || !only.Comment.empty() || only.BlankBefore || only.Kind == TGenKind::If ||
+          only.Kind == TGenKind::Switch || only.Kind == TGenKind::While || only.Kind == TGenKind::For ||
+          only.Kind == TGenKind::DoWhile || only.Kind == TGenKind::Comment)
+        return false;
+    }
+    return true;
+  }
+
   std::string Bound(const TGenStatement& ALoop) const { return ALoop.Target + " < " + std::to_string(ALoop.Count); }
 
   void If(const TGenStatement& AIf, int ALevel) {
@@ -356,6 +377,11 @@ class TGenWriter {
       else
         head = std::string(i == 0 ? "if " : Python() ? "elif " : "else if ") +
                Condition(AIf.Conditions[i], AIf.Conjunction[i]);
+      if (Braceless(AIf)) {
+        Line(ALevel, head);
+        Block(AIf.Bodies[i], ALevel + 1);
+        continue;
+      }
       if (i == 0 || Python())
         Open(ALevel, head, i == 0 ? AIf.TrailingComment : std::string());
       else
