@@ -383,9 +383,10 @@ class TGenWriter {
         continue;
       }
       if (i == 0 || Python())
-        Open(ALevel, head, i == 0 ? AIf.TrailingComment : std::string());
+        Open(ALevel, head, AIf.TrailingComment);
       else
-        FProgram.Source.insert(FProgram.Source.size() - 1, " " + head + " {");
+        FProgram.Source.insert(FProgram.Source.size() - 1,
+                               " " + head + " {" + (AIf.TrailingComment.empty() ? "" : "  " + Comment(AIf.TrailingComment, false)));
       Block(AIf.Bodies[i], ALevel + 1);
       Close(ALevel);
     }
