@@ -19,6 +19,7 @@ struct TGenStatement {
   std::vector<std::vector<std::string>> Conditions;  // an if's branches: their comparisons
   std::vector<bool> Conjunction;                     // joined by and (else or)
   std::vector<std::vector<int>> Labels;              // a switch's cases: their values
+  std::vector<std::string> BranchComments;           // above each branch after the first (or each case), or empty
   // An if's branches, then its else; a switch's cases, then its default; a loop's body.
   std::vector<std::vector<TGenStatement>> Bodies;
 };
@@ -152,6 +153,7 @@ class TGenerator {
       AStatement.Bodies.push_back(Block(inner, 1, 3));
     }
     if (Chance(60)) AStatement.Bodies.push_back(Block(inner, 1, 3));
+    BranchComments(AStatement);
     // A jump only in the first branch: another branch always goes on, so
     // no statement after the if is unreachable (javac refuses those).
     if (APlace.InLoop && Chance(40)) {
@@ -179,6 +181,12 @@ class TGenerator {
       }
     }
     if (AStatement.Labels.empty() || Chance(60)) AStatement.Bodies.push_back(Block(inner, 1, 2));
+    BranchComments(AStatement);
+  }
+
+  void BranchComments(TGenStatement& AStatement) {
+    for (std::size_t i = 0; i < AStatement.Bodies.size(); ++i)
+      AStatement.BranchComments.push_back(Chance(15) ? Remark() : std::string());
   }
 
   void Loop(const TGenPlace& APlace, TGenStatement& AStatement) {
@@ -377,12 +385,14 @@ class TGenWriter {
       else
         head = std::string(i == 0 ? "if " : Python() ? "elif " : "else if ") +
                Condition(AIf.Conditions[i], AIf.Conjunction[i]);
+      const std::string& comment = AIf.BranchComments[i];
+      if (i > 0 && !comment.empty()) Line(ALevel, Comment(comment, false));
       if (Braceless(AIf)) {
         Line(ALevel, head);
         Block(AIf.Bodies[i], ALevel + 1);
         continue;
       }
-      if (i == 0 || Python())
+      if (i == 0 || Python() || !comment.empty())
         Open(ALevel, head, AIf.TrailingComment);
       else
         FProgram.Source.insert(FProgram.Source.size() - 1,
@@ -395,6 +405,7 @@ class TGenWriter {
   void Switch(const TGenStatement& ASwitch, int ALevel) {
     Open(ALevel, Python() ? "match " + ASwitch.Expression : "switch (" + ASwitch.Expression + ")");
     for (std::size_t i = 0; i < ASwitch.Bodies.size(); ++i) {
+      if (!ASwitch.BranchComments[i].empty()) Line(ALevel + 1, Comment(ASwitch.BranchComments[i], false));
       if (Python()) {
         std::string pattern;
         if (i == ASwitch.Labels.size()) pattern = "_";
