@@ -1,5 +1,6 @@
 #include "CodeGenerator.h"
 
+#include <iterator>
 #include <random>
 
 namespace {
@@ -40,8 +41,8 @@ const char* const kRemarks[] = {"値を更新する", "合計を求める", "境
 struct TGenPlace {
   int Depth = 0;
   bool InLoop = false;
-  bool InSwitch = false;         // inside a switch inside the innermost loop: no break
-  bool InDoWhile = false;        // the innermost loop is post-test: no continue (Python has none)
+  bool InSwitch = false;   // inside a switch inside the innermost loop: no break (Python's would leave the loop)
+  bool InDoWhile = false;  // the innermost loop is post-test: no continue (Python's would skip the test)
 };
 
 class TGenerator {
@@ -68,9 +69,9 @@ class TGenerator {
  private:
   int Pick(int AN) { return int(FRandom() % unsigned(AN)); }
   bool Chance(int APercent) { return Pick(100) < APercent; }
-  std::string Remark() { return kRemarks[Pick(8)] + std::string(" ") + std::to_string(Pick(100)); }
-  std::string Variable() { return kVariables[Pick(6)]; }
-  std::string Local() { return kVariables[2 + Pick(4)]; }
+  std::string Remark() { return kRemarks[Pick(int(std::size(kRemarks)))] + std::string(" ") + std::to_string(Pick(100)); }
+  std::string Variable() { return kVariables[Pick(int(std::size(kVariables)))]; }
+  std::string Local() { return kVariables[2 + Pick(int(std::size(kVariables)) - 2)]; }  // never a parameter
   std::string Term() { return Chance(60) ? Variable() : std::to_string(Pick(100)); }
 
   // (t op t [op t]) % 1000: below 1000³, no int overflows.
@@ -262,11 +263,15 @@ class TGenWriter {
   // A statement that must come out as a box of its own.
   void Simple(int ALevel, const std::string& AText, const std::string& ATrailing = std::string()) {
     FProgram.Statements.push_back(AText);
-    Line(ALevel, ATrailing.empty() ? AText : AText + "  " + Comment(ATrailing, false));
+    Line(ALevel, AText + Trailing(ATrailing));
   }
   // Opens a block: "head {" or "head:".
   void Open(int ALevel, const std::string& AHead, const std::string& ATrailing = std::string()) {
-    Line(ALevel, AHead + (Python() ? ":" : " {") + (ATrailing.empty() ? "" : "  " + Comment(ATrailing, false)));
+    Line(ALevel, AHead + (Python() ? ":" : " {") + Trailing(ATrailing));
+  }
+  // A comment after a line's code, or nothing.
+  std::string Trailing(const std::string& AComment) const {
+    return AComment.empty() ? std::string() : "  " + Comment(AComment, false);
   }
   void Close(int ALevel) {
     if (!Python()) Line(ALevel, "}");
@@ -394,9 +399,8 @@ class TGenWriter {
       }
       if (i == 0 || Python() || !comment.empty())
         Open(ALevel, head, AIf.TrailingComment);
-      else
-        FProgram.Source.insert(FProgram.Source.size() - 1,
-                               " " + head + " {" + (AIf.TrailingComment.empty() ? "" : "  " + Comment(AIf.TrailingComment, false)));
+      else  // "} else if (…) {" on the line that closed the branch before
+        FProgram.Source.insert(FProgram.Source.size() - 1, " " + head + " {" + Trailing(AIf.TrailingComment));
       Block(AIf.Bodies[i], ALevel + 1);
       Close(ALevel);
     }
