@@ -5,7 +5,7 @@
 
 namespace {
 
-enum class TGenKind { Assign, Print, If, Switch, While, For, DoWhile, Break, Continue, Comment };
+enum class TGenKind { Assign, Print, Helper, If, Switch, While, For, DoWhile, Break, Continue, Comment };
 
 struct TGenStatement {
   TGenKind Kind = TGenKind::Assign;
@@ -29,6 +29,9 @@ struct TGenFunction {
   std::string Name;
   std::string Comment;
   int Counters = 0;  // i0, i1, … each loop counts with one of its own
+  // A helper of its own: nested where the language nests functions (Python,
+  // JavaScript), else written before it.
+  bool Helper = false;
   std::vector<TGenStatement> Body;
   std::string Result;
 };
@@ -59,6 +62,7 @@ class TGenerator {
       FCallees = i;
       FCalls = 0;
       f.Comment = f.Name + ": " + Remark();
+      f.Helper = Chance(50);
       f.Body = Block(TGenPlace(), 3, 7);
       f.Result = "(v0 + v1 * 7 + v2 * 3 + v3 + a) % 1000";
       functions.push_back(std::move(f));
@@ -117,6 +121,10 @@ class TGenerator {
       Switch(APlace, s);
     } else if (compound && roll < 36) {
       Loop(APlace, s);
+    } else if (FFunction->Helper && roll < 44) {
+      s.Kind = TGenKind::Helper;
+      s.Target = Local();
+      s.Expression = Variable();
     } else if (roll < 70) {
       s.Kind = TGenKind::Assign;
       s.Target = Local();
@@ -277,7 +285,29 @@ class TGenWriter {
     if (!Python()) Line(ALevel, "}");
   }
 
+  bool NestsFunctions() const { return Python() || FLanguage == TLCLanguage::JavaScript; }
+  std::string HelperOf(const TGenFunction& AFunction) const {
+    return NestsFunctions() ? "helper" : AFunction.Name + "_helper";
+  }
+
+  void Helper(const TGenFunction& AFunction, int ALevel) {
+    const std::string name = HelperOf(AFunction);
+    Line(ALevel, Comment("補助: " + name, false));
+    switch (FLanguage) {
+      case TLCLanguage::Python: Open(ALevel, "def " + name + "(x)"); break;
+      case TLCLanguage::JavaScript: Open(ALevel, "function " + name + "(x)"); break;
+      default: Open(ALevel, "static int " + name + "(int x)");
+    }
+    Simple(ALevel + 1, "return (x * 3 + 1) % 1000" + End());
+    Close(ALevel);
+  }
+
   void Function(const TGenFunction& AFunction, int ALevel) {
+    FFunction = &AFunction;
+    if (AFunction.Helper && !NestsFunctions()) {
+      Line(ALevel, "");
+      Helper(AFunction, ALevel);
+    }
     Line(ALevel, "");
     Line(ALevel, Comment(AFunction.Comment, false));
     switch (FLanguage) {
@@ -290,6 +320,7 @@ class TGenWriter {
     for (int i = 0; i < 4; ++i)
       Simple(ALevel + 1, Declared("v" + std::to_string(i)) + " = (a + " + std::to_string(i * 17) + ") % 1000" + End());
     for (int i = 0; i < AFunction.Counters; ++i) Simple(ALevel + 1, Declared("i" + std::to_string(i)) + " = 0" + End());
+    if (AFunction.Helper && NestsFunctions()) Helper(AFunction, ALevel + 1);
     Block(AFunction.Body, ALevel + 1);
     Simple(ALevel + 1, "return " + AFunction.Result + End());
     Close(ALevel);
@@ -328,6 +359,9 @@ class TGenWriter {
     switch (s.Kind) {
       case TGenKind::Assign: Simple(ALevel, s.Target + " = " + s.Expression + End(), s.TrailingComment); break;
       case TGenKind::Print: Simple(ALevel, Print(s.Expression, s.Target), s.TrailingComment); break;
+      case TGenKind::Helper:
+        Simple(ALevel, s.Target + " = " + HelperOf(*FFunction) + "(" + s.Expression + ")" + End(), s.TrailingComment);
+        break;
       case TGenKind::Break: Simple(ALevel, "break" + End()); break;
       case TGenKind::Continue: Simple(ALevel, "continue" + End()); break;
       case TGenKind::Comment: break;
@@ -429,6 +463,7 @@ class TGenWriter {
 
   TLCLanguage FLanguage;
   TGeneratedProgram& FProgram;
+  const TGenFunction* FFunction = nullptr;  // the one being written
 };
 
 }  // namespace

@@ -5,7 +5,8 @@
 // modulo 1000, no subtraction or division), so all five languages compute
 // alike; loops count to a small bound and the counter steps first, so a
 // continue never skips it; functions call only those written before them,
-// and never inside a loop, so every run is short.
+// and never inside a loop, so every run is short. Some functions have a
+// helper, nested in Python and JavaScript.
 
 #include <string>
 #include <vector>
