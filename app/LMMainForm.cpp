@@ -167,8 +167,7 @@ void TFLMMainForm::CreateMenus() {
   FExportSVG_mitem =
       AddGuardedAction(FExportAs_mitem, QStringLiteral("SVG形式(&S)"), &TFLMMainForm::FExportSVG_mitemClick);
   // The short cut is shown only: the key map acts on Ctrl+P, once.
-  AddGuardedAction(FFile_menu, QStringLiteral("ソースコードから取り込み(&I)…"), &TFLMMainForm::ImportCode);
-  AddGuardedAction(FFile_menu, QStringLiteral("コードとして書き出し(&K)…"), &TFLMMainForm::ExportCode);
+  CreateCodeItems();
   AddGuardedAction(FFile_menu, QStringLiteral("印刷(&P)...\tCtrl+P"), &TFLMMainForm::Print);
   FFile_menu->addSeparator();
   FOpenHistory_mitem = FFile_menu->addMenu(QStringLiteral("最近開いたファイル"));

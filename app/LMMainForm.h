@@ -30,6 +30,8 @@ class QToolBar;
 class TFLMExportImageForm;
 class TFLMFindBar;
 class TFLMHelpWindow;
+class TFLMImportWarnings;
+struct TLMWarningTarget;
 class TLMStatusInfo;
 class TLMComparison;
 class TKRTBoxFlowScrollDiagram;
@@ -204,6 +206,10 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   QAction* FExportImage_mitem = nullptr;
   QAction* FExportPDF_mitem = nullptr;
   QAction* FExportSVG_mitem = nullptr;
+  QAction* FImportCode_mitem = nullptr;
+  QAction* FExportCode_mitem = nullptr;
+  // The warnings of the last code import, docked under the notes.
+  TFLMImportWarnings* FImportWarnings = nullptr;
   QMenu* FOpenHistory_mitem = nullptr;
   QMenu* FEdit_menu = nullptr;
   QAction* FUndo_mitem = nullptr;
@@ -274,6 +280,12 @@ class TFLMMainForm : public QMainWindow, public ILNMainForm, public TKRTObject {
   // An item that shows a key of the key map and replays it there.
   QAction* AddKeyMapItem(QMenu* AMenu, const char* ACaption, TLMShortCut AShortCut);
   void CreateSheetItems();
+  // The code items of the file menu and the dock of import warnings (LMMainFormCode).
+  void CreateCodeItems();
+  // One source into a note file of its own, opened on a page.
+  void ImportSource(const std::string& ASource);
+  // Shows the page, sheet and box a line of the import warnings leads to.
+  void GoToWarning(const TLMWarningTarget& ATarget);
   void MoveSheetBy(int AStep);
   void SetUpDialogs();
   void LoadSettings();

@@ -9,6 +9,7 @@
 #include "KRTComposition.h"
 #include "KRTTabBar.h"
 #include "LMFindBar.h"
+#include "LMImportWarnings.h"
 #include "LMMainForm.h"
 #include "LMNotebook.h"
 
@@ -180,6 +181,8 @@ bool TFLMMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
   if (!IsFirstKeyReceiver(AWatched)) return false;
   // Text typed into the find bar is not for the key map.
   if (FFind_bar->isAncestorOf(static_cast<QWidget*>(AWatched))) return false;
+  // Nor are the keys of the import warnings' list (Return goes to a warning's box).
+  if (FImportWarnings->isAncestorOf(static_cast<QWidget*>(AWatched))) return false;
   // A claimed short cut comes as a key press to the rename or the composition.
   if (type == QEvent::ShortcutOverride && ShortCutsPaused()) AEvent->accept();
   // A key of a composition is the input method's, never the key map's.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "LMCodeExportDialog.h"
 #include "LMJapaneseFileDialog.h"
 
 const char* const LMNoteFilter = "Lumora Note (.lumo)|*.lumo";
@@ -18,23 +19,30 @@ namespace {
 
 QString ToQ(const std::string& s) { return QString::fromStdString(s); }
 
-std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const std::string& folder,
-                                         const std::string& preset, const std::string& filter) {
+std::vector<std::string> RunFileDialog(QWidget* parent, QFileDialog::FileMode fileMode, const std::string& folder,
+                                      const std::string& preset, const std::string& filter) {
   // "Description|*.ext" as the dialog's name filter and default suffix.
   const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
   const QString pattern = parts.value(1);
   QFileDialog dialog(parent);
-  dialog.setAcceptMode(mode);
-  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                     : QFileDialog::AnyFile);
+  const bool save = fileMode == QFileDialog::AnyFile;
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(fileMode);
   dialog.setNameFilter(parts.value(0) + QStringLiteral(" (") + pattern + QLatin1Char(')'));
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setDefaultSuffix(pattern.mid(pattern.lastIndexOf(QLatin1Char('.')) + 1));
   LMMakeFileDialogJapanese(dialog);
   if (!folder.empty()) dialog.setDirectory(ToQ(folder));
   if (!preset.empty()) dialog.selectFile(ToQ(preset));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().first().toStdString();
+  std::vector<std::string> files;
+  if (dialog.exec() != QDialog::Accepted) return files;
+  for (const QString& f : dialog.selectedFiles()) files.push_back(f.toStdString());
+  return files;
+}
+
+std::optional<std::string> First(const std::vector<std::string>& AFiles) {
+  if (AFiles.empty()) return std::nullopt;
+  return AFiles.front();
 }
 
 template <class T>
@@ -62,16 +70,23 @@ void TLMQtQuestions::ShowError(const std::string& AText) {
 }
 
 std::optional<std::string> TLMQtQuestions::ChooseOpenFile(const std::string& AFolder) {
-  return RunFileDialog(FParent, QFileDialog::AcceptOpen, AFolder, std::string(), LMNoteFilter);
+  return First(RunFileDialog(FParent, QFileDialog::ExistingFile, AFolder, std::string(), LMNoteFilter));
 }
 
-std::optional<std::string> TLMQtQuestions::ChooseSourceFile(const std::string& AFolder) {
-  return RunFileDialog(FParent, QFileDialog::AcceptOpen, AFolder, std::string(), LCSourceFilter);
+std::vector<std::string> TLMQtQuestions::ChooseSourceFiles(const std::string& AFolder) {
+  return RunFileDialog(FParent, QFileDialog::ExistingFiles, AFolder, std::string(), LCSourceFilter);
 }
 
 std::optional<std::string> TLMQtQuestions::ChooseSaveFile(const std::string& APreset,
                                                           const std::string& AFilter) {
-  return RunFileDialog(FParent, QFileDialog::AcceptSave, std::string(), APreset, AFilter);
+  return First(RunFileDialog(FParent, QFileDialog::AnyFile, std::string(), APreset, AFilter));
+}
+
+std::optional<TLMCodeExportChoice> TLMQtQuestions::AskCodeExport(const TLMCodeExportChoice& ADefault,
+                                                                 const std::string& ASheet) {
+  TFLMCodeExportDialog dialog(ADefault, ASheet, FParent);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Choice();
 }
 
 // A list of the copies, each checked to be restored: "復元する" restores the
@@ -145,9 +160,16 @@ std::optional<std::string> TLMScriptedQuestions::ChooseOpenFile(const std::strin
   return Take(OpenFiles);
 }
 
-std::optional<std::string> TLMScriptedQuestions::ChooseSourceFile(const std::string& AFolder) {
+std::vector<std::string> TLMScriptedQuestions::ChooseSourceFiles(const std::string& AFolder) {
   Log.push_back("source? " + AFolder);
-  return Take(OpenFiles);
+  return Take(SourceFiles).value_or(std::vector<std::string>());
+}
+
+std::optional<TLMCodeExportChoice> TLMScriptedQuestions::AskCodeExport(const TLMCodeExportChoice& ADefault,
+                                                                       const std::string& ASheet) {
+  Log.push_back("code? " + std::string(LCLanguageName(ADefault.Language)) + " / " +
+                (ADefault.WholeNote ? "note" : "sheet") + " / " + ASheet);
+  return Take(CodeExports);
 }
 
 std::optional<std::string> TLMScriptedQuestions::ChooseSaveFile(const std::string& APreset,

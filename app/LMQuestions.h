@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "LCLanguage.h"
+
 class QWidget;
 
 // What becomes of one recovery copy left by an editor that ended without
@@ -16,6 +18,15 @@ enum class TLMRecoverAnswer { Restore, Discard, Later };
 
 // The answers to the question before a note with unsaved changes closes.
 enum class TLMCloseAnswer { Save, Discard, Cancel };
+
+// What コードとして書き出し… writes: the language, and the sheet on show or the whole note.
+struct TLMCodeExportChoice {
+  TLCLanguage Language = TLCLanguage::C;
+  bool WholeNote = false;
+  bool operator==(const TLMCodeExportChoice& AOther) const {
+    return Language == AOther.Language && WholeNote == AOther.WholeNote;
+  }
+};
 
 class ILMQuestions {
  public:
@@ -29,12 +40,16 @@ class ILMQuestions {
   // A note file to open, the dialog starting in AFolder ("" for the current
   // one), or nothing when the user cancels.
   virtual std::optional<std::string> ChooseOpenFile(const std::string& AFolder) = 0;
-  // A source file to import, likewise.
-  virtual std::optional<std::string> ChooseSourceFile(const std::string& AFolder) = 0;
+  // Source files to import, one or more, likewise; none when the user cancels.
+  virtual std::vector<std::string> ChooseSourceFiles(const std::string& AFolder) = 0;
   // A name to save under, proposed as APreset, for files of AFilter
   // ("Description|*.ext", whose extension is added to a name without one);
   // nothing on cancel.
   virtual std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) = 0;
+  // The language and extent of a code export, proposed as ADefault; ASheet
+  // names the sheet on show. Nothing on cancel.
+  virtual std::optional<TLMCodeExportChoice> AskCodeExport(const TLMCodeExportChoice& ADefault,
+                                                           const std::string& ASheet) = 0;
   // Offers the copies under the heading AText, one line each in ACopies;
   // answers one choice per copy (restoring every copy is the default).
   virtual std::vector<TLMRecoverAnswer> AskRecover(const std::string& AText, const std::vector<std::string>& ACopies) = 0;
@@ -53,8 +68,10 @@ class TLMQtQuestions : public ILMQuestions {
   void ShowMessage(const std::string& AText) override;
   void ShowError(const std::string& AText) override;
   std::optional<std::string> ChooseOpenFile(const std::string& AFolder) override;
-  std::optional<std::string> ChooseSourceFile(const std::string& AFolder) override;
+  std::vector<std::string> ChooseSourceFiles(const std::string& AFolder) override;
   std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) override;
+  std::optional<TLMCodeExportChoice> AskCodeExport(const TLMCodeExportChoice& ADefault,
+                                                   const std::string& ASheet) override;
   std::vector<TLMRecoverAnswer> AskRecover(const std::string& AText, const std::vector<std::string>& ACopies) override;
   TLMCloseAnswer AskSaveBeforeClose(const std::string& ACaption, const std::string& AText,
                                     const std::string& ANoteName) override;
@@ -67,7 +84,8 @@ class TLMQtQuestions : public ILMQuestions {
 // Everything asked or shown is written to Log, one line each:
 // "ask: CAPTION / TEXT", "message: TEXT", "error: TEXT", "open? FOLDER", "save? PRESET",
 // "recover: TEXT" (the heading, an empty line, then a line per copy),
-// "close: CAPTION / TEXT / NOTE". Each recovery answer holds a choice per
+// "close: CAPTION / TEXT / NOTE", "code? LANGUAGE / sheet|note / SHEET"
+// (the choice proposed). Each recovery answer holds a choice per
 // copy; missing ones, and an empty queue, keep the copies.
 class TLMScriptedQuestions : public ILMQuestions {
  public:
@@ -75,9 +93,11 @@ class TLMScriptedQuestions : public ILMQuestions {
   void ShowMessage(const std::string& AText) override;
   void ShowError(const std::string& AText) override;
   std::optional<std::string> ChooseOpenFile(const std::string& AFolder) override;
-  // Answered from OpenFiles too; logged as "source? FOLDER".
-  std::optional<std::string> ChooseSourceFile(const std::string& AFolder) override;
+  // Answered from SourceFiles; logged as "source? FOLDER".
+  std::vector<std::string> ChooseSourceFiles(const std::string& AFolder) override;
   std::optional<std::string> ChooseSaveFile(const std::string& APreset, const std::string& AFilter) override;
+  std::optional<TLMCodeExportChoice> AskCodeExport(const TLMCodeExportChoice& ADefault,
+                                                   const std::string& ASheet) override;
   std::vector<TLMRecoverAnswer> AskRecover(const std::string& AText, const std::vector<std::string>& ACopies) override;
   TLMCloseAnswer AskSaveBeforeClose(const std::string& ACaption, const std::string& AText,
                                     const std::string& ANoteName) override;
@@ -88,6 +108,8 @@ class TLMScriptedQuestions : public ILMQuestions {
   std::deque<bool> Answers;
   std::deque<std::string> OpenFiles;
   std::deque<std::string> SaveFiles;
+  std::deque<std::vector<std::string>> SourceFiles;
+  std::deque<TLMCodeExportChoice> CodeExports;
   std::deque<std::vector<TLMRecoverAnswer>> RecoverAnswers;
   std::deque<TLMCloseAnswer> CloseAnswers;
   std::vector<std::string> Log;

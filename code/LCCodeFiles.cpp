@@ -54,7 +54,8 @@ TLCLanguage LCSourceLanguage(const QString& ASource, const std::optional<TLCLang
   return *byName;
 }
 
-TLCChart LCImportFile(const QString& ASource, const std::optional<TLCLanguage>& ALanguage) {
+TLCChart LCImportFile(const QString& ASource, const std::optional<TLCLanguage>& ALanguage,
+                      std::vector<TLCBoxPlace>* APlaces) {
   const std::string bytes = ReadFile(ASource, kLCMaxSourceBytes);
   TLCDecodedText decoded;
   try {
@@ -65,13 +66,16 @@ TLCChart LCImportFile(const QString& ASource, const std::optional<TLCLanguage>& 
   const TLCLanguage language = LCSourceLanguage(ASource, ALanguage, decoded.Text);
   TLCChart chart = LCImportSource(decoded.Text, language, QFileInfo(ASource).fileName().toStdString());
   chart.Info.Format = decoded.Format;
+  if (APlaces) *APlaces = LCPlacesOfWarnings(chart, decoded.Text);
   return chart;
 }
+
+void LCSaveChartAsNote(const TLCChart& AChart, const QString& ANote) { WriteFile(ANote, LCNoteTextOfChart(AChart)); }
 
 std::vector<TLCWarning> LCImportFileToNote(const QString& ASource, const QString& ANote,
                                            const std::optional<TLCLanguage>& ALanguage) {
   TLCChart chart = LCImportFile(ASource, ALanguage);
-  WriteFile(ANote, LCNoteTextOfChart(chart));
+  LCSaveChartAsNote(chart, ANote);
   return std::move(chart.Warnings);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LCChart.h"
+#include "LCWarningPlaces.h"
 
 // Source files larger than this are refused: far beyond any one file a
 // person keeps, small enough to parse in memory.
@@ -17,8 +18,12 @@ constexpr qint64 kLCMaxSourceBytes = qint64(32) << 20;
 // holding C++ is C++). Throws when neither tells.
 TLCLanguage LCSourceLanguage(const QString& ASource, const std::optional<TLCLanguage>& ALanguage,
                              std::string_view AText);
-// Reads and imports ASource.
-TLCChart LCImportFile(const QString& ASource, const std::optional<TLCLanguage>& ALanguage);
+// Reads and imports ASource; APlaces, when given, receives where the box of
+// each warning lies.
+TLCChart LCImportFile(const QString& ASource, const std::optional<TLCLanguage>& ALanguage,
+                      std::vector<TLCBoxPlace>* APlaces = nullptr);
+// Saves the chart as the note ANote.
+void LCSaveChartAsNote(const TLCChart& AChart, const QString& ANote);
 // Imports ASource and saves the note ANote; answers the warnings.
 std::vector<TLCWarning> LCImportFileToNote(const QString& ASource, const QString& ANote,
                                            const std::optional<TLCLanguage>& ALanguage);

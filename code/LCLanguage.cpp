@@ -33,6 +33,24 @@ std::string Lower(std::string_view AText) {
 
 }  // namespace
 
+std::string_view LCLanguageCaption(TLCLanguage ALanguage) {
+  switch (ALanguage) {
+    case TLCLanguage::C: return "C";
+    case TLCLanguage::Cpp: return "C++";
+    case TLCLanguage::Java: return "Java";
+    case TLCLanguage::Python: return "Python";
+    case TLCLanguage::JavaScript: return "JavaScript";
+  }
+  return {};
+}
+
+std::string_view LCLanguageExtension(TLCLanguage ALanguage) {
+  // The first extension of the language is its usual one.
+  for (const TNamed& n : kExtensions)
+    if (n.Language == ALanguage) return n.Name;
+  return {};
+}
+
 std::string_view LCLanguageName(TLCLanguage ALanguage) {
   for (const TNamed& n : kNames)
     if (n.Language == ALanguage) return n.Name;

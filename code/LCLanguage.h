@@ -8,9 +8,18 @@
 
 enum class TLCLanguage { C, Cpp, Java, Python, JavaScript };
 
+// Every language, in the order the window offers them.
+inline constexpr TLCLanguage kLCLanguages[] = {TLCLanguage::C, TLCLanguage::Cpp, TLCLanguage::Java,
+                                               TLCLanguage::Python, TLCLanguage::JavaScript};
+
 // The short name used by --language and stored in an imported chart: "c",
 // "cpp", "java", "python", "javascript".
 std::string_view LCLanguageName(TLCLanguage ALanguage);
+// The language as the window names it: "C", "C++", "Java", "Python", "JavaScript".
+std::string_view LCLanguageCaption(TLCLanguage ALanguage);
+// The extension (without the dot) a file of the language is written with:
+// "c", "cpp", "java", "py", "js".
+std::string_view LCLanguageExtension(TLCLanguage ALanguage);
 // A --language value or a stored name; also takes the usual aliases
 // ("c++", "py", "js").
 std::optional<TLCLanguage> LCLanguageOfName(std::string_view AName);

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "KRTJson.h"
+#include "KRTScreenTransition.h"
+#include "LMNote.h"
 
 namespace {
 
@@ -46,28 +48,27 @@ void AddString(TKRTJsonOut& AOut, std::string_view AText) {
   AOut.Add("\"");
 }
 
+// Each box as the diagram writes it, in a note's font: a sheet shown in the
+// editor and stored again is the same text.
 void AddBox(TKRTJsonOut& AOut, const TLCBox& ABox) {
+  static const std::string font = TKRTScreenTransition::FontText(LNBoxFont());
   // Depth first with an explicit stack: statements nest as deep as the code does.
   struct TFrame {
     const TLCBox* Box;
     std::size_t Next;
   };
   std::vector<TFrame> stack{{&ABox, 0}};
-  AOut.Add("{ \"caption\" : ");
-  AddString(AOut, ABox.Caption);
-  AOut.Add(", \"shapes\" : [");
+  TKRTScreenTransition::WriteBoxOpen(AOut, ABox.Caption, font);
   while (!stack.empty()) {
     TFrame& f = stack.back();
     if (f.Next == f.Box->Children.size()) {
-      AOut.Add("] }");
+      AOut.Add(TKRTScreenTransition::kBoxClose);
       stack.pop_back();
       continue;
     }
     const TLCBox& child = f.Box->Children[f.Next];
-    if (f.Next++ > 0) AOut.Add(", ");
-    AOut.Add("{ \"caption\" : ");
-    AddString(AOut, child.Caption);
-    AOut.Add(", \"shapes\" : [");
+    if (f.Next++ > 0) AOut.Add(TKRTScreenTransition::kSeparator);
+    TKRTScreenTransition::WriteBoxOpen(AOut, child.Caption, font);
     stack.push_back({&child, 0});
   }
 }
@@ -186,6 +187,18 @@ TLCChart LCChartOfNoteText(std::string_view ANoteText) {
     chart.Sheets.push_back(std::move(sheet));
   }
   return chart;
+}
+
+std::optional<TLCLanguage> LCLanguageOfPadMode(std::string_view APadModeText) {
+  if (APadModeText.empty()) return std::nullopt;
+  try {
+    const TKRTJsonValue member = ReadJson(APadModeText);
+    const TKRTJsonValue* language = member.Type() == TKRTJsonType::Object ? member.Find("language") : nullptr;
+    if (!language || language->Type() != TKRTJsonType::String) return std::nullopt;
+    return LCLanguageOfName(language->AsString());
+  } catch (const EKRTJsonError&) {
+    return std::nullopt;  // a member the reader does not know is no import's
+  }
 }
 
 std::uint64_t LCCaptionKey(std::string_view ACaption) {

@@ -189,13 +189,15 @@ TLNSheet* TLNNote::CurrentSheet() const {
   return index >= 0 && index < SheetCount() ? FSheets[index].get() : nullptr;
 }
 
-void TLNNote::ResetDiagramFont() {
-  TKRTFont font = FDiagram->Font();
+TKRTFont LNBoxFont() {
+  TKRTFont font;
   font.Name = "ＭＳ ゴシック";
   font.CharSet = SHIFTJIS_CHARSET;
   font.Size = 9;
-  FDiagram->SetFont(font);
+  return font;
 }
+
+void TLNNote::ResetDiagramFont() { FDiagram->SetFont(LNBoxFont()); }
 
 bool TLNNote::IsEditingCaption() const { return FDiagram && FDiagram->IsInplaceEditing(); }
 

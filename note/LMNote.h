@@ -31,6 +31,11 @@ class ELNNoteTooLarge : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The font of every box a note makes: a note's diagram draws new boxes in
+// it, and files written without a note (a code import) give it to theirs,
+// so that showing them changes nothing.
+TKRTFont LNBoxFont();
+
 class TLNNote : public TKRTObject {
  public:
   // Places the tab bar and the diagram view (with its caption editor) on the

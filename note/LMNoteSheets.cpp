@@ -35,6 +35,9 @@ TLNSheet* TLNNote::AddSheet(const std::string& ACaption, bool AStoreCurrent) {
   auto sheet = std::make_unique<TLNSheet>();
   sheet->SetCaption(ACaption);
   FDiagram->Clear();
+  // A new sheet is drawn by hand: it keeps the PAD look of the sheet it was
+  // added from, but none of what an import knew about that sheet's code.
+  if (FDiagram->Diagram()->IsPadMode()) FDiagram->Diagram()->SetPadModeText("{}");
   FDiagram->AddRoot();
   sheet->SetDiagramText(FDiagram->JSONText());
   FSheets.push_back(std::move(sheet));

@@ -59,9 +59,10 @@ TEST_F(MainForm, MenusCarryTheirCaptionsAccessKeysAndShortCuts) {
             (Strings{"拡大(&I) [Ctrl++]", "縮小(&O) [Ctrl+-]", "100 %(&A) [Ctrl+0]", "ウィンドウに合わせる", "-",
                      "部分木を折りたたむ\tAlt+Left", "部分木を展開\tAlt+Right"}));
   EXPECT_EQ(Items(Form->FHelp_menu->actions()), (Strings{"キー操作一覧(&K) [F1]", "Lumora について(&A)"}));
-  // The tool bar's context menu names it as the user knows it.
+  // The tool bar's context menu names it as the user knows it, and brings
+  // back the import warnings' list.
   const std::unique_ptr<QMenu> toolBars(Form->createPopupMenu());
-  EXPECT_EQ(Captions(toolBars->actions()), Strings{"ツールバー"});
+  EXPECT_EQ(Captions(toolBars->actions()), (Strings{"取り込みの警告", "-", "ツールバー"}));
 }
 
 TEST_F(MainForm, ToolBarHasSevenButtonsWithHintsAndPictures) {

@@ -3,7 +3,8 @@
 // and arrows, the sheet popup and the edit menu, the window's own keys (find,
 // sheets, new and close note, zoom, save and save as) and Ctrl+wheel, the
 // note's file changed by another program and the buttons of the bar that
-// tells of it, with a clipboard that holds anything or nothing. After every
+// tells of it, the code import and export with the warnings' list, with a
+// clipboard that holds anything or nothing. After every
 // event the note must be sound: its tabs and sheets agree, the sheet on show
 // is the one selected (at the zoom it was left at), no sheet but the one left
 // takes the diagram on show, the forest is consistent, a hidden caption
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -41,6 +43,7 @@
 #include "KRTTabScrollButtons.h"
 #include "LMChangedOnDiskBar.h"
 #include "LMFileWatch.h"
+#include "LMImportWarnings.h"
 #include "LMMainForm.h"
 #include "LMNotebook.h"
 #include "LMShapeEditor.h"
@@ -227,6 +230,40 @@ class RandomInput : public ::testing::Test {
     Log("tab arrow");
     b->click();
   }
+  // ソースコードから取り込み… (a small source with a region that does not
+  // parse, the note's name given or not, or nothing chosen), コードとして書き出し…
+  // (a language and extent, then a file in the temporary folder, or
+  // cancelled at either question), or a line of the import warnings' list.
+  void CodeItem() {
+    QListWidget* warnings = Form->FImportWarnings->FWarnings_list;
+    const int r = Pick(3);
+    if (r == 0) {
+      const QString source = Dir.filePath(QStringLiteral("src.c"));
+      QFile file(source);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << Trail();
+      file.write("int main(void) {\n    int x = 1;\n    x = = 2;\n    return x;\n}\n");
+      file.close();
+      if (Chance(70)) Q.SourceFiles.push_back({source.toStdString()});
+      if (Chance(70)) Q.SaveFiles.push_back(NewFileName());
+      Log("import code");
+      Form->FImportCode_mitem->trigger();
+    } else if (r == 1) {
+      if (Chance(70)) {
+        Q.CodeExports.push_back({kLCLanguages[Pick(int(std::size(kLCLanguages)))], Chance(50)});
+        if (Chance(70)) Q.SaveFiles.push_back(Dir.filePath(QStringLiteral("out%1.txt").arg(++Files)).toStdString());
+      }
+      Log("export code");
+      Form->FExportCode_mitem->trigger();
+    } else if (Form->FImportWarnings->isVisible() && warnings->count() > 0) {
+      Log("warning line");
+      warnings->setFocus();
+      warnings->setCurrentRow(Pick(warnings->count()));
+      QTest::keyClick(warnings, Qt::Key_Return);
+    }
+    Q.SourceFiles.clear();
+    Q.SaveFiles.clear();
+    Q.CodeExports.clear();
+  }
   // A menu item of the window, never one that opens a file or an export dialog.
   void MenuItem() {
     std::vector<QAction*> items;
@@ -401,7 +438,7 @@ class RandomInput : public ::testing::Test {
     if (r < 81) return DragTab();
     if (r < 83) return ScrollBar();
     if (r < 85) return TabArrow();
-    if (r < 90) return MenuItem();
+    if (r < 90) return Chance(10) ? CodeItem() : MenuItem();
     if (r < 91) return SwitchNote();
     if (r < 92) return Save();
     if (r < 94) {

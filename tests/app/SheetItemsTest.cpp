@@ -112,4 +112,16 @@ TEST_F(SheetItems, RenameOpensTheTabsEditorWhichCommitsOrCancels) {
   EXPECT_EQ(Sheets(), "a new* c ");
 }
 
+TEST_F(SheetItems, ASheetAddedBesideAnImportedOneIsPadButHoldsNoneOfItsCode) {
+  D().SetPadModeText(R"({"language":"c","role":"function","captions":["x"]})");
+  Keys("Ctrl+T");
+  ASSERT_EQ(Note()->SheetCount(), 2);
+  EXPECT_EQ(D().PadModeText(), "{}");
+  const std::string& text = Note()->Sheets(1)->DiagramText();
+  EXPECT_NE(text.find("\"padMode\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("function"), std::string::npos) << text;
+  Keys("Ctrl+Z");
+  EXPECT_NE(D().PadModeText().find("function"), std::string::npos);
+}
+
 }  // namespace
