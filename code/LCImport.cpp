@@ -67,13 +67,18 @@ class TWalker {
     uint32_t leafEndRow = 0;
     uint32_t done = std::max(ts_node_start_byte(ANode), AFrom);  // the text up to here has its box
     bool any = false;  // a statement or comment of this sequence came before
+    // A sequence that did not parse (a file the parser gave up on) holds
+    // pieces of statements: those that are no construct stay as they are,
+    // and so does whatever follows one on its line, so that the line comes
+    // back as it was written.
+    const bool pieces = LCNodeType(ANode) == "ERROR";
     for (uint32_t i = 0; i < count; ++i) {
       const TSNode c = ts_node_child(ANode, i);
       if (ts_node_end_byte(c) <= done && ts_node_end_byte(c) > ts_node_start_byte(c)) continue;
       if (!ts_node_is_named(c) && LCNodeType(c) == ";" && i > 0 && Kind(ts_node_child(ANode, i - 1)) == TKind::Class)
         continue;  // the template closes a class with it
       if (!ts_node_is_named(c) && IsDelimiter(ANode, c, i, count)) continue;
-      if (Kind(c) == TKind::Comment || (!ts_node_is_named(c) && leaf && leafKeptAsIs)) {
+      if (Kind(c) == TKind::Comment || ((pieces || !ts_node_is_named(c)) && leaf && leafKeptAsIs)) {
         // A comment on the line a statement ends on stays on that line; so
         // does a stray token after text kept as it is.
         if (leaf && APending.empty() && ts_node_start_point(c).row == leafEndRow) {
@@ -98,7 +103,7 @@ class TWalker {
         AInto.Children.push_back(CommentBox(APending));
         APending.clear();
       }
-      const bool keptAsIs = !ts_node_is_named(c) || LCNodeType(c) == "ERROR";
+      const bool keptAsIs = !ts_node_is_named(c) || LCNodeType(c) == "ERROR" || (pieces && Kind(c) == TKind::Other);
       TLCBox box = keptAsIs ? Verbatim(c) : Statement(c, AScope, APending);
       if (keptAsIs) PrependLines(box.Caption, APending);
       APending.clear();
@@ -573,7 +578,9 @@ class TWalker {
         if (Kind(c) == TKind::Comment && ts_node_start_byte(c) > ts_node_start_byte(arms.back().Body)) {
           pending.push_back(CaptionOfText(LCNodeText(c, FText)));
         } else if (type == FTable.ElseIf) {
-          arms.push_back({OneLine(LCNodeText(LCField(c, "condition"), FText)), LCField(c, "consequence"), pending});
+          const TSNode body = LCField(c, "consequence");
+          ClauseComments(c, body, pending);
+          arms.push_back({OneLine(LCNodeText(LCField(c, "condition"), FText)), body, pending});
           pending.clear();
         } else if ((!FTable.Else.empty() && type == FTable.Else) ||
                    (FTable.Else.empty() && !ts_node_is_null(alternative) && ts_node_eq(c, alternative))) {
@@ -584,6 +591,7 @@ class TWalker {
               if (Kind(ts_node_named_child(c, k)) != TKind::Comment) body = ts_node_named_child(c, k);
           if (!ts_node_is_null(body) && Kind(body) == TKind::If && FTable.ElseIf.empty()) next = body;
           else {
+            if (!FTable.Else.empty()) ClauseComments(c, body, pending);
             last = {std::string(), body, pending};
             pending.clear();
             hasElse = true;
@@ -610,6 +618,17 @@ class TWalker {
     box.Children.push_back(hasElse ? Branch(last.Body, AScope) : TLCBox{});
     AttachComments(box.Children.back(), last.Comments);
     return box;
+  }
+
+  // The comments of an elif, else or case clause between AFrom and its body
+  // (Python's, after the ":"): they lead the branch.
+  void ClauseComments(TSNode AClause, TSNode ABody, std::vector<std::string>& AInto, uint32_t AFrom = 0) const {
+    for (uint32_t k = 0; k < ts_node_named_child_count(AClause); ++k) {
+      const TSNode c = ts_node_named_child(AClause, k);
+      if (Kind(c) == TKind::Comment && ts_node_start_byte(c) >= AFrom &&
+          (ts_node_is_null(ABody) || ts_node_start_byte(c) < ts_node_start_byte(ABody)))
+        AInto.push_back(CaptionOfText(LCNodeText(c, FText)));
+    }
   }
 
   // The end of a case clause's head: after its ":" or "->".
@@ -680,7 +699,10 @@ class TWalker {
       box.Caption += "\r\n" + std::string(LCMark::kCase) + " " + CaseValue(c, headEnd);
       TLCBox holder;
       const TSNode body = CaseBody(c, headEnd);
-      if (!ts_node_is_null(body)) Body(body, holder, AScope, pending);
+      if (!ts_node_is_null(body)) {
+        ClauseComments(c, body, pending, headEnd);
+        Body(body, holder, AScope, pending);
+      }
       else Statements(c, holder, AScope, pending, headEnd);
       pending.clear();
       box.Children.push_back(holder.Children.size() == 1 ? std::move(holder.Children.front()) : std::move(holder));

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "CodeBoxes.h"
 #include "LCExport.h"
 #include "LCImport.h"
 
@@ -116,6 +117,11 @@ const TCase kCases[] = {
     {TLCLanguage::JavaScript, "function f() {\n  try {\n    a();\n  } catch (e) {\n    b(e);\n  } finally {\n    c();\n  }\n  outer: for (;;) {\n    break outer;\n  }\n}\n",
      "== f.c\nf.c\n  ⇒ f\n== f\nfunction f()\n  try\n    a();\n  catch (e)\n    b(e);\n  finally\n    c();\n  outer:\n  | for (;;)\n    break outer;\n",
      "function f() {\n  try {\n    a();\n  }\n  catch (e) {\n    b(e);\n  }\n  finally {\n    c();\n  }\n  outer:\n  for (;;) {\n    break outer;\n  }\n}\n"},
+    // Python: a comment after an elif's, else's or case's ":" leads its branch.
+    {TLCLanguage::Python, "def f(x):\n    if x:\n        a()\n    elif y:\n        # 次\n        b()\n    else:\n        # 残り\n        c()\n",
+     "== f.c\nf.c\n  ⇒ f\n== f\ndef f(x)\n  if⏎case x⏎case y⏎case else\n    a()\n    # 次⏎b()\n    # 残り⏎c()\n", nullptr},
+    {TLCLanguage::Python, "def f(c):\n    match c:\n        case 1:\n            # 一\n            a()\n        case _:\n            # 他\n            b()\n            c()\n",
+     "== f.c\nf.c\n  ⇒ f\n== f\ndef f(c)\n  match c⏎case 1⏎case _\n    # 一⏎a()\n    \n      # 他⏎b()\n      c()\n", nullptr},
     // Python: try/except/else/finally as in Java; with is a head box over its body.
     {TLCLanguage::Python, "def f():\n    try:\n        a()\n    except E as e:\n        b()\n    else:\n        c()\n    finally:\n        d()\n    with open(p) as g:\n        h(g)\n",
      "== f.c\nf.c\n  ⇒ f\n== f\ndef f()\n  try\n    a()\n  except E as e\n    b()\n  else\n    c()\n  finally\n    d()\n  with open(p) as g\n    h(g)\n",
@@ -141,6 +147,10 @@ const TCase kCases[] = {
      nullptr},
     // A region that does not parse stays as it is.
     {TLCLanguage::Python, "x = 1\ndef g(:\n    pass\n", nullptr, nullptr},
+    // A file the parser gives up on: the pieces of a line stay on their line, and a string is never cut.
+    {TLCLanguage::C, "int f(int v)\n{\n    if (v) {\n        return 1;\n    } else {\n     g(int n)\n{\n    return n;\n}\nint main(void)\n{\n    printf(\"s=%d x\n",
+     "== f.c\nf.c\n  int f(int v)\n  {\n  if (v) {⏎        return 1;⏎    } else {\n  g(int n)\n  { … }\n    return n;\n  int main(void)\n  {\n  printf(\"s=%d x\n",
+     "int f(int v)\n{\nif (v) {\n        return 1;\n    } else {\ng(int n)\n{\n    return n;\n}\nint main(void)\n{\nprintf(\"s=%d x\n"},
 };
 
 TEST(CodeMapping, EachConstructBecomesItsBoxesAndComesBack) {
@@ -179,7 +189,7 @@ TEST(CodeMapping, RegionsThatDoNotParseAreReportedWithTheirLines) {
   }
 }
 
-// No box holds a block: every statement of a body has a box of its own, of one line.
+// No box holds a block: every statement of a body has a box of its own.
 TEST(CodeMapping, NoBoxHoldsABlock) {
   struct TCase {
     TLCLanguage Language;
@@ -212,18 +222,7 @@ TEST(CodeMapping, NoBoxHoldsABlock) {
   for (const TCase& c : cases) {
     const TLCChart chart = LCImportSource(c.Source, c.Language, "f");
     EXPECT_TRUE(chart.Warnings.empty()) << c.Source;
-    std::vector<const TLCBox*> stack{&chart.Sheets.back().Root};
-    int boxes = 0;
-    while (!stack.empty()) {
-      const TLCBox* b = stack.back();
-      stack.pop_back();
-      ++boxes;
-      if (b->Children.empty()) {
-        EXPECT_EQ(b->Caption.find_first_of("{\r\n"), std::string::npos) << b->Caption;
-        EXPECT_TRUE(b->Caption.empty() || b->Caption.back() != ':') << b->Caption;
-      }
-      for (const TLCBox& child : b->Children) stack.push_back(&child);
-    }
+    const int boxes = ExpectABoxPerStatement(chart.Sheets.back().Root);
     EXPECT_EQ(boxes, c.Boxes) << c.Source;
   }
 }
