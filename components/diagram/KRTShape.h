@@ -149,8 +149,8 @@ class TKRTShape : public TKRTGraphicControl {
 
  public:
   // Events come after the fields that layout reads on every box.
-  TKRTShapeCaptionChangeingEvent OnCaptionChangeing;
-  TNotifyEvent OnCaptionChange;
-  TKRTShapePaintCaptionEvent OnPaintCaption;
+  TKRTSharedEvent<TKRTShapeCaptionChangeingEvent> OnCaptionChangeing;
+  TKRTSharedEvent<TNotifyEvent> OnCaptionChange;
+  TKRTSharedEvent<TKRTShapePaintCaptionEvent> OnPaintCaption;
 
 };
