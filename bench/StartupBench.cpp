@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -15,9 +16,12 @@
 
 namespace {
 
-// The program's processor time to its first paint, in milliseconds; -1 when
-// it did not report one.
-double StartMilliseconds(const QString& AProgram, const QStringList& AArguments) {
+struct TStart {
+  double Milliseconds = -1;  // processor time to the first paint; -1 when none was reported
+  double ResidentMB = 0;     // memory held at that paint
+};
+
+TStart Start(const QString& AProgram, const QStringList& AArguments) {
   QTemporaryDir home;
   QDir(home.path()).mkpath(QStringLiteral("runtime"));
   QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
@@ -33,25 +37,31 @@ double StartMilliseconds(const QString& AProgram, const QStringList& AArguments)
   QProcess process;
   process.setProcessEnvironment(environment);
   process.start(AProgram, AArguments);
-  if (!process.waitForFinished(60000)) {
+  if (!process.waitForFinished(300000)) {
     process.kill();
     process.waitForFinished();
-    return -1;
+    return {};
   }
   const QByteArray out = process.readAllStandardOutput();
-  const int at = out.indexOf("cpu_ms=");
-  return at < 0 ? -1 : out.mid(at + 7).trimmed().toDouble();
+  const auto value = [&](const char* AName) {
+    const int at = out.indexOf(AName);
+    return at < 0 ? -1 : out.mid(at + int(qstrlen(AName))).split('\n').front().toDouble();
+  };
+  return {value("cpu_ms="), value("rss_kb=") / 1e3};
 }
 
 void TimeStarts(benchmark::State& state, const QString& AProgram, const QStringList& AArguments) {
+  double resident = 0;
   for (auto _ : state) {
-    const double ms = StartMilliseconds(AProgram, AArguments);
-    if (ms < 0) {
+    const TStart start = Start(AProgram, AArguments);
+    if (start.Milliseconds < 0) {
       state.SkipWithError("the program did not paint its window");
       return;
     }
-    state.SetIterationTime(ms / 1e3);
+    state.SetIterationTime(start.Milliseconds / 1e3);
+    resident += start.ResidentMB;
   }
+  state.counters["rss_MB"] = resident / double(state.iterations());
 }
 
 void BM_StartEmptyMainWindow(benchmark::State& state) {
@@ -62,16 +72,34 @@ BENCHMARK(BM_StartEmptyMainWindow)->UseManualTime()->Unit(benchmark::kMillisecon
 void BM_StartEmptyNote(benchmark::State& state) { TimeStarts(state, QStringLiteral(LUMORA_EDITOR), {}); }
 BENCHMARK(BM_StartEmptyNote)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// A note of `boxes` boxes named on the command line.
+// A note of `boxes` boxes of either kind named on the command line. Beside
+// the memory held at the first paint: the file's size, and what the editor
+// holds a box beyond the file and the empty editor (empty_rss_MB).
 void BM_StartWithNote(benchmark::State& state) {
+  const int boxes = int(state.range(0));
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("start.lumo"));
   WriteFileText(path.toStdString(),
                 R"({ "selectIndex" : 0, "sheets" : [{ "caption" : "Sheet1", "diagram" : )" +
-                    ForestJSON(int(state.range(0)), bfdtTransitionDiagram) + " }] }");
+                    ForestJSON(boxes, static_cast<TKRTBoxFlowDiagramType>(state.range(1))) + " }] }");
   TimeStarts(state, QStringLiteral(LUMORA_EDITOR), {path});
+  const double empty = Start(QStringLiteral(LUMORA_EDITOR), {}).ResidentMB;
+  const double file = double(QFileInfo(path).size()) / 1e6;
+  state.counters["file_MB"] = file;
+  state.counters["empty_rss_MB"] = empty;
+  state.counters["bytes_per_box_beyond_file"] = (state.counters["rss_MB"].value - empty - file) * 1e6 / boxes;
 }
-BENCHMARK(BM_StartWithNote)->Arg(1000)->ArgName("boxes")->UseManualTime()->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_StartWithNote)
+    ->ArgsProduct({{1000}, {bfdtTransitionDiagram}})
+    ->ArgNames({"boxes", "pad"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+BENCHMARK(BM_StartWithNote)
+    ->ArgsProduct({{100000, 1000000}, {bfdtTransitionDiagram, bfdtPAD}})
+    ->ArgNames({"boxes", "pad"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
