@@ -68,7 +68,9 @@ TFLMFindBar::TFLMFindBar(TLNNotebook& ANotes, QStatusBar* AStatusBar, QWidget* A
 void TFLMFindBar::PrepareIndex() {
   const TLNNote* note = FNotes.CurrentNote();
   const bool current = !note || !note->Diagram() || FIndex.Prepare(*note, PrepareSliceMs);
-  FPrepare_timer->start(current ? PrepareLookMs : 0);
+  // An edit under the walk: walking again at once would cost a whole walk
+  // of a huge sheet at every key; the next look comes after a pause.
+  FPrepare_timer->start(current || FIndex.Interrupted() ? PrepareLookMs : 0);
 }
 
 void TFLMFindBar::Open() {

@@ -86,6 +86,7 @@ bool TLMFindIndex::WalkLive(const TLNNote& ANote, int ASheet, qint64 AMs) {
   TSheet& entry = FSheets[size_t(ASheet)];
   if (!entry.StoredText && entry.Live == stamp) return true;
   if (FWalk.Sheet != ASheet || FWalk.Stamp != stamp) {
+    FInterrupted = FWalk.Sheet == ASheet;
     FWalk = TWalk();
     FWalk.Sheet = ASheet;
     FWalk.Stamp = stamp;
@@ -150,6 +151,7 @@ bool TLMFindIndex::TakeReady(TSheet& AEntry, const std::shared_ptr<const std::st
 }
 
 bool TLMFindIndex::Prepare(const TLNNote& ANote, qint64 AMs) {
+  FInterrupted = false;
   TakeReads();
   Sized(ANote);
   QElapsedTimer clock;

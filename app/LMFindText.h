@@ -52,6 +52,9 @@ class TLMFindIndex {
   // Works towards Update for about AMs milliseconds; true once the index is
   // current for the note. Call again (between events) until it is.
   bool Prepare(const TLNNote& ANote, qint64 AMs);
+  // The last Prepare found the diagram on show changed under a walk it had
+  // begun: the user is editing, and each edit would throw the next walk away.
+  bool Interrupted() const { return FInterrupted; }
   // Sets one sheet's captions, in document order.
   void SetSheet(int ASheet, const std::vector<std::string>& ACaptions);
   // Every box whose caption holds the query, in note order; none for an empty query.
@@ -90,6 +93,7 @@ class TLMFindIndex {
 
   std::vector<TSheet> FSheets;
   TWalk FWalk;
+  bool FInterrupted = false;
   // Folded captions by their bytes. When it outgrows the note, a walk moves
   // the forms still in use into a new map and the rest go with the old one.
   std::unordered_map<std::string, QString> FFolded;

@@ -163,8 +163,9 @@ BENCHMARK(BM_FanFirstPaint)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// The heap a loaded diagram holds a box, and its text's size a box beside it.
 void BM_MemoryPerBox(benchmark::State& state) {
-  const std::string& text = CachedForest(100000, bfdtTransitionDiagram);
+  const std::string& text = CachedForest(int(state.range(0)), static_cast<TKRTBoxFlowDiagramType>(state.range(1)));
   for (auto _ : state) {
     const size_t before = mallinfo2().uordblks;
     auto d = std::make_unique<TKRTBoxFlowDiagram>();
@@ -172,8 +173,13 @@ void BM_MemoryPerBox(benchmark::State& state) {
     d->LoadFromJSONText(text);
     const size_t after = mallinfo2().uordblks;
     state.counters["bytes_per_box"] = double(after - before) / d->ShapeCount();
+    state.counters["text_bytes_per_box"] = double(text.size()) / d->ShapeCount();
   }
 }
-BENCHMARK(BM_MemoryPerBox)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryPerBox)
+    ->ArgsProduct({{100000, 1000000}, {bfdtTransitionDiagram, bfdtPAD}})
+    ->ArgNames({"boxes", "pad"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

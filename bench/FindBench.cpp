@@ -95,7 +95,7 @@ std::int64_t Prepare(TLMFindIndex& AIndex, const TLNNote& ANote) {
 
 // The first key of a search: the index prepared before it, as the bar keeps it.
 void BM_FindFirstSearchPrepared(benchmark::State& state) {
-  TNoteOnShow shown(std::vector<int>(size_t(state.range(0)), kBoxes / int(state.range(0))));
+  TNoteOnShow shown(std::vector<int>(size_t(state.range(0)), int(state.range(1) / state.range(0))));
   int i = 0;
   std::unique_ptr<TLMFindIndex> index;
   for (auto _ : state) {
@@ -107,18 +107,25 @@ void BM_FindFirstSearchPrepared(benchmark::State& state) {
     benchmark::DoNotOptimize(index->Find(QString::fromUtf8(kQueries[i++ % 5])));
   }
 }
-BENCHMARK(BM_FindFirstSearchPrepared)->Arg(1)->Arg(2)->ArgName("sheets")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFirstSearchPrepared)
+    ->ArgsProduct({{1, 2}, {kBoxes, 10 * kBoxes}})
+    ->ArgNames({"sheets", "boxes"})
+    ->Unit(benchmark::kMillisecond);
 
 // The longest slice of the preparation on the message loop.
 void BM_FindPrepareLongestSlice(benchmark::State& state) {
-  TNoteOnShow shown(std::vector<int>(size_t(state.range(0)), kBoxes / int(state.range(0))));
+  TNoteOnShow shown(std::vector<int>(size_t(state.range(0)), int(state.range(1) / state.range(0))));
   std::unique_ptr<TLMFindIndex> index;
   for (auto _ : state) {
     index = std::make_unique<TLMFindIndex>();
     state.SetIterationTime(double(Prepare(*index, shown.Note())) / 1e9);
   }
 }
-BENCHMARK(BM_FindPrepareLongestSlice)->Arg(1)->Arg(2)->ArgName("sheets")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindPrepareLongestSlice)
+    ->ArgsProduct({{1, 2}, {kBoxes, 10 * kBoxes}})
+    ->ArgNames({"sheets", "boxes"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FindAsYouType(benchmark::State& state) {
   TNoteOnShow shown({kBoxes});

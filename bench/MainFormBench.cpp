@@ -1,13 +1,15 @@
 // Key presses in the real main window, shown offscreen, on a note whose sheet
-// holds 100,000 boxes: each measurement runs from the key event, through the
-// key preview and the command list, to the end of the repaint it causes;
-// with "outline" the outline panel is on show and follows each change.
+// holds 100,000 or 1,000,000 boxes (a random forest or a PAD chart): each
+// measurement runs from the key event, through the key preview and the
+// command list, to the end of the repaint it causes; with "outline" the
+// outline panel is on show and follows each change.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "Forest.h"
 #include "KRTBoxFlowScrollDiagram.h"
@@ -29,7 +31,8 @@ class TPaintCounter : public QObject {
 };
 
 struct TLargeNote {
-  TLargeNote() : Window(ForestJSON(100000, bfdtTransitionDiagram)), Form(&Window.Form()) {
+  TLargeNote(int ABoxes, TKRTBoxFlowDiagramType AType)
+      : Boxes(ABoxes), Type(AType), Window(ForestJSON(ABoxes, AType)), Form(&Window.Form()) {
     Form->resize(1280, 800);
     Form->show();
     QApplication::setActiveWindow(Form);
@@ -67,25 +70,65 @@ struct TLargeNote {
     return node;
   }
 
+  int Boxes;
+  TKRTBoxFlowDiagramType Type;
   TBenchNoteWindow Window;
   TFLMMainForm* Form;
   TPaintCounter Counter;
 };
 
-// Built on first use; freed while the application object still exists,
-// since a window must not outlive it.
+// Built on first use of its size and kind, one at a time; freed while the
+// application object still exists, since a window must not outlive it.
 TLargeNote* LargeNoteInstance = nullptr;
 
-TLargeNote& LargeNote() {
+// The note of ABoxes boxes of AType.
+TLargeNote& LargeNote(int ABoxes, TKRTBoxFlowDiagramType AType) {
+  if (LargeNoteInstance && (LargeNoteInstance->Boxes != ABoxes || LargeNoteInstance->Type != AType)) {
+    delete LargeNoteInstance;
+    LargeNoteInstance = nullptr;
+  }
   if (!LargeNoteInstance) {
-    LargeNoteInstance = new TLargeNote;
-    qAddPostRoutine([] {
-      delete LargeNoteInstance;
-      LargeNoteInstance = nullptr;
-    });
+    static bool routineAdded = false;
+    if (!routineAdded) {
+      routineAdded = true;
+      qAddPostRoutine([] {
+        delete LargeNoteInstance;
+        LargeNoteInstance = nullptr;
+      });
+    }
+    LargeNoteInstance = new TLargeNote(ABoxes, AType);
   }
   return *LargeNoteInstance;
 }
+
+// The note of the benchmark's boxes (argument 1) and kind (argument 2), with
+// the outline shown or not (argument 3).
+TLargeNote& LargeNote(const benchmark::State& state) {
+  TLargeNote& note = LargeNote(int(state.range(1)), static_cast<TKRTBoxFlowDiagramType>(state.range(2)));
+  note.ShowOutline(state.range(3));
+  return note;
+}
+
+// Every key benchmark on both sizes and both kinds, with and without the
+// outline (a filter such as "boxes:1000000/pad:1/outline:0" picks one note,
+// which is then built once a benchmark).
+void Sizes(benchmark::internal::Benchmark* b, const std::vector<int64_t>& AExtra) {
+  for (int64_t pad : {bfdtTransitionDiagram, bfdtPAD}) {
+    for (int64_t boxes : {100000, 1000000}) {
+      for (int64_t outline : {0, 1}) {
+        for (int64_t middle : {0, 1}) {
+          if (AExtra.empty()) b->Args({middle, boxes, pad, outline});
+          for (int64_t extra : AExtra) b->Args({middle, boxes, pad, outline, extra});
+        }
+      }
+    }
+  }
+  if (AExtra.empty()) b->ArgNames({"middle", "boxes", "pad", "outline"});
+  else b->ArgNames({"middle", "boxes", "pad", "outline", "redo"});
+  b->Unit(benchmark::kMillisecond);
+}
+void KeySizes(benchmark::internal::Benchmark* b) { Sizes(b, {}); }
+void UndoSizes(benchmark::internal::Benchmark* b) { Sizes(b, {0, 1}); }
 
 void Report(benchmark::State& state, TLargeNote& note, int paintsBefore) {
   state.counters["boxes"] = note.Diagram()->ShapeCount();
@@ -95,8 +138,7 @@ void Report(benchmark::State& state, TLargeNote& note, int paintsBefore) {
 
 // Down and Up in turn: the selection moves to the next sibling and back.
 void BM_KeyMovesSelection(benchmark::State& state) {
-  TLargeNote& note = LargeNote();
-  note.ShowOutline(state.range(1));
+  TLargeNote& note = LargeNote(state);
   note.View()->SelectNode(note.Start(state.range(0)));
   TLargeNote::Settle();
   const int paints = note.Counter.Paints;
@@ -107,7 +149,7 @@ void BM_KeyMovesSelection(benchmark::State& state) {
   }
   Report(state, note, paints);
 }
-BENCHMARK(BM_KeyMovesSelection)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"middle", "outline"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyMovesSelection)->Apply(KeySizes);
 
 struct TKey {
   Qt::Key Key;
@@ -119,8 +161,7 @@ struct TKey {
 // and the keys after (not measured); only the measured key's paints count.
 void TimeKey(benchmark::State& state, std::initializer_list<TKey> before, TKey measured,
              std::initializer_list<TKey> after) {
-  TLargeNote& note = LargeNote();
-  note.ShowOutline(state.range(1));
+  TLargeNote& note = LargeNote(state);
   note.View()->SelectNode(note.Start(state.range(0)));
   TLargeNote::Settle();
   const int paints = note.Counter.Paints;
@@ -146,7 +187,7 @@ void TimeKey(benchmark::State& state, std::initializer_list<TKey> before, TKey m
 void BM_KeyAddsBox(benchmark::State& state) {
   TimeKey(state, {}, {Qt::Key_Tab}, {{Qt::Key_Escape}, {Qt::Key_Delete}});
 }
-BENCHMARK(BM_KeyAddsBox)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"middle", "outline"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyAddsBox)->Apply(KeySizes);
 
 // Insert puts a box between the selected box and its parent, which moves
 // the selected box's subtree a column to the right; Escape and Ctrl+Z (not
@@ -154,16 +195,15 @@ BENCHMARK(BM_KeyAddsBox)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"middle", "ou
 void BM_KeyInsertsBox(benchmark::State& state) {
   TimeKey(state, {}, {Qt::Key_Insert}, {{Qt::Key_Escape}, {Qt::Key_Z, "", Qt::ControlModifier}});
 }
-BENCHMARK(BM_KeyInsertsBox)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"middle", "outline"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyInsertsBox)->Apply(KeySizes);
 
 // Ctrl+Z takes back a box that Tab added (Escape closed its editor), Ctrl+Y
 // makes it again: each measured against the Tab of BM_KeyAddsBox.
 void BM_KeyUndoesAndRedoesAddedBox(benchmark::State& state) {
-  TLargeNote& note = LargeNote();
-  note.ShowOutline(state.range(2));
+  TLargeNote& note = LargeNote(state);
   note.View()->SelectNode(note.Start(state.range(0)));
   TLargeNote::Settle();
-  const bool redo = state.range(1);
+  const bool redo = state.range(4);
   const int paints = note.Counter.Paints;
   int untimedPaints = 0;
   const auto untimed = [&](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys) {
@@ -182,16 +222,13 @@ void BM_KeyUndoesAndRedoesAddedBox(benchmark::State& state) {
   note.Counter.Paints -= untimedPaints;
   Report(state, note, paints);
 }
-BENCHMARK(BM_KeyUndoesAndRedoesAddedBox)
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
-    ->ArgNames({"middle", "redo", "outline"})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyUndoesAndRedoesAddedBox)->Apply(UndoSizes);
 
 // Delete takes away a box that Tab and Escape (not measured) added.
 void BM_KeyDeletesBox(benchmark::State& state) {
   TimeKey(state, {{Qt::Key_Tab}, {Qt::Key_Escape}}, {Qt::Key_Delete}, {});
 }
-BENCHMARK(BM_KeyDeletesBox)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"middle", "outline"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyDeletesBox)->Apply(KeySizes);
 
 // Escape ends the caption editor and commits a caption typed (not measured)
 // into a new box: the box grows by a line and the boxes below it move.
@@ -199,12 +236,12 @@ void BM_CaptionCommit(benchmark::State& state) {
   TimeKey(state, {{Qt::Key_Tab}, {Qt::Key_A, "a"}, {Qt::Key_Return, "\r"}, {Qt::Key_B, "b"}},
           {Qt::Key_Escape}, {{Qt::Key_Delete}});
 }
-BENCHMARK(BM_CaptionCommit)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"middle", "outline"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptionCommit)->Apply(KeySizes);
 
 // Showing the outline on the 100,000 boxes, to its first paint; hiding it
 // again is not measured.
 void BM_OutlineOpens(benchmark::State& state) {
-  TLargeNote& note = LargeNote();
+  TLargeNote& note = LargeNote(100000, bfdtTransitionDiagram);
   note.ShowOutline(false);
   for (auto _ : state) {
     note.ShowOutline(true);

@@ -1,5 +1,5 @@
-// Opening, switching and saving notes. The open of a 100,000-box note is
-// split into its phases and set against its floor, measured in the same run:
+// Opening, switching and saving notes. The open of a large note (100,000
+// or 1,000,000 boxes) is split into its phases, followed by its save, and and set against its floor, measured in the same run:
 // parsing the JSON, measuring every caption once and one RelayoutFrom of
 // every root.
 #include <benchmark/benchmark.h>
@@ -56,7 +56,7 @@ void BM_OpenLargeNote(benchmark::State& state) {
   TLNNotebook notebook(&control);
   TLNNote* note = notebook.NewNote();
   TKRTBoxFlowDiagram& d = *note->Diagram()->Diagram();
-  double read = 0, parse = 0, validate = 0, open = 0, measure = 0, layout = 0;
+  double read = 0, parse = 0, validate = 0, open = 0, measure = 0, layout = 0, save = 0;
   for (auto _ : state) {
     auto t = Clock::now();
     const std::string text = ReadFileText(path);
@@ -91,6 +91,11 @@ void BM_OpenLargeNote(benchmark::State& state) {
     t = Clock::now();
     for (const auto& root : d.Roots()) d.RelayoutFrom(root.get());
     layout += MillisecondsSince(t);
+
+    // A save writes the very text it opened, so the next open reads the same.
+    t = Clock::now();
+    note->SaveToFile();
+    save += MillisecondsSince(t);
   }
   const double n = double(state.iterations());
   const double floor = (parse + measure + layout) / n;
@@ -106,9 +111,10 @@ void BM_OpenLargeNote(benchmark::State& state) {
   state.counters["floor_measure_ms"] = measure / n;
   state.counters["floor_layout_ms"] = layout / n;
   state.counters["open_per_floor"] = open / n / floor;
+  state.counters["save_ms"] = save / n;
 }
 BENCHMARK(BM_OpenLargeNote)
-    ->ArgsProduct({{100000}, {bfdtTransitionDiagram, bfdtPAD}})
+    ->ArgsProduct({{100000, 1000000}, {bfdtTransitionDiagram, bfdtPAD}})
     ->ArgNames({"boxes", "pad"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

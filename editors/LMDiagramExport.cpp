@@ -54,21 +54,19 @@ void WritePdf(TKRTBoxFlowDiagram& d, QIODevice& out, const TLMExportOptions& opt
   PaintVector(d, pdf, options);
 }
 
-// Written into memory: the encoder does not check that the file took every
-// byte, and the fonts' fallbacks are added to the whole text.
+// Through a filter that adds the fonts' fallbacks as the text comes and
+// checks every write, which the encoder does not.
 void WriteSvg(TKRTBoxFlowDiagram& d, QIODevice& out, const TLMExportOptions& options) {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
+  TLMSvgFontFilter filter(out);
   {
     QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
+    svg.setOutputDevice(&filter);
     svg.setResolution(DiagramLayoutDpi(d));
     svg.setSize(d.Extent());
     svg.setViewBox(QRect(QPoint(0, 0), d.Extent()));
     PaintVector(d, svg, options);
   }
-  const QByteArray text = LMSvgWithFallbackFonts(buffer.data());
-  LMWriteAll(out, text.constData(), text.size());
+  filter.Finish();
 }
 
 QString SizeText(const QSizeF& APicture) {

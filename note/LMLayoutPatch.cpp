@@ -1,5 +1,7 @@
 #include "LMLayoutPatch.h"
 
+#include <unordered_set>
+
 namespace {
 
 using TNode = TKRTBoxFlowDiagram::TNode;
@@ -22,6 +24,14 @@ void EachInOrder(const TKRTBoxFlowDiagram& D, F AVisit) {
   }
 }
 
+// The boxes the diagram holds now: a box of a snapshot may have gone since.
+std::unordered_set<const TKRTShape*> LiveShapes(const TKRTBoxFlowDiagram& D) {
+  std::unordered_set<const TKRTShape*> live;
+  live.reserve(std::size_t(D.ShapeCount()));
+  EachInOrder(D, [&](const TNode* n) { live.insert(n->Shape()); });
+  return live;
+}
+
 }  // namespace
 
 TLNLayoutSnapshot::TLNLayoutSnapshot(const TKRTBoxFlowDiagram& ADiagram)
@@ -34,11 +44,12 @@ TLNLayoutSnapshot::TLNLayoutSnapshot(const TKRTBoxFlowDiagram& ADiagram)
 TLNLayoutPatch::TLNLayoutPatch(const TLNLayoutSnapshot& ABefore, const TKRTBoxFlowDiagram& ADiagram)
     : FClearCount(ABefore.FClearCount), FValid(ABefore.FTaken && ADiagram.ClearCount() == ABefore.FClearCount) {
   if (!FValid) return;
+  const auto live = LiveShapes(ADiagram);
   for (std::size_t i = 0; i < ABefore.FShots.size(); ++i) {
     const auto& shot = ABefore.FShots[i];
     // A box that went is made anew by the replay and placed by its rules;
     // one that stayed needs its place only when the change moved it.
-    if (ADiagram.NodeOfShape(shot.Shape) && shot.Shape->Geometry() == shot.Geometry) continue;
+    if (live.count(shot.Shape) && shot.Shape->Geometry() == shot.Geometry) continue;
     FPlaces.emplace_back(std::uint32_t(i), shot.Geometry);
   }
 }
@@ -46,8 +57,9 @@ TLNLayoutPatch::TLNLayoutPatch(const TLNLayoutSnapshot& ABefore, const TKRTBoxFl
 void TLNLayoutSnapshot::PutBack(TKRTBoxFlowDiagram& ADiagram, const TLNLayoutPatch& APatch) const {
   bool moved = false;
   if (FTaken && ADiagram.ClearCount() == FClearCount) {
+    const auto live = LiveShapes(ADiagram);
     for (const TShot& shot : FShots) {
-      if (!ADiagram.NodeOfShape(shot.Shape) || shot.Shape->Geometry() == shot.Geometry) continue;
+      if (!live.count(shot.Shape) || shot.Shape->Geometry() == shot.Geometry) continue;
       // Only boxes on the diagram are looked at: a box that went is not touched.
       const_cast<TKRTShape*>(shot.Shape)->SetGeometry(shot.Geometry);
       moved = true;

@@ -78,8 +78,8 @@ void TKRTGraphicControl::SetConstraints(const TKRTSizeConstraints& c) {
 }
 
 void TKRTGraphicControl::SetFont(const TKRTFont& font) {
-  if (font == FFont) return;
-  FFont = font;
+  if (font == *FFont) return;
+  FFont = &SharedFont(font);
   FontChanged();
   if (FParent) {
     FParent->GeometryChanged();
@@ -287,7 +287,7 @@ void TKRTControlHost::PaintControl(TKRTCanvas& canvas, TKRTGraphicControl* c, co
   // Every control starts from a fresh canvas: black pen, solid white brush, its own font.
   canvas.Pen = TKRTPen();
   canvas.Brush = TKRTBrush();
-  canvas.SetFont(c->FFont);
+  canvas.SetFont(*c->FFont);
   canvas.SetOrigin(c->FBounds.topLeft());
   c->Paint(canvas);
   painter.restore();

@@ -13,6 +13,7 @@
 #include "KRTExtentCandidates.h"
 #include "KRTFont.h"
 #include "KRTObject.h"
+#include "KRTSharedEvent.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -76,7 +77,7 @@ class TKRTGraphicControl : public TKRTObject {
   const TKRTSizeConstraints& Constraints() const { return FConstraints; }
   void SetConstraints(const TKRTSizeConstraints& c);
 
-  const TKRTFont& Font() const { return FFont; }
+  const TKRTFont& Font() const { return *FFont; }
   void SetFont(const TKRTFont& font);
 
   bool Visible() const { return FVisible; }
@@ -114,15 +115,15 @@ class TKRTGraphicControl : public TKRTObject {
   TKRTGraphicControl* FPrev = nullptr;
   TKRTGraphicControl* FNext = nullptr;
   quint64 FSerial = 0;
-  TKRTFont FFont;
+  const TKRTFont* FFont = &SharedFont(TKRTFont());  // shared: see SharedFont
 
  public:
   // Events come after the fields that layout and painting read on every box.
-  TNotifyEvent OnClick;
-  TNotifyEvent OnDblClick;
-  TKRTMouseWheelEvent OnMouseWheel;
-  TKRTDragOverEvent OnDragOver;
-  TKRTDragDropEvent OnDragDrop;
+  TKRTSharedEvent<TNotifyEvent> OnClick;
+  TKRTSharedEvent<TNotifyEvent> OnDblClick;
+  TKRTSharedEvent<TKRTMouseWheelEvent> OnMouseWheel;
+  TKRTSharedEvent<TKRTDragOverEvent> OnDragOver;
+  TKRTSharedEvent<TKRTDragDropEvent> OnDragDrop;
 
 };
 

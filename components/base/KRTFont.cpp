@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <mutex>
+#include <unordered_set>
 
 bool TKRTFont::operator==(const TKRTFont& o) const {
   return Name == o.Name && Size == o.Size && CharSet == o.CharSet && Color == o.Color &&
@@ -124,3 +126,23 @@ QFont TKRTFont::ToQFont() const {
 }
 
 int CachedFontCount() { return int(FontCache().count()); }
+
+const TKRTFont& SharedFont(const TKRTFont& AFont) {
+  // Boxes are given the same font one after another: the last answer of
+  // this thread is looked at before the table and its lock.
+  thread_local const TKRTFont* last = nullptr;
+  if (last && *last == AFont) return *last;
+  struct THash {
+    std::size_t operator()(const TKRTFont& f) const {
+      return std::hash<std::string>()(f.Name) ^ (std::size_t(f.Size) * 31 + f.CharSet) ^
+             (std::size_t(f.Color) << 8) ^ (std::size_t(f.Bold) << 1) ^ (std::size_t(f.Italic) << 2) ^
+             (std::size_t(f.StrikeOut) << 3) ^ (std::size_t(f.Underline) << 4);
+    }
+  };
+  // Nodes of an unordered set stay where they are: the references last.
+  static std::mutex lock;
+  static std::unordered_set<TKRTFont, THash> fonts;
+  const std::lock_guard<std::mutex> hold(lock);
+  last = &*fonts.insert(AFont).first;
+  return *last;
+}

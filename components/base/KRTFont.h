@@ -43,6 +43,11 @@ struct TKRTFont {
 // The number of built fonts the cache holds now (at most KRT_FONT_CACHE_SIZE).
 int CachedFontCount();
 
+// The one lasting copy of a description equal to AFont: controls keep a
+// pointer to it, since a million boxes share a few fonts. Copies are never
+// freed; a note holds few distinct fonts.
+const TKRTFont& SharedFont(const TKRTFont& AFont);
+
 // While one lives, every font built stays built, beyond the cache's size: a
 // pass over every box (an export) builds and measures each distinct font
 // once, instead of evicting in turn the fonts it is about to use again, and

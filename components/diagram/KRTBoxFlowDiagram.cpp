@@ -13,6 +13,22 @@ TKRTBoxFlowDiagram::TKRTBoxFlowDiagram(QWidget* parent)
   setBackgroundRole(QPalette::Button);
   setFocusPolicy(Qt::ClickFocus);
   KRTInstallDiagramAccessibility();
+  FBoxHandlers.Click = [this](TKRTObject* s) { ShapeClick(s); };
+  FBoxHandlers.DblClick = [this](TKRTObject* s) { DoOnDblClickShape(s); };
+  FBoxHandlers.DragOver = [this](TKRTObject* s, TKRTObject* src, int x, int y, TKRTDragState st,
+                                 bool& accept) { DoOnDragOverShape(s, src, x, y, st, accept); };
+  FBoxHandlers.DragDrop = [this](TKRTObject* s, TKRTObject* src, int x, int y) {
+    DoOnDragDropShape(s, src, x, y);
+  };
+  FBoxHandlers.CaptionChange = [this](TKRTObject* s) { ShapeCaptionChange(s); };
+  FBoxHandlers.FontChange = [this](TKRTObject* s) {
+    if (auto* l = Listener())
+      if (const TNode* node = NodeOfShape(static_cast<TKRTShape*>(s))) l->BoxChanged(node);
+  };
+  FBoxHandlers.PaintCaption = [this](TKRTObject* s, TKRTCanvas& c, std::string& a) {
+    ShapePaintCaption(s, c, a);
+  };
+  FBoxHandlers.Destroy = [this](TKRTObject* s) { NodeDestroy(s); };
 }
 
 void TKRTBoxFlowDiagram::focusInEvent(QFocusEvent* e) {
@@ -55,22 +71,13 @@ TKRTShape* TKRTBoxFlowDiagram::CreateShape(const std::string& ACaption) {
   auto* shape = new TKRTShape();
   ConfigureShape(*shape);
   shape->SetCaption(ACaption);
-  shape->OnClick = [this](TKRTObject* s) { ShapeClick(s); };
-  shape->OnDblClick = [this](TKRTObject* s) { DoOnDblClickShape(s); };
-  shape->OnDragOver = [this](TKRTObject* s, TKRTObject* src, int x, int y, TKRTDragState st,
-                             bool& accept) { DoOnDragOverShape(s, src, x, y, st, accept); };
-  shape->OnDragDrop = [this](TKRTObject* s, TKRTObject* src, int x, int y) {
-    DoOnDragDropShape(s, src, x, y);
-  };
-  shape->OnCaptionChangeing = [](TKRTObject*, std::string&) {};
-  shape->OnCaptionChange = [this](TKRTObject* s) { ShapeCaptionChange(s); };
-  shape->OnFontChange = [this](TKRTObject* s) {
-    if (auto* l = Listener())
-      if (const TNode* node = NodeOfShape(static_cast<TKRTShape*>(s))) l->BoxChanged(node);
-  };
-  shape->OnPaintCaption = [this](TKRTObject* s, TKRTCanvas& c, std::string& a) {
-    ShapePaintCaption(s, c, a);
-  };
+  shape->OnClick = FBoxHandlers.Click;
+  shape->OnDblClick = FBoxHandlers.DblClick;
+  shape->OnDragOver = FBoxHandlers.DragOver;
+  shape->OnDragDrop = FBoxHandlers.DragDrop;
+  shape->OnCaptionChange = FBoxHandlers.CaptionChange;
+  shape->OnPaintCaption = FBoxHandlers.PaintCaption;
+  shape->OnFontChange = FBoxHandlers.FontChange;
   shape->SetParent(this);
   if (OnCreateShape) OnCreateShape(shape);
   return shape;
@@ -80,14 +87,13 @@ std::unique_ptr<TKRTBoxFlowDiagram::TNode> TKRTBoxFlowDiagram::CreateNode(const 
   auto node = std::make_unique<TNode>();
   // Owned by the node from here on, so a throwing handler cannot leak it.
   node->SetShape(std::unique_ptr<TKRTShape>(CreateShape(ACaption)));
-  node->OnDestroy = [this](TKRTObject* s) { NodeDestroy(s); };
+  node->OnDestroy = FBoxHandlers.Destroy;
   return node;
 }
 
 void TKRTBoxFlowDiagram::NodeDestroy(TKRTObject* Sender) {
   auto* node = static_cast<TNode*>(Sender);
   // A top-level node has already left Roots: only DestroyRoot destroys one.
-  FShapeMap.erase(node->Shape());
   FFolded.erase(node);
   FPaintIndex.Forget(node);
   FSelection.erase(std::remove(FSelection.begin(), FSelection.end(), node), FSelection.end());
@@ -104,8 +110,8 @@ void TKRTBoxFlowDiagram::ShapeCaptionChange(TKRTObject* Sender) {
 }
 
 TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::NodeOfShape(const TKRTShape* AShape) const {
-  const auto it = FShapeMap.find(AShape);
-  return it == FShapeMap.end() ? nullptr : it->second;
+  // Each box of this diagram is owned by its node, which it knows.
+  return AShape && AShape->Parent() == this ? AShape->Node() : nullptr;
 }
 
 int TKRTBoxFlowDiagram::RootIndex(const TNode* ANode) const {
@@ -171,7 +177,6 @@ TKRTShape* TKRTBoxFlowDiagram::AddRoot() {
   TNode* node = owned.get();
   TKRTShape* shape = node->Shape();
   shape->SetBounds(FPaddingLeft, FPaddingTop, shape->Width(), shape->Height());
-  FShapeMap[shape] = node;
   const int row = ChildCountOf(nullptr);
   NoteChildrenChanging(nullptr, row, 0);
   FRoots.push_back(std::move(owned));
@@ -211,7 +216,6 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::AddChild(TNode* AParent) {
   NoteChildrenChanging(AParent, row, 0);
   q->SetParent(AParent);
   NoteChildrenChanged(AParent, row, 1);
-  FShapeMap[q->Shape()] = q;
   RelayoutFrom(q);
   FitCaseBoxesUpFrom(AParent);
   SelectNode(q);
@@ -238,7 +242,6 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::InsertParent(TNode* X) {
   n->MoveTo(i);
   NoteChildrenChanged(parent, i, 1);
   MarkChanged(X);
-  FShapeMap[n->Shape()] = n;
   RelayoutFrom(n);
   SelectNode(n);
   FinishEdit();

@@ -104,7 +104,8 @@ class TKRTBoxFlowDiagram : public QWidget,
   // The box a dragged box would be hung under if dropped now, marked on
   // screen; none while nothing is dragged or where a drop is refused.
   TNode* DropTargetNode() const;
-  int ShapeCount() const { return static_cast<int>(FShapeMap.size()); }
+  // Every control on the diagram is a box of one of its nodes.
+  int ShapeCount() const { return ControlCount(); }
   // Counts the times the forest was emptied (every load does): boxes placed
   // before one are not where boxes placed after it would be.
   std::uint32_t ClearCount() const { return FClearCount; }
@@ -361,7 +362,13 @@ class TKRTBoxFlowDiagram : public QWidget,
   TKRTFont FFont;
 
   std::vector<std::unique_ptr<TNode>> FRoots;
-  std::unordered_map<const TKRTShape*, TNode*> FShapeMap;
+  // The handlers every box and node of the diagram shares.
+  struct {
+    TKRTSharedEvent<TNotifyEvent> Click, DblClick, CaptionChange, FontChange, Destroy;
+    TKRTSharedEvent<TKRTDragOverEvent> DragOver;
+    TKRTSharedEvent<TKRTDragDropEvent> DragDrop;
+    TKRTSharedEvent<TKRTShapePaintCaptionEvent> PaintCaption;
+  } FBoxHandlers;
   std::vector<TNode*> FSelection;
   std::unordered_set<const TNode*> FFolded;
   TKRTBoxFlowPaintIndex FPaintIndex;

@@ -191,7 +191,6 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::BuildTree(const TKRTJsonValue& AO
     } else {
       FRoots.push_back(std::move(owned));
     }
-    FShapeMap[node->Shape()] = node;
     return node;
   };
 
@@ -243,7 +242,6 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::BuildTree(const TKRTJsonValue& AO
 std::unique_ptr<TKRTBoxFlowDiagram::TNode> TKRTBoxFlowDiagram::CreateTree(const TKRTJsonValue& AObject) {
   const auto create = [this](const TKRTJsonValue& object) {
     std::unique_ptr<TNode> node = CreateNode(CaptionOf(object));
-    FShapeMap[node->Shape()] = node.get();
     LoadFont(node->Shape(), object);
     return node;
   };

@@ -81,7 +81,6 @@ TKRTBoxFlowDiagram::TNode* TKRTBoxFlowDiagram::SpliceInsertForest(const TKRTFlat
     caption.assign(AForest.Caption(i));
     std::unique_ptr<TNode> owned = CreateNode(caption);
     TNode* node = owned.get();
-    FShapeMap[node->Shape()] = node;
     open.resize(level);
     if (level == 0)
       tops.push_back(std::move(owned));

@@ -53,6 +53,7 @@ TKRTBoxFlowScrollDiagram::TKRTBoxFlowScrollDiagram(QWidget* parent)
   FDiagram->SetAutoSize(true);
 
   FDiagram->OnMouseWheel = WheelHandler();
+  FShapeWheel = WheelHandler();
   FDiagram->OnCreateShape = [this](TKRTObject* s) { DoOnCreateShape(s); };
   FDiagram->OnSelectShape = [this](TKRTObject* s) { DoOnClickShape(s); };
 }
@@ -70,7 +71,7 @@ TKRTMouseWheelEvent TKRTBoxFlowScrollDiagram::WheelHandler() {
 }
 
 void TKRTBoxFlowScrollDiagram::DoOnCreateShape(TKRTObject* Sender) {
-  static_cast<TKRTShape*>(Sender)->OnMouseWheel = WheelHandler();
+  static_cast<TKRTShape*>(Sender)->OnMouseWheel = FShapeWheel;
 }
 
 void TKRTBoxFlowScrollDiagram::DoOnClickShape(TKRTObject* Sender) {

@@ -145,6 +145,8 @@ class TKRTBoxFlowScrollDiagram : public QAbstractScrollArea, public TKRTObject {
   void DoOnCreateShape(TKRTObject* Sender);
 
   TKRTBoxFlowDiagram* FDiagram;  // a child of the viewport; Qt frees it with the view
+  // The wheel handler every box shares.
+  TKRTSharedEvent<TKRTMouseWheelEvent> FShapeWheel;
   bool FAutoMoveScroll = true;
   bool FLeftPressed = false;
   // A bar became needed or needless since the bars were last laid out.

@@ -37,7 +37,7 @@ TKRTScreenTransition::~TKRTScreenTransition() {
 void TKRTScreenTransition::DestroyContents() {
   // The node is still complete when its listener hears of it.
   if (OnDestroy) {
-    const TNotifyEvent handler = std::move(OnDestroy);
+    const TKRTSharedEvent<TNotifyEvent> handler = std::move(OnDestroy);
     OnDestroy = nullptr;
     handler(this);
   }

@@ -12,6 +12,7 @@
 
 #include "KRTJson.h"
 #include "KRTObject.h"
+#include "KRTSharedEvent.h"
 
 class TKRTShape;
 struct TKRTFont;
@@ -140,6 +141,6 @@ class TKRTScreenTransition : public TKRTObject {
 
   // Raised first thing when the node is destroyed. After the states above,
   // which a layout walk reads at every node while this is seldom read.
-  TNotifyEvent OnDestroy;
+  TKRTSharedEvent<TNotifyEvent> OnDestroy;
 
 };

@@ -1,27 +1,83 @@
 #include "KRTShape.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "KRTGeometry.h"
 #include "KRTScreenTransition.h"
 #include "KRTText.h"
 
-QSize MultiLineTextExtent(const QFontMetrics& AMetrics, const std::string& AText) {
+namespace {
+
+// The widest line by the sum of the line heights; AEmptyHeight answers an
+// empty line's height, ALine a line's extent.
+template <class FEmptyHeight, class FLine>
+QSize LinesExtent(const std::string& AText, FEmptyHeight AEmptyHeight, FLine ALine) {
   // Line by line, the height summed in 64 bits: millions of lines in a huge
   // font end at the coordinate limit instead of wrapping round.
   int width = 0;
   qint64 height = 0;
   ForEachLine(AText, [&](std::string_view line) {
     if (line.empty()) {  // the height of "Wg", no width
-      height += AMetrics.height();
+      height += AEmptyHeight();
       return;
     }
-    const QSize e = TextExtentIn(AMetrics, line);
+    const QSize e = ALine(line);
     width = std::max(width, e.width());
     height += e.height();
   });
   return QSize(width, ClampExtent(height));
+}
+
+// Lines measured in the boxes' fonts. The boxes of a note repeat many lines
+// (a word, a "case" line, a loop's condition), and shaping a line costs
+// microseconds: a million boxes spent most of their opening measuring. The
+// extent is the very one the metrics give; the table starts again when it
+// is full or the screen's resolution, which the metrics follow, changes.
+class TLineExtents {
+ public:
+  QSize Of(const TKRTFont& AFont, const std::string& AText) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 0;
+    if (dpi != FDpi || FExtents.size() >= kMostLines) {
+      FExtents.clear();
+      FDpi = dpi;
+    }
+    std::optional<QFontMetrics> metrics;
+    const auto measured = [&]() -> const QFontMetrics& {
+      if (!metrics) metrics.emplace(AFont.ToQFont());
+      return *metrics;
+    };
+    const auto line = [&](std::string_view ALine) {
+      if (ALine.size() > kLongestLine) return TextExtentIn(measured(), ALine);
+      // Shared fonts are one object a description: the address names it.
+      const TKRTFont* font = &AFont;
+      FKey.assign(reinterpret_cast<const char*>(&font), sizeof font).append(ALine);
+      const auto it = FExtents.find(FKey);
+      if (it != FExtents.end()) return it->second;
+      return FExtents.emplace(FKey, TextExtentIn(measured(), ALine)).first->second;
+    };
+    return LinesExtent(AText, [&] { return line(std::string_view()).height(); }, line);
+  }
+
+ private:
+  static constexpr std::size_t kMostLines = 1 << 16;
+  static constexpr std::size_t kLongestLine = 200;
+  std::unordered_map<std::string, QSize> FExtents;
+  std::string FKey;
+  qreal FDpi = -1;
+};
+
+}  // namespace
+
+QSize MultiLineTextExtent(const QFontMetrics& AMetrics, const std::string& AText) {
+  return LinesExtent(AText, [&] { return AMetrics.height(); },
+                     [&](std::string_view line) { return TextExtentIn(AMetrics, line); });
 }
 
 TKRTShape::TKRTShape() { SetBounds(0, 0, 100, 100); }
@@ -60,7 +116,8 @@ void TKRTShape::SetIsShowCaption(bool v) {
 }
 
 QSize TKRTShape::CaptionExtent() {
-  if (!FCaptionExtent) FCaptionExtent = MultiLineTextExtent(QFontMetrics(Font().ToQFont()), FCaption);
+  thread_local TLineExtents lines;
+  if (!FCaptionExtent) FCaptionExtent = lines.Of(Font(), FCaption);
   return *FCaptionExtent;
 }
 

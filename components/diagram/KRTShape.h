@@ -152,9 +152,9 @@ class TKRTShape : public TKRTGraphicControl {
 
  public:
   // Events come after the fields that layout reads on every box.
-  TKRTShapeCaptionChangeingEvent OnCaptionChangeing;
-  TNotifyEvent OnCaptionChange;
-  TNotifyEvent OnFontChange;
-  TKRTShapePaintCaptionEvent OnPaintCaption;
+  TKRTSharedEvent<TKRTShapeCaptionChangeingEvent> OnCaptionChangeing;
+  TKRTSharedEvent<TNotifyEvent> OnCaptionChange;
+  TKRTSharedEvent<TNotifyEvent> OnFontChange;
+  TKRTSharedEvent<TKRTShapePaintCaptionEvent> OnPaintCaption;
 
 };

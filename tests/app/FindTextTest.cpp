@@ -100,3 +100,23 @@ TEST_F(FindIndexKept, HitsStayRightThroughEditsUndoPasteAndSheetChanges) {
 }
 
 }  // namespace
+
+// An edit while a walk of the sheet is under way is told as an interruption
+// (the find bar then waits for a pause in the typing before walking again);
+// a walk begun on a sheet walked to its end is not one.
+TEST_F(FindIndexKept, AnEditUnderAWalkIsAnInterruption) {
+  ShowForm();
+  std::string roots;
+  for (int i = 0; i < 20000; ++i) roots += (i ? ", " : "") + std::string(R"({ "caption" : "box )") + std::to_string(i) + R"(", "shapes" : [] })";
+  Note()->Diagram()->LoadFromJSONText(R"({ "diagramType" : "transitionDiagram", "rootShapes" : [)" + roots + "] }");
+  TLMFindIndex kept;
+  EXPECT_FALSE(kept.Prepare(*Note(), 1));  // folding 20,000 captions takes longer
+  EXPECT_FALSE(kept.Interrupted());
+  Keys("Return z Esc");
+  EXPECT_FALSE(kept.Prepare(*Note(), 1));
+  EXPECT_TRUE(kept.Interrupted());
+  for (int tries = 0; !kept.Prepare(*Note(), 3) && tries < 5000; ++tries) EXPECT_FALSE(kept.Interrupted());
+  Keys("Return y Esc");
+  kept.Prepare(*Note(), 1);
+  EXPECT_FALSE(kept.Interrupted());
+}

@@ -299,7 +299,9 @@ TEST_F(Recovery, ACopyIsMadeBetweenEventsAndAChangeOnTheWayStartsItAgain) {
     Notes().NewNote();
     Note()->AddSheet("Sheet2", true);
     Note()->TabBar()->SetSelectIndex(0);
-    View()->LoadFromJSONText(WideForest(30000));
+    // Enough boxes that one slice of 2 ms cannot write them all, even with
+    // several slices run by one turn.
+    View()->LoadFromJSONText(WideForest(50000));
     View()->SelectNode(D().Roots()[0].get());
     Note()->SetModified(true);
     autoSave.NoteEdited(*Note());
