@@ -10,30 +10,6 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// The length of the valid UTF-8 sequence at AAt, or 0.
-std::size_t SequenceLength(std::string_view AText, std::size_t AAt) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(AText[i]); };
-  const unsigned char b = byte(AAt);
-  if (b < 0x80) return 1;
-  std::size_t n = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-  if (b >= 0xC2 && b <= 0xDF) n = 2;
-  else if (b >= 0xE0 && b <= 0xEF) {
-    n = 3;
-    if (b == 0xE0) low = 0xA0;
-    if (b == 0xED) high = 0x9F;  // no surrogates
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    n = 4;
-    if (b == 0xF0) low = 0x90;
-    if (b == 0xF4) high = 0x8F;
-  } else return 0;
-  if (AAt + n > AText.size()) return 0;
-  if (byte(AAt + 1) < low || byte(AAt + 1) > high) return 0;
-  for (std::size_t i = 2; i < n; ++i)
-    if ((byte(AAt + i) & 0xC0) != 0x80) return 0;
-  return n;
-}
-
 bool IsLineBreak(std::string_view ASequence) {
   return ASequence == "\r" || ASequence == "\n" || ASequence == "\xC2\x85" || ASequence == "\xE2\x80\xA8" ||
          ASequence == "\xE2\x80\xA9";
@@ -45,7 +21,7 @@ bool IsLineBreak(std::string_view ASequence) {
 std::vector<std::string> CommentLines(std::string_view AText) {
   std::vector<std::string> lines(1);
   for (std::size_t at = 0; at < AText.size();) {
-    const std::size_t n = SequenceLength(AText, at);
+    const std::size_t n = KRTUtf8Length(AText, at);
     const std::string_view sequence = AText.substr(at, std::max<std::size_t>(n, 1));
     at += sequence.size();
     if (n == 0) lines.back() += kReplacement;

@@ -3,31 +3,9 @@
 #include <cstdio>
 
 #include "KRTJson.h"
+#include "KRTText.h"
 
 namespace {
-
-// The length of the UTF-8 sequence at AText[AAt], or 0 when it is none.
-std::size_t Utf8Length(std::string_view AText, std::size_t AAt) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(AText[i]); };
-  const unsigned char lead = byte(AAt);
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else return 0;
-  if (AAt + length > AText.size()) return 0;
-  if (byte(AAt + 1) < low || byte(AAt + 1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i)
-    if (byte(AAt + i) < 0x80 || byte(AAt + i) > 0xBF) return 0;
-  return length;
-}
 
 void AppendHexByte(std::string& AOut, unsigned char AByte) {
   char hex[8];
@@ -83,8 +61,8 @@ std::string LVJsonLine(const std::string& AJson) {
     if (c == '\\' && i + 1 < AJson.size()) {
       out.append(AJson, i, 2);
       i += 2;
-    } else if (c >= 0x80 && Utf8Length(AJson, i)) {
-      const std::size_t n = Utf8Length(AJson, i);
+    } else if (c >= 0x80 && KRTUtf8Length(AJson, i)) {
+      const std::size_t n = KRTUtf8Length(AJson, i);
       out.append(AJson, i, n);
       i += n;
     } else if (c >= 0x80 || c < 0x20 || c == 0x7F) {
@@ -118,7 +96,7 @@ std::string LVEscapeLine(std::string_view ABytes) {
   for (std::size_t i = 0; i < ABytes.size();) {
     const unsigned char c = static_cast<unsigned char>(ABytes[i]);
     if (c >= 0x80) {
-      if (const std::size_t n = Utf8Length(ABytes, i)) {
+      if (const std::size_t n = KRTUtf8Length(ABytes, i)) {
         out.append(ABytes.substr(i, n));
         i += n;
       } else AppendHexByte(out, ABytes[i++]);

@@ -5,6 +5,11 @@
 #include <string_view>
 #include <vector>
 
+// The length of the well-formed UTF-8 sequence at AText[AAt] (1 for ASCII),
+// or 0 when the bytes there are none: overlong forms, surrogates and code
+// points past U+10FFFF count as none.
+std::size_t KRTUtf8Length(std::string_view AText, std::size_t AAt);
+
 // Removes every byte up to 32 (blanks, tabs, line breaks) from both ends.
 std::string Trim(std::string_view s);
 
