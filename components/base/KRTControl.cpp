@@ -64,6 +64,7 @@ void TKRTGraphicControl::ApplyBounds(const QRect& r) {
       FParent->InvalidateRect(old);
       FParent->InvalidateRect(r);
     }
+    FParent->FExtentCandidates.Came(*this);
     FParent->ControlBoundsChanged(old, r);
     FParent->GeometryChanged();
     FParent->ControlChanged(this);
@@ -122,7 +123,7 @@ void TKRTControlHost::Attach(TKRTGraphicControl* c) {
   ++FCount;
   c->FSerial = ++FNextSerial;
   GeometryChanged();
-  ControlAdded(c->FBounds);
+  ControlAdded(*c);
   ControlChanged(c);
 }
 
@@ -153,7 +154,6 @@ TKRTGraphicControl* TKRTControlHost::ControlAtPos(QPoint p) const {
 }
 
 void TKRTControlHost::ControlBoundsChanged(const QRect& oldBounds, const QRect& newBounds) {
-  FExtentCandidates.Reached(newBounds);
   if (FExtentStale) return;
   const QPoint oldEdge(oldBounds.x() + oldBounds.width(), oldBounds.y() + oldBounds.height());
   const QPoint newEdge(newBounds.x() + newBounds.width(), newBounds.y() + newBounds.height());
@@ -168,13 +168,15 @@ void TKRTControlHost::ControlBoundsChanged(const QRect& oldBounds, const QRect& 
 void TKRTControlHost::ControlsShifted(const QRect& AOld, const QRect& ANew) {
   InvalidateRect(AOld);
   InvalidateRect(ANew);
+  FExtentCandidates.Reached(ANew);
   ControlBoundsChanged(AOld, ANew);
   GeometryChanged();
 }
 
-void TKRTControlHost::ControlAdded(const QRect& bounds) {
-  FExtentCandidates.Reached(bounds);
+void TKRTControlHost::ControlAdded(const TKRTGraphicControl& c) {
+  FExtentCandidates.Came(c);
   if (FExtentStale) return;
+  const QRect& bounds = c.FBounds;
   FExtent.setX(std::max(FExtent.x(), bounds.x() + bounds.width()));
   FExtent.setY(std::max(FExtent.y(), bounds.y() + bounds.height()));
 }

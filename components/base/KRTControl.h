@@ -218,7 +218,7 @@ class TKRTControlHost {
   void FlushInvalidation();
   void PaintControl(TKRTCanvas& canvas, TKRTGraphicControl* c, const QRect& exposed);
   void ControlBoundsChanged(const QRect& oldBounds, const QRect& newBounds);
-  void ControlAdded(const QRect& bounds);
+  void ControlAdded(const TKRTGraphicControl& c);
   void ControlGone(const TKRTGraphicControl& c);
   void UpdateDragTarget(QPoint pos);
   QPoint EventPos(const QSinglePointEvent* e) const;

@@ -43,7 +43,23 @@ void TKRTExtentCandidates::Rebuild(const TKRTGraphicControl* AFirst, int ACount)
   }
   Fill(FRight, right, keep);
   Fill(FBottom, bottom, keep);
+  FCap = 2 * keep;
   FBuilt = true;
+}
+
+void TKRTExtentCandidates::File(TAxis& AAxis, int AEdge, const TKRTGraphicControl& AControl) {
+  // At or below the floor it is covered already, as every control without an entry.
+  if (AEdge <= AAxis.Floor) return;
+  AAxis.Heap.push_back({AEdge, AControl.Serial(), &AControl});
+  std::push_heap(AAxis.Heap.begin(), AAxis.Heap.end(), Lower);
+}
+
+void TKRTExtentCandidates::Came(const TKRTGraphicControl& AControl) {
+  if (!FBuilt) return;
+  // An entry it had already stays, stale: filed again where it is when it surfaces.
+  File(FRight, RightOf(AControl.BoundsRect()), AControl);
+  File(FBottom, BottomOf(AControl.BoundsRect()), AControl);
+  if (FRight.Heap.size() > FCap || FBottom.Heap.size() > FCap) Drop();
 }
 
 void TKRTExtentCandidates::Reached(const QRect& ABounds) {
@@ -80,7 +96,7 @@ std::optional<int> TKRTExtentCandidates::Largest(TAxis& AAxis, TEdgeOf AEdgeOf) 
     if (top.Edge >= std::max(AAxis.Floor, AAxis.Reached)) return top.Edge;
     return std::nullopt;
   }
-  // Every control counted has gone; none came or moved since: none is left.
+  // Every control counted or filed has gone, and none moved unfiled: none is left.
   if (AAxis.Floor == INT_MIN && AAxis.Reached == INT_MIN) return INT_MIN;
   return std::nullopt;
 }

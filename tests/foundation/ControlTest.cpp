@@ -303,3 +303,78 @@ TEST(ControlHost, TheExtentFollowsEveryChangeOfTheControls) {
     ASSERT_EQ(host.ControlsExtent(), counted()) << "step " << step;
   }
 }
+
+// The candidates as the host feeds them: a box added past the edge and taken
+// away again (Tab then Delete at the end of a long chart), and random comes,
+// goes, moves and shifts. Whenever the candidates tell the extent it is the
+// one a count gives; the box added and taken away never needs a count.
+TEST(ExtentCandidates, TellTheExtentACountWouldGive) {
+  Host host;
+  TKRTExtentCandidates candidates;
+  std::vector<std::unique_ptr<Block>> blocks;
+  std::mt19937 random(11);
+  const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  const auto counted = [&] {
+    QPoint e;
+    for (const auto& b : blocks) {
+      e.setX(std::max(e.x(), b->Left() + b->Width()));
+      e.setY(std::max(e.y(), b->Top() + b->Height()));
+    }
+    return e;
+  };
+  const auto add = [&](QRect r) {
+    blocks.push_back(std::make_unique<Block>());
+    blocks.back()->SetBounds(r.x(), r.y(), r.width(), r.height());
+    blocks.back()->SetParent(&host);
+    candidates.Came(*blocks.back());
+  };
+  const auto remove = [&](std::size_t i) {
+    candidates.Gone(*blocks[i]);
+    blocks.erase(blocks.begin() + std::ptrdiff_t(i));
+  };
+  for (int i = 0; i < 3000; ++i) add(QRect(pick(4000), pick(4000), 1 + pick(300), 1 + pick(300)));
+  candidates.Rebuild(host.FirstControl(), host.ControlCount());
+
+  for (int step = 0; step < 500; ++step) {
+    const QPoint edge = counted();
+    add(QRect(pick(edge.x()), edge.y() + pick(3), 1 + pick(300), 1 + pick(300)));
+    remove(blocks.size() - 1);
+    ASSERT_EQ(candidates.Extent(), std::optional<QPoint>(counted())) << "step " << step;
+  }
+
+  for (int step = 0; step < 20000; ++step) {
+    const QPoint edge = counted();
+    switch (blocks.size() < 50 ? 0 : pick(6)) {
+      case 0: add(QRect(pick(edge.x() + 100) - 50, pick(edge.y() + 100) - 50, 1 + pick(300), 1 + pick(300))); break;
+      case 1: remove(std::size_t(pick(int(blocks.size())))); break;
+      case 2: {  // the box at the right edge goes
+        const auto it = std::max_element(blocks.begin(), blocks.end(), [](const auto& a, const auto& b) {
+          return a->Left() + a->Width() < b->Left() + b->Width();
+        });
+        remove(std::size_t(it - blocks.begin()));
+        break;
+      }
+      case 3:
+      case 4: {
+        Block& b = *blocks[std::size_t(pick(int(blocks.size())))];
+        b.SetBounds(pick(edge.x() + 60) - 30, pick(edge.y() + 60) - 30, 1 + pick(300), 1 + pick(300));
+        candidates.Came(b);
+        break;
+      }
+      default: {  // a few boxes shifted together, told once
+        QRect now;
+        for (int i = pick(5); i >= 0; --i) {
+          Block& b = *blocks[std::size_t(pick(int(blocks.size())))];
+          b.ShiftBounds(QPoint(pick(200) - 100, pick(200) - 100));
+          now |= b.BoundsRect();
+        }
+        candidates.Reached(now);
+      }
+    }
+    if (const std::optional<QPoint> known = candidates.Extent()) {
+      ASSERT_EQ(*known, counted()) << "step " << step;
+    } else {
+      candidates.Rebuild(host.FirstControl(), host.ControlCount());
+    }
+  }
+}
