@@ -108,7 +108,7 @@ TEST_F(CodeMenu, SeveralFilesImportEachOnItsOwnAndFailuresNameTheirFile) {
   WriteAll(Path("b.js"), "let a = 1;\na = = 2;\n");
   WriteAll(Path("skipped.c"), "int h(void) { return 0; }\n");
   WriteAll(Path("notes.txt"), "hello\n");
-  WriteAll(Path("bytes.c"), std::string("int \x81\xff\xfe x;\n", 13));
+  WriteAll(Path("bytes.c"), std::string("int \x81\xff\xfe x;\n"));
   Q.SourceFiles = {{Path("a.py"), Path("notes.txt"), Path("missing.c"), Path("bytes.c"), Path("b.js"), Path("skipped.c")}};
   Q.SaveFiles = {Path("a.lumo"), Path("b.lumo")};
   Form->ImportCode();
