@@ -70,7 +70,7 @@ TEST_F(MainForm, ToolBarHasSevenButtonsWithHintsAndPictures) {
   Strings hints;
   for (QAction* a : Form->ToolBar1->actions()) {
     hints.push_back(a->isSeparator() ? "-" : a->toolTip().toStdString());
-    if (!a->isSeparator()) EXPECT_FALSE(a->icon().isNull()) << a->toolTip().toStdString();
+    if (!a->isSeparator()) { EXPECT_FALSE(a->icon().isNull()) << a->toolTip().toStdString(); }
   }
   EXPECT_EQ(hints, (Strings{"新規作成", "開く", "保存", "全て保存", "元に戻す", "やり直し", "-", "太字"}));
   EXPECT_EQ(Form->StatusBar1->height(), 24);

@@ -78,7 +78,7 @@ TEST_F(SheetItems, AddDeleteAndMoveTheSheetOnShowAsOneStep) {
     EXPECT_EQ(Sheets(), c.After);
     EXPECT_EQ(Note()->UndoStack().Count(), c.Steps);
     // The diagram on show is the selected sheet's.
-    if (Note()->CurrentSheet()->Caption() != "Sheet1") EXPECT_EQ(Tree(), Note()->CurrentSheet()->Caption());
+    if (Note()->CurrentSheet()->Caption() != "Sheet1") { EXPECT_EQ(Tree(), Note()->CurrentSheet()->Caption()); }
     if (c.Steps == 0) continue;
     Keys("Ctrl+Z");
     EXPECT_EQ(Sheets(), before);

@@ -256,10 +256,10 @@ TEST_F(Undo, ARandomSessionUndoesToTheStartAndRedoesToTheEnd) {
     const auto pictureAfter = Picture();
     Form->Undo();
     ASSERT_EQ(Content(), before) << "step " << i << " " << Stack().UndoName();
-    if (D().ClearCount() == loads) ASSERT_EQ(Picture(), pictureBefore) << "step " << i << " " << Stack().RedoName();
+    if (D().ClearCount() == loads) { ASSERT_EQ(Picture(), pictureBefore) << "step " << i << " " << Stack().RedoName(); }
     Form->Redo();
     ASSERT_EQ(Content(), after) << "step " << i;
-    if (D().ClearCount() == loads) ASSERT_EQ(Picture(), pictureAfter) << "step " << i << " " << Stack().UndoName();
+    if (D().ClearCount() == loads) { ASSERT_EQ(Picture(), pictureAfter) << "step " << i << " " << Stack().UndoName(); }
     ASSERT_EQ(Tree().find('!'), std::string::npos) << Tree();
   }
   const std::string end = Content();
