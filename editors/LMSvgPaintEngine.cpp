@@ -21,6 +21,9 @@ constexpr QPaintEngine::PaintEngineFeatures kFeatures =
 TLMSvgPaintEngine::TLMSvgPaintEngine(TLMSvgWriter& AWriter) : QPaintEngine(kFeatures), FWriter(AWriter) {}
 
 bool TLMSvgPaintEngine::begin(QPaintDevice* ADevice) {
+  // A second painter would start a second document in the same file.
+  if (FBegun) return false;
+  FBegun = true;
   FDpi = ADevice->logicalDpiY() > 0 ? ADevice->logicalDpiY() : 96;
   const double w = ADevice->width();
   const double h = ADevice->height();

@@ -54,6 +54,7 @@ class TLMSvgPaintEngine : public QPaintEngine {
   QBrush FBrush;
   QTransform FTransform;
   double FDpi = 96;
+  bool FBegun = false;
   bool FClipChanged = false;
   bool FInClip = false;
   QPainterPath FClip;  // of the open group, in the device's units

@@ -4,10 +4,14 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSvgGenerator>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <functional>
 
 #include "ExportFixture.h"
 #include "FileSizeLimit.h"
@@ -311,4 +315,145 @@ TEST_F(SvgExport, AFullDiskInTheMiddleKeepsTheOldFile) {
   }
   EXPECT_TRUE(error.startsWith(QStringLiteral("\"%1\" に書き出せません: ").arg(path))) << error.toStdString();
   EXPECT_EQ(ReadBytes(path), QByteArray("old picture"));
+}
+
+namespace {
+
+constexpr QSize kPrimitiveArea(160, 120);
+
+// What AOperations paint as SVG on our device, drawn by the toolkit's SVG renderer.
+QImage ThroughSvg(const std::function<void(QPainter&)>& AOperations, QByteArray* ASvg = nullptr) {
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  TLMSvgPaintDevice svg(out, kPrimitiveArea, 96);
+  {
+    QPainter painter(&svg);
+    AOperations(painter);
+  }
+  svg.Finish();
+  if (ASvg) *ASvg = out.data();
+  return Rendered(out.data(), kPrimitiveArea);
+}
+
+}  // namespace
+
+// Each kind of painting the engine turns into an element draws as the
+// toolkit draws it on a bitmap: shapes, fills, pens, transforms, pictures.
+TEST(SvgPaintEngine, EachPrimitiveDrawsAsOnABitmap) {
+  QImage checker(8, 8, QImage::Format_ARGB32);
+  checker.fill(QColor(0, 128, 255));
+  struct Case {
+    const char* name;
+    std::function<void(QPainter&)> paint;
+  };
+  const Case cases[] = {
+      {"rectangle, wide pen, half-transparent fill",
+       [](QPainter& p) {
+         p.setPen(QPen(Qt::blue, 4));
+         p.setBrush(QColor(255, 0, 0, 128));
+         p.drawRect(20, 20, 100, 60);
+       }},
+      {"filled rectangle", [](QPainter& p) { p.fillRect(QRect(10, 30, 130, 50), QColor(20, 160, 40)); }},
+      {"polygon with a hole, odd-even",
+       [](QPainter& p) {
+         const QPointF star[] = {{80, 5}, {110, 110}, {20, 40}, {140, 40}, {50, 110}};
+         p.setBrush(Qt::darkCyan);
+         p.setPen(Qt::NoPen);
+         p.drawPolygon(star, 5, Qt::OddEvenFill);
+       }},
+      {"polygon, winding",
+       [](QPainter& p) {
+         const QPointF star[] = {{80, 5}, {110, 110}, {20, 40}, {140, 40}, {50, 110}};
+         p.setBrush(Qt::darkMagenta);
+         p.drawPolygon(star, 5, Qt::WindingFill);
+       }},
+      {"dashed polyline",
+       [](QPainter& p) {
+         const QPointF points[] = {{10, 10}, {150, 20}, {20, 110}};
+         p.setPen(QPen(Qt::black, 3, Qt::DashLine, Qt::FlatCap));
+         p.drawPolyline(points, 3);
+       }},
+      {"lines",
+       [](QPainter& p) {
+         p.setPen(QPen(QColor(200, 0, 0, 200), 5, Qt::SolidLine, Qt::SquareCap));
+         p.drawLine(10, 10, 150, 110);
+         p.drawLine(10, 110, 150, 10);
+       }},
+      {"curved path",
+       [](QPainter& p) {
+         QPainterPath path;
+         path.moveTo(10, 100);
+         path.cubicTo(40, -20, 120, 160, 150, 20);
+         path.lineTo(150, 110);
+         path.closeSubpath();
+         p.setBrush(Qt::yellow);
+         p.setPen(QPen(Qt::darkBlue, 2));
+         p.drawPath(path);
+       }},
+      {"ellipse", [](QPainter& p) { p.setBrush(Qt::red); p.drawEllipse(QRectF(30, 15, 100, 90)); }},
+      {"moved, turned and scaled",
+       [](QPainter& p) {
+         p.translate(80, 20);
+         p.rotate(30);
+         p.scale(2, 1);
+         p.setBrush(Qt::blue);
+         p.setPen(QPen(Qt::black, 2));
+         p.drawRect(0, 0, 30, 40);
+       }},
+      {"picture", [&checker](QPainter& p) { p.drawImage(QRect(40, 30, 80, 60), checker); }},
+  };
+  for (const Case& c : cases) {
+    QImage bitmap(kPrimitiveArea, QImage::Format_ARGB32);
+    bitmap.fill(Qt::transparent);
+    {
+      QPainter painter(&bitmap);
+      painter.setRenderHint(QPainter::Antialiasing);
+      c.paint(painter);
+    }
+    QImage empty(kPrimitiveArea, QImage::Format_ARGB32);
+    empty.fill(Qt::transparent);
+    ASSERT_GT(DifferentPixels(bitmap, empty), 500) << c.name;
+    QByteArray svg;
+    const QImage drawn = ThroughSvg(c.paint, &svg);
+    EXPECT_LE(DifferentPixels(drawn, bitmap), 60) << c.name << "\n" << svg.toStdString();
+  }
+}
+
+// The toolkit's renderer draws no clip, so another viewer checks that each
+// painter clip holds, the one in the device's terms under a later
+// transform, and that its end lets drawing through again.
+TEST_F(SvgExport, ClipsHoldInAnotherViewer) {
+  const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+  // scripts/install-deps installs it: without it the check cannot be made.
+  ASSERT_FALSE(rsvg.isEmpty()) << "rsvg-convert is not installed (librsvg2-bin, scripts/install-deps)";
+  QByteArray svg;
+  ThroughSvg(
+      [](QPainter& p) {
+        p.save();
+        p.setClipRect(0, 0, 80, 60);
+        p.translate(10, 0);
+        p.fillRect(QRect(0, 0, 150, 120), Qt::red);
+        p.restore();
+        p.fillRect(QRect(0, 100, 160, 20), Qt::blue);
+      },
+      &svg);
+  {
+    QFile f(Path("clip.svg"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(svg);
+  }
+  QProcess convert;
+  convert.start(rsvg, {QStringLiteral("-o"), Path("clip.png"), Path("clip.svg")});
+  ASSERT_TRUE(convert.waitForFinished(20000));
+  ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+  const QImage drawn = QImage(Path("clip.png")).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(drawn.size(), kPrimitiveArea);
+  struct Point {
+    QPoint at;
+    QRgb color;
+  };
+  const Point points[] = {{{5, 30}, 0}, {{40, 30}, qRgb(255, 0, 0)}, {{100, 30}, 0},
+                          {{40, 80}, 0}, {{100, 110}, qRgb(0, 0, 255)}, {{5, 110}, qRgb(0, 0, 255)}};
+  for (const Point& p : points)
+    EXPECT_EQ(drawn.pixel(p.at), p.color) << p.at.x() << "," << p.at.y() << "\n" << svg.toStdString();
 }
