@@ -1,8 +1,10 @@
 // Writing a whole diagram as a picture: painting strips and encoding them,
-// and the vector pages, for diagrams of 1,000 and 10,000 boxes; 50,000 boxes
-// in many fonts; what a minute of PNG buys.
+// and the vector pages, for diagrams of 1,000 and 10,000 boxes; SVG of big
+// forests; 50,000 boxes in many fonts; what a minute of PNG buys.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
@@ -41,6 +43,27 @@ BENCHMARK_CAPTURE(BM_Export, svg, TLMExportFormat::Svg, "d.svg")
     ->Arg(1000)->Arg(10000)->ArgName("boxes")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_Export, pdf, TLMExportFormat::Pdf, "d.pdf")
     ->Arg(1000)->Arg(10000)->ArgName("boxes")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The most memory the process has held so far, in megabytes.
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_maxrss) / 1024;
+}
+
+// SVG of 100,000 and 1,000,000 boxes: the picture is written as it is painted,
+// so the peak after the export stays near the peak of loading the note.
+// Run one size a process (--benchmark_filter) to read each size's peaks.
+void BM_ExportSvgForest(benchmark::State& state) {
+  TKRTBoxFlowDiagram& d = Loaded(int(state.range(0)));
+  QTemporaryDir dir;
+  state.counters["loaded_MB"] = PeakMegabytes();
+  for (auto _ : state) ExportDiagram(d, dir.filePath("d.svg"), TLMExportFormat::Svg, TLMExportOptions());
+  state.counters["peak_MB"] = PeakMegabytes();
+  state.counters["file_MB"] = double(QFileInfo(dir.filePath("d.svg")).size()) / (1 << 20);
+}
+BENCHMARK(BM_ExportSvgForest)->Arg(100000)->Arg(1000000)->ArgName("boxes")->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // 50,000 boxes in 1,024 fonts (face, size and styles), taken in turn down the
 // diagram as a pasted outline from many sources would have them, against

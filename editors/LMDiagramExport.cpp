@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QSvgGenerator>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -16,7 +15,7 @@
 #include "KRTFiles.h"
 #include "KRTFont.h"
 #include "LMRasterExport.h"
-#include "LMSvgFonts.h"
+#include "LMSvgPaintDevice.h"
 
 std::optional<TLMExportFormat> ExportFormatOfFileName(const QString& AFileName) {
   const QString ext = QFileInfo(AFileName).suffix().toLower();
@@ -54,19 +53,11 @@ void WritePdf(TKRTBoxFlowDiagram& d, QIODevice& out, const TLMExportOptions& opt
   PaintVector(d, pdf, options);
 }
 
-// Through a filter that adds the fonts' fallbacks as the text comes and
-// checks every write, which the encoder does not.
+// Written as it is painted: the picture's text is never held whole.
 void WriteSvg(TKRTBoxFlowDiagram& d, QIODevice& out, const TLMExportOptions& options) {
-  TLMSvgFontFilter filter(out);
-  {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&filter);
-    svg.setResolution(DiagramLayoutDpi(d));
-    svg.setSize(d.Extent());
-    svg.setViewBox(QRect(QPoint(0, 0), d.Extent()));
-    PaintVector(d, svg, options);
-  }
-  filter.Finish();
+  TLMSvgPaintDevice svg(out, d.Extent(), DiagramLayoutDpi(d));
+  PaintVector(d, svg, options);
+  svg.Finish();
 }
 
 QString SizeText(const QSizeF& APicture) {

@@ -33,8 +33,9 @@ if [[ "$files" != "$(cat "$here/installed-files.txt")" ]]; then
   failed "the package's files differ:"; diff <(echo "$files") "$here/installed-files.txt" || true
 fi
 
-# dpkg-shlibdeps found the libraries the program links (Qt's plugins for
-# the window system and SVG pictures come with these same packages).
+# dpkg-shlibdeps found the libraries the program links (Qt's plugin for
+# the window system comes with these same packages), and the SVG plugin's
+# package, which draws the icons, is named.
 depends=$(dpkg-deb --field "$deb" Depends)
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6svg6 libpng16-16 zlib1g; do
   tr ',' '\n' <<<"$depends" | awk '{ print $1 }' | grep -Fxq "$library" || failed "Depends lacks $library: $depends"

@@ -17,7 +17,6 @@
 #include "LMJpegWriter.h"
 #include "LMPngWriter.h"
 #include "LMRasterExport.h"
-#include "LMSvgFonts.h"
 
 namespace {
 
@@ -593,46 +592,3 @@ TEST_F(Raster, SvgCaptionsShowInAnotherViewer) {
 
 }  // namespace
 
-namespace {
-
-// What the SVG filter passes on when the text comes in pieces of APiece bytes.
-QByteArray Filtered(const QByteArray& AText, qsizetype APiece) {
-  QBuffer out;
-  out.open(QIODevice::WriteOnly);
-  TLMSvgFontFilter filter(out);
-  for (qsizetype at = 0; at < AText.size(); at += APiece) filter.write(AText.mid(at, APiece));
-  filter.Finish();
-  return out.data();
-}
-
-}  // namespace
-
-// The filter passes the picture on as it comes (a picture of gigabytes is
-// not held again whole): wherever the pieces end, even inside an attribute
-// or a character, the text comes out the same, every font given its list.
-TEST(SvgFontFilter, PiecesOfAnySizeGiveTheSameText) {
-  // A family's list: its name, the Japanese fallbacks, sans-serif; names with blanks quoted.
-  const auto list = [](const QString& AFamily) {
-    QStringList items{AFamily};
-    items << JapaneseFallbackFamilies(AFamily) << QStringLiteral("sans-serif");
-    for (QString& item : items)
-      if (item.contains(QLatin1Char(' '))) item = QLatin1Char('\'') + item + QLatin1Char('\'');
-    return items.join(QStringLiteral(", "));
-  };
-  const QString text = QStringLiteral("<svg><g font-family=\"%1\"><text font-family=\"%2\">"
-                                      "font-family= 開始</text></g><g font-family=\"%1\"/></svg>");
-  const QString gothic = QStringLiteral("ＭＳ ゴシック");
-  const QString arial = QStringLiteral("Arial");
-  const QByteArray written = text.arg(gothic, arial).toUtf8();
-  const std::string expected = text.arg(list(gothic), list(arial)).toStdString();
-  for (const qsizetype piece : {qsizetype(1), qsizetype(5), qsizetype(13), written.size()})
-    EXPECT_EQ(Filtered(written, piece).toStdString(), expected) << piece;
-}
-
-// A destination that does not take a write whole fails the export with its reason.
-TEST(SvgFontFilter, AShortWriteIsReported) {
-  QBuffer out;  // not open: every write fails
-  TLMSvgFontFilter filter(out);
-  EXPECT_EQ(filter.write("<svg font-family=\"a\"/>" + QByteArray(100, ' ')), -1);
-  EXPECT_THROW(filter.Finish(), std::runtime_error);
-}

@@ -46,9 +46,7 @@ TEST_F(WholeExtent, SvgHoldsTheBoxPastTheWidgetLimit) {
 
   QSvgRenderer svg(Path("tall.svg"));
   ASSERT_TRUE(svg.isValid());
-  // Qt's SVG writer gives the size in six significant digits.
-  EXPECT_EQ(svg.viewBox().width(), D.Extent().width());
-  EXPECT_NEAR(svg.viewBox().height(), D.Extent().height(), 100);
+  EXPECT_EQ(svg.viewBox().size(), D.Extent());
   // Rendered alone, the last box's area shows its outline.
   QImage area(LastBox().size() / 16, QImage::Format_RGB32);
   area.fill(Qt::white);
