@@ -140,7 +140,12 @@ class TEmitter {
     if (!HoldsImported(ABox)) return FSkeleton.Box(ABox, ALevel, true);
     FSkeleton.Comment(ABox.Caption, ALevel);
     FSkeleton.Placeholder(ALevel);
-    for (const TLCBox& b : ABox.Children) Box(b, ALevel);
+    Boxes(ABox.Children, ALevel);
+  }
+
+  // Boxes in sequence at one level, with no body around them.
+  void Boxes(const std::vector<TLCBox>& ABoxes, int ALevel) {
+    for (const TLCBox& b : ABoxes) Box(b, ALevel);
   }
 
   void FileBody(const TLCSheet& ASheet) {
@@ -241,11 +246,15 @@ class TEmitter {
       Body(ABox.Children, ALevel + 1);
       return Close(ALevel, FTemplate.BareClose);
     }
-    if (caption.empty()) {
-      for (const TLCBox& b : ABox.Children) Box(b, ALevel);
-      return;
-    }
+    if (caption.empty()) return Boxes(ABox.Children, ALevel);
     if (ABox.Children.empty()) return Lines(ALevel, lines, "");
+    // A statement given boxes opens no body (Python would refuse "x = 1:"):
+    // they follow it, so it runs as it did and they after it, in order. (A
+    // block under comments ends with its mark, which JavaScript takes for a name.)
+    if (!EndsWith(caption, LCMark::kBareBlock) && LCIsStatement(caption, FLanguage)) {
+      Lines(ALevel, lines, "");
+      return Boxes(ABox.Children, ALevel);
+    }
     Lines(ALevel, lines, FTemplate.Open);
     Body(ABox.Children, ALevel + 1);
     const std::string head = Trim(lines.back());
