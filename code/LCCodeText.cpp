@@ -22,7 +22,7 @@ class TStatements {
     if (!Trim(FStatement).empty()) FTree.emplace(ALanguage, FText);
   }
 
-  // Something, and without error.
+  // Not blank, and parsed without error.
   bool Parsed() const { return FTree && !ts_node_has_error(FTree->Root()); }
   std::string Trimmed() const { return Trim(FStatement); }
   const std::string& Text() const { return FText; }
