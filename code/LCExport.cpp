@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "KRTCaptionMarkup.h"
@@ -89,6 +90,7 @@ class TEmitter {
   std::set<std::string> FDone;
   std::string FOut;
   TLCSkeletonWriter FSkeleton;
+  std::unordered_map<std::string, bool> FStatements;  // IsStatement's answers
   // The captions the import wrote in the sheet being written, when known.
   const std::unordered_set<std::uint64_t>* FImported = nullptr;
 
@@ -140,7 +142,21 @@ class TEmitter {
     if (!HoldsImported(ABox)) return FSkeleton.Box(ABox, ALevel, true);
     FSkeleton.Comment(ABox.Caption, ALevel);
     FSkeleton.Placeholder(ALevel);
-    for (const TLCBox& b : ABox.Children) Box(b, ALevel);
+    Boxes(ABox.Children, ALevel);
+  }
+
+  // Boxes in sequence at one level, with no body around them.
+  void Boxes(const std::vector<TLCBox>& ABoxes, int ALevel) {
+    for (const TLCBox& b : ABoxes) Box(b, ALevel);
+  }
+
+  // Whether a caption over boxes is a statement. A head parses as an error,
+  // which is slow, and heads repeat ("try", "finally"): each is parsed once.
+  // A block under comments ends with its mark, which JavaScript takes for a name.
+  bool IsStatement(const std::string& ACaption) {
+    const auto [it, added] = FStatements.try_emplace(ACaption, false);
+    if (added) it->second = !EndsWith(ACaption, LCMark::kBareBlock) && LCIsStatement(ACaption, FLanguage);
+    return it->second;
   }
 
   void FileBody(const TLCSheet& ASheet) {
@@ -241,11 +257,14 @@ class TEmitter {
       Body(ABox.Children, ALevel + 1);
       return Close(ALevel, FTemplate.BareClose);
     }
-    if (caption.empty()) {
-      for (const TLCBox& b : ABox.Children) Box(b, ALevel);
-      return;
-    }
+    if (caption.empty()) return Boxes(ABox.Children, ALevel);
     if (ABox.Children.empty()) return Lines(ALevel, lines, "");
+    // A statement given boxes opens no body (Python would refuse "x = 1:"):
+    // they follow it, so it runs as it did and they after it, in order.
+    if (IsStatement(caption)) {
+      Lines(ALevel, lines, "");
+      return Boxes(ABox.Children, ALevel);
+    }
     Lines(ALevel, lines, FTemplate.Open);
     Body(ABox.Children, ALevel + 1);
     const std::string head = Trim(lines.back());

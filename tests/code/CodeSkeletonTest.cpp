@@ -247,61 +247,96 @@ struct TProgram {
 
 const TProgram kPrograms[] = {
     {TLCLanguage::C, "prog.c",
-     "#include <stdio.h>\nint main(void) {\n    int total = 0;\n    for (int i = 0; i < 4; i++) {\n        total += i;\n    }\n"
+     "#include <stdio.h>\nint main(void) {\n    int total = 0;  // 合計\n"
+     "    for (int i = 0; i < 4; i++) {\n        total += i;\n    }\n"
      "    printf(\"%d\\n\", total);\n    return 3;\n}\n"},
     {TLCLanguage::Cpp, "prog.cpp",
-     "#include <iostream>\nint main() {\n    int total = 0;\n    for (int i = 0; i < 4; i++) {\n        total += i;\n    }\n"
+     "#include <iostream>\nint main() {\n    int total = 0;  // 合計\n"
+     "    for (int i = 0; i < 4; i++) {\n        total += i;\n    }\n"
      "    std::cout << total << \"\\n\";\n    return 3;\n}\n"},
     {TLCLanguage::Python, "prog.py",
-     "import sys\n\ndef main():\n    total = 0\n    for i in range(4):\n        total += i\n    print(total)\n    return 3\n\n"
-     "sys.exit(main())\n"},
+     "import sys\n\ndef main():\n    total = 0  # 合計\n"
+     "    for i in range(4):\n        total += i\n    print(total)\n    return 3\n\nsys.exit(main())\n"},
     {TLCLanguage::Java, "Prog.java",
-     "class Prog {\n    public static void main(String[] args) {\n        int total = 0;\n"
+     "class Prog {\n    public static void main(String[] args) {\n        int total = 0;  // 合計\n"
      "        for (int i = 0; i < 4; i++) {\n            total += i;\n        }\n        System.out.println(total);\n"
      "        System.exit(3);\n    }\n}\n",
      "Prog"},
     {TLCLanguage::JavaScript, "prog.js",
-     "function main() {\n    let total = 0;\n    for (let i = 0; i < 4; i++) {\n        total += i;\n    }\n"
+     "function main() {\n    let total = 0;  // 合計\n    for (let i = 0; i < 4; i++) {\n        total += i;\n    }\n"
      "    console.log(total);\n    return 3;\n}\nprocess.exitCode = main();\n"},
 };
 
-// The program's note as the note keeps it, with boxes a person added to
-// the function's sheet (a note, a box between the loop and its body, a
-// selection and a loop of their own) and to the file's, and a sheet drawn
-// by hand.
-TLCChart WithBoxesAddedByHand(const TProgram& AProgram) {
-  TLCChart chart = LCChartOfNoteText(LCNoteTextOfChart(LCImportSource(AProgram.Source, AProgram.Language, AProgram.File)));
-  TLCSheet& main = chart.Sheets.at(1);
-  std::vector<TLCBox>& steps = main.Root.Children;
+TLCChart ImportedNote(const TProgram& AProgram) {
+  return LCChartOfNoteText(LCNoteTextOfChart(LCImportSource(AProgram.Source, AProgram.Language, AProgram.File)));
+}
+
+// The statements of the program's function, as imported: the total (with a comment on its line), the
+// loop, the output and the exit.
+std::vector<TLCBox>& MainSteps(TLCChart& AChart) { return AChart.Sheets.at(1).Root.Children; }
+
+// Boxes a person added to the function's sheet (a note, a box between the
+// loop and its body, a selection and a loop of their own) and to the
+// file's, and a sheet drawn by hand.
+void AddBoxesByHand(TLCChart& AChart) {
+  std::vector<TLCBox>& steps = MainSteps(AChart);
   for (TLCBox& b : steps)
     if (b.Caption.rfind("| ", 0) == 0) b.Children.front() = B("加算の前に記録する", {b.Children.front()});
   steps.insert(steps.begin() + 1, B("ここで入力を検証する */ \\\r\n\"\"\" 続き"));
   steps.insert(steps.begin() + 2, B("在庫は足りるか\r\ncase 足りる\r\ncase 足りない", {B("出荷する"), B("| 入荷まで", {B("待つ")})}));
-  chart.Sheets.at(0).Root.Children.push_back(B("ファイルの終わりのメモ"));
+  AChart.Sheets.at(0).Root.Children.push_back(B("ファイルの終わりのメモ"));
   // A sheet drawn by hand in the note, named like the program's function.
-  chart.Sheets.push_back(Drawn("main", B("後で書く", {B("手順")})));
-  return chart;
+  AChart.Sheets.push_back(Drawn("main", B("後で書く", {B("手順")})));
 }
+
+// Statements given boxes by hand: a note, and a box over a note and a loop.
+void GiveStatementsBoxesByHand(TLCChart& AChart) {
+  std::vector<TLCBox>& steps = MainSteps(AChart);
+  steps.at(0).Children = {B("初期値を記録する")};
+  steps.at(2).Children = {B("出力を確かめる", {B("桁を数える"), B("| 行ごとに", {B("読む")})})};
+}
+
+// The loop and the output moved under the total, the exit under the output.
+void MoveStatementsUnderStatements(TLCChart& AChart) {
+  std::vector<TLCBox>& steps = MainSteps(AChart);
+  steps.at(2).Children.push_back(std::move(steps.at(3)));
+  steps.at(0).Children = {std::move(steps.at(1)), std::move(steps.at(2))};
+  steps.resize(1);
+}
+
+struct TEdit {
+  const char* What;
+  void (*Apply)(TLCChart&);
+  std::vector<std::string> Comments;  // the captions added by hand, which the code keeps
+};
+
+const TEdit kEdits[] = {
+    {"boxes added by hand", AddBoxesByHand,
+     {"ここで入力を検証する", "加算の前に記録する", "入荷まで",
+      "ファイルの終わりのメモ", "後で書く"}},
+    {"statements given boxes by hand", GiveStatementsBoxesByHand,
+     {"初期値を記録する", "出力を確かめる", "行ごとに"}},
+    {"statements moved under statements", MoveStatementsUnderStatements, {}},
+};
 
 TEST(CodeSkeleton, BoxesAddedByHandToAnImportedSheetKeepItsBehaviour) {
   QTemporaryDir dir;
   for (const TProgram& p : kPrograms) {
     if (!CodeToolInstalled(p.Language)) GTEST_SKIP() << CodeToolOf(p.Language).toStdString() << " is missing";
-    const TLCChart chart = WithBoxesAddedByHand(p);
-    const std::string code = LCEncodeSource(LCExportSource(chart, p.Language), chart.Info.Format);
-    EXPECT_NE(code.find("ここで入力を検証する"), std::string::npos) << code;
-    EXPECT_NE(code.find("加算の前に記録する"), std::string::npos) << code;
-    EXPECT_NE(code.find("入荷まで"), std::string::npos) << code;
-    EXPECT_NE(code.find("ファイルの終わりのメモ"), std::string::npos) << code;
-    EXPECT_NE(code.find("後で書く"), std::string::npos) << code;
-    // The drawn sheet's function keeps clear of the program's own "main".
-    EXPECT_EQ(CountLines(code, "def main():"), p.Language == TLCLanguage::Python ? 1 : 0) << code;
     const TCodeRun before =
         RunSource(Write(dir, QString("original_") + p.File, p.Source), p.Language, dir.path(), p.MainClass);
-    const TCodeRun after = RunSource(Write(dir, p.File, code), p.Language, dir.path(), p.MainClass);
     EXPECT_EQ(before.Output, "6\n") << p.File;
-    EXPECT_EQ(after.Output, before.Output) << p.File << ":\n" << code;
-    EXPECT_EQ(after.Status, 3) << p.File << ":\n" << code;
+    for (const TEdit& edit : kEdits) {
+      TLCChart chart = ImportedNote(p);
+      edit.Apply(chart);
+      const std::string code = LCEncodeSource(LCExportSource(chart, p.Language), chart.Info.Format);
+      for (const std::string& comment : edit.Comments) EXPECT_NE(code.find(comment), std::string::npos) << code;
+      // A sheet drawn by hand keeps clear of the program's own "main".
+      EXPECT_EQ(CountLines(code, "def main():"), p.Language == TLCLanguage::Python ? 1 : 0) << code;
+      const TCodeRun after = RunSource(Write(dir, p.File, code), p.Language, dir.path(), p.MainClass);
+      EXPECT_EQ(after.Output, before.Output) << edit.What << ", " << p.File << ":\n" << code;
+      EXPECT_EQ(after.Status, 3) << edit.What << ", " << p.File << ":\n" << code;
+    }
   }
 }
 
@@ -310,7 +345,7 @@ TEST(CodeSkeleton, StatementsEditedInAnImportedSheetStayCode) {
   QTemporaryDir dir;
   for (const TProgram& p : kPrograms) {
     if (!CodeToolInstalled(p.Language)) GTEST_SKIP() << CodeToolOf(p.Language).toStdString() << " is missing";
-    TLCChart chart = LCChartOfNoteText(LCNoteTextOfChart(LCImportSource(p.Source, p.Language, p.File)));
+    TLCChart chart = ImportedNote(p);
     std::vector<TLCBox*> stack{&chart.Sheets.at(1).Root};
     while (!stack.empty()) {
       TLCBox* b = stack.back();
@@ -352,6 +387,70 @@ TEST(CodeSkeleton, CaptionsTypedByHandAreToldCodeOrProse) {
     EXPECT_EQ(LCReadsAsCode(c.Text, TLCLanguage::Python), c.Python) << c.Text;
     EXPECT_EQ(LCReadsAsCode(c.Text, TLCLanguage::JavaScript), c.JavaScript) << c.Text;
   }
+}
+
+// The heads the import writes over a body are no statements in their
+// language, comments above them or not; statements are.
+TEST(CodeSkeleton, HeadsAreToldFromStatements) {
+  using L = TLCLanguage;
+  const std::vector<L> c = {L::C, L::Cpp}, cpp = {L::Cpp}, java = {L::Java}, python = {L::Python},
+                       js = {L::JavaScript}, all = {L::C, L::Cpp, L::Java, L::Python, L::JavaScript};
+  struct TCaption {
+    const char* Text;
+    std::vector<TLCLanguage> Languages;
+  };
+  const TCaption heads[] = {
+      {"class A", all},
+      {"struct S : B", cpp},
+      {"namespace n", cpp},
+      {"template <typename T>\r\nclass A", cpp},
+      {"try", all},
+      {"catch (...)", cpp},
+      {"catch (const std::exception& e)", cpp},
+      {"public final class A extends B implements C", java},
+      {"@Deprecated\r\ninterface I", java},
+      {"enum E", java},
+      {"record R(int x)", java},
+      {"static", java},
+      {"synchronized (this)", java},
+      {"try (var r = open())", java},
+      {"catch (IllegalStateException | IllegalArgumentException e)", java},
+      {"finally", java},
+      {"class A(B)", python},
+      {"@dataclass\r\nclass A", python},
+      {"except ValueError as e", python},
+      {"except (KeyError, IndexError)", python},
+      {"except", python},
+      {"else", python},
+      {"finally", python},
+      {"with open(p) as f", python},
+      {"async with a as b", python},
+      {"class A extends B", js},
+      {"export default class A", js},
+      {"catch (e)", js},
+      {"// 後始末\r\ncatch ({ message })", js},
+      {"finally", js},
+  };
+  const TCaption statements[] = {
+      {"x = 1;", all},
+      {"// 初期化\r\ncount = 0;  // 合計", c},
+      {"int x = 1;", c},
+      {"printf(\"%d\\n\", x);", c},
+      {"std::cout << x;", cpp},
+      {"System.out.println(x);", java},
+      {"x = 1", python},
+      {"print(x)  # 出力", python},
+      {"return 3", python},
+      {"合計 = 0", python},
+      {"let x = 1", js},
+      {"console.log(x)", js},
+  };
+  for (const TCaption& head : heads)
+    for (const TLCLanguage language : head.Languages)
+      EXPECT_FALSE(LCIsStatement(head.Text, language)) << head.Text << " in " << LCLanguageName(language);
+  for (const TCaption& statement : statements)
+    for (const TLCLanguage language : statement.Languages)
+      EXPECT_TRUE(LCIsStatement(statement.Text, language)) << statement.Text << " in " << LCLanguageName(language);
 }
 
 }  // namespace
