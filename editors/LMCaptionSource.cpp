@@ -45,8 +45,9 @@ bool ReservedByDocument(char32_t c) {
 const QChar Paragraph(u'\n');
 
 // A line is shown in blocks of at most this many characters: a keystroke
-// lays out its block again, in about a millisecond per thousand characters.
-constexpr std::size_t LongestBlockLine = 4096;
+// lays out its block again, and a thousand characters of Japanese mixed
+// with Latin take milliseconds.
+constexpr std::size_t LongestBlockLine = 1024;
 // A caption of more lines than this puts up to LinesPerBlock of them in one
 // block, as long as the block is shorter than LinesBlockLength: the document
 // costs about a microsecond per block to build.
