@@ -72,13 +72,15 @@ void AppendTyped(std::string& AOut, QString& ARun) {
 void TLMCaptionSource::Load(std::string_view ACaption, QTextDocument& ADocument) {
   FCaption.assign(ACaption);
   FPieces.clear();
-  FPieces.reserve(ACaption.size());
   FChanged = false;
   const bool manyLines = std::count(ACaption.begin(), ACaption.end(), '\n') > ManyLines;
-  // A byte never makes more than one position: written in place, since
-  // appending a character at a time costs more than the rest of a caption
-  // of megabytes together.
-  QString text(qsizetype(ACaption.size()), Qt::Uninitialized);
+  // A byte never makes more than one position, and a block continuing a
+  // line takes one more for each LongestBlockLine before it: written in
+  // place, since appending a character at a time costs more than the rest of
+  // a caption of megabytes together.
+  const std::size_t most = ACaption.size() + ACaption.size() / LongestBlockLine;
+  FPieces.reserve(most);
+  QString text(qsizetype(most), Qt::Uninitialized);
   QChar* shown = text.data();
   std::vector<int> continued;
   // The block being filled: its positions, its lines, and where its last line starts.
