@@ -17,6 +17,7 @@
 namespace {
 
 constexpr std::size_t kBig = 2 << 20;
+constexpr int kBlock = 1024;  // the characters of a long line's block
 
 // Lines of about 60 characters, Japanese and Latin, ABreak between them.
 std::string Lines(std::size_t ABytes, const char* ABreak = "\r\n") {
@@ -79,8 +80,9 @@ TEST_P(CaptionEditBigOpen, ShowsTheExactTextWithTheCaretAtTheStart) {
   EXPECT_EQ(edit.CaretLine(), 1);
   EXPECT_EQ(edit.CaretColumn(), 1);
   EXPECT_FALSE(edit.textCursor().hasSelection());
-  // No block the document lays out at once holds more than two thousand characters.
-  EXPECT_LE(LongestBlock(*edit.document()), 2048);
+  // A block the document lays out at once holds lines shorter than kBlock
+  // characters and one more of at most kBlock, and its break.
+  EXPECT_LE(LongestBlock(*edit.document()), 2 * kBlock + 1);
   // Taken apart and put together again by a typed character.
   QTest::keyClick(&edit, Qt::Key_X);
   EXPECT_TRUE(Same(edit.Text(), "x" + caption));
@@ -136,8 +138,6 @@ struct KeyCase {
 };
 
 class CaptionEditBigKeys : public ::testing::TestWithParam<KeyCase> {};
-
-constexpr int kBlock = 1024;  // the characters of a long line's block
 
 TEST_P(CaptionEditBigKeys, ActOnTheLineAsItIs) {
   const KeyCase& c = GetParam();
