@@ -41,8 +41,6 @@ void TFLMCaptionEdit::SetText(const std::string& AText) {
     moveCursor(QTextCursor::Start);
     return;
   }
-  // Not setPlainText(): the text edit's own loading then gives every
-  // character the caret's format once more, a fifth of the time.
   FLoading = true;
   FSource.Load(AText, *document());
   FLoading = false;
@@ -76,9 +74,10 @@ int TFLMCaptionEdit::CaretColumn() const {
 }
 
 void TFLMCaptionEdit::SetCaretLineColumn(int ALine, int AColumn) {
+  if (ALine < 1) return;
   QTextBlock b = document()->begin();
   for (; b.isValid() && ALine > LinesIn(b.text()); b = b.next()) ALine -= LinesIn(b.text());
-  if (!b.isValid() || ALine < 1) return;
+  if (!b.isValid()) return;
   const QString text = b.text();
   qsizetype start = 0;
   for (int i = 1; i < ALine; ++i) start = text.indexOf(QChar::LineSeparator, start) + 1;

@@ -43,6 +43,7 @@ bool ReservedByDocument(char32_t c) {
 }
 
 const QChar Paragraph(u'\n');
+const QChar Replacement(0xFFFD);
 
 // A line is shown in blocks of at most this many characters: a keystroke
 // lays out its block again, and a thousand characters of Japanese mixed
@@ -56,7 +57,6 @@ constexpr std::size_t LinesPerBlock = 32;
 constexpr std::size_t LinesBlockLength = 1024;
 // The block format's mark of a block that continues the line before it.
 constexpr int ContinuesLineProperty = QTextFormat::UserProperty;
-const QChar Replacement(0xFFFD);
 
 // Typed text in the caption's form: CR LF for either kind of break.
 void AppendTyped(std::string& AOut, QString& ARun) {
@@ -144,6 +144,8 @@ void TLMCaptionSource::Load(std::string_view ACaption, QTextDocument& ADocument)
   ADocument.setUndoRedoEnabled(false);
   QTextCursor edit(&ADocument);
   edit.beginEditBlock();
+  // The document's own loading: the text edit's then gives every character
+  // the caret's format once more, a fifth of the time.
   ADocument.setPlainText(text);
   QTextBlockFormat continuing;
   continuing.setProperty(ContinuesLineProperty, true);
@@ -190,8 +192,11 @@ std::string TLMCaptionSource::Compose(const QTextDocument& ADocument) const {
     ++position;
   };
   for (QTextBlock b = ADocument.begin(); b.isValid(); b = b.next()) {
-    // A break inside a long line has no bytes, also when an undo brought it back.
-    if (b != ADocument.begin()) ContinuesLine(b) ? void(++position) : take(QChar::ParagraphSeparator);
+    if (b != ADocument.begin()) {
+      // A break inside a long line has no bytes, also when an undo brought it back.
+      if (ContinuesLine(b)) ++position;
+      else take(QChar::ParagraphSeparator);
+    }
     for (const QChar c : b.text()) take(c);
   }
   AppendTyped(out, typed);

@@ -17,7 +17,7 @@ class QTextCursor;
 class QTextDocument;
 
 // The document lays out a whole block at once, at every change of it. So a
-// line longer than a few thousand characters is shown as several blocks, the
+// line longer than a thousand characters is shown as several blocks, the
 // later ones continuing the line (no bytes of the caption); and a caption of
 // thousands of lines puts several of them in one block, between line
 // separators, so the document is built from a few blocks instead of many.
