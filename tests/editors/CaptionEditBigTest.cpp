@@ -61,6 +61,8 @@ struct OpenCase {
   std::string caption;
 };
 
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+
 class CaptionEditBigOpen : public ::testing::TestWithParam<OpenCase> {};
 
 // A caption opens as it is, with the caret at its start and nothing selected,
@@ -136,6 +138,8 @@ struct KeyCase {
   int position, removed;
   const char* typed;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class CaptionEditBigKeys : public ::testing::TestWithParam<KeyCase> {};
 
