@@ -1,10 +1,12 @@
 // Opening the caption editor on a big caption, for 2 MB of ordinary lines
 // and for one line of 2 MB: the text handed to the text area and the area
-// shown, as the diagram does, and F2 in the real window on a box holding it.
+// shown, as the diagram does, and F2 in the real window on a box holding it;
+// and a key typed into such a caption.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTextCursor>
 #include <string>
 
 #include "KRTBoxFlowScrollDiagram.h"
@@ -51,11 +53,39 @@ void OpenCaption(benchmark::State& state, const std::string& ACaption) {
   }
 }
 
+// A letter typed in the middle of a caption shown in the editor, until the
+// text area has shown it.
+void TypeInCaption(benchmark::State& state, const std::string& ACaption) {
+  QWidget window;
+  window.resize(800, 600);
+  auto* editor = new TFLMShapeEditor(&window);
+  editor->setGeometry(10, 10, 300, 200);
+  window.show();
+  editor->SetEditText(ACaption);
+  editor->show();
+  TFLMCaptionEdit* text = editor->FEditor;
+  QTextCursor middle = text->textCursor();
+  middle.setPosition(text->document()->characterCount() / 2);
+  text->setTextCursor(middle);
+  QApplication::processEvents();
+  for (auto _ : state) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(text, &key);
+    QApplication::processEvents();
+  }
+}
+
 void BM_OpenCaptionOfLines(benchmark::State& state) { OpenCaption(state, Lines(kCaptionBytes)); }
 BENCHMARK(BM_OpenCaptionOfLines)->Unit(benchmark::kMillisecond);
 
 void BM_OpenCaptionOfOneLine(benchmark::State& state) { OpenCaption(state, OneLine(kCaptionBytes)); }
 BENCHMARK(BM_OpenCaptionOfOneLine)->Unit(benchmark::kMillisecond);
+
+void BM_TypeInCaptionOfLines(benchmark::State& state) { TypeInCaption(state, Lines(kCaptionBytes)); }
+BENCHMARK(BM_TypeInCaptionOfLines)->Unit(benchmark::kMillisecond);
+
+void BM_TypeInCaptionOfOneLine(benchmark::State& state) { TypeInCaption(state, OneLine(kCaptionBytes)); }
+BENCHMARK(BM_TypeInCaptionOfOneLine)->Unit(benchmark::kMillisecond);
 
 // F2 on one of two boxes of a note, each holding a caption of ACaption's
 // kind; Escape in between. The boxes take turns, so each opening loads its

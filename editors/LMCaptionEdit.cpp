@@ -3,7 +3,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -17,6 +19,9 @@ QString WithParagraphBreaks(std::string_view AText) {
   s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return s;
 }
+
+// Lines as shown: a block's, and one more after each line separator in it.
+int LinesIn(const QString& ABlockText) { return 1 + int(ABlockText.count(QChar::LineSeparator)); }
 
 }  // namespace
 
@@ -36,9 +41,8 @@ void TFLMCaptionEdit::SetText(const std::string& AText) {
     moveCursor(QTextCursor::Start);
     return;
   }
-  const QString shown = FSource.Load(AText);
   FLoading = true;
-  setPlainText(shown);
+  FSource.Load(AText, *document());
   FLoading = false;
   moveCursor(QTextCursor::Start);
 }
@@ -46,19 +50,41 @@ void TFLMCaptionEdit::SetText(const std::string& AText) {
 void TFLMCaptionEdit::InsertTextAtCaret(std::string_view AText) {
   QTextCursor c = textCursor();
   c.clearSelection();
-  c.insertText(WithParagraphBreaks(AText));
+  c.beginEditBlock();
+  const QStringList lines = WithParagraphBreaks(AText).split(QLatin1Char('\n'));
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (i > 0) TLMCaptionSource::InsertLineBreak(c);
+    c.insertText(lines[i]);
+  }
+  c.endEditBlock();
   setTextCursor(c);
 }
 
-int TFLMCaptionEdit::CaretLine() const { return textCursor().blockNumber() + 1; }
+int TFLMCaptionEdit::CaretLine() const {
+  const QTextCursor c = textCursor();
+  int line = 1;
+  for (QTextBlock b = document()->begin(); b != c.block(); b = b.next()) line += LinesIn(b.text());
+  return line + int(QStringView(c.block().text()).left(c.positionInBlock()).count(QChar::LineSeparator));
+}
 
-int TFLMCaptionEdit::CaretColumn() const { return textCursor().positionInBlock() + 1; }
+int TFLMCaptionEdit::CaretColumn() const {
+  const QTextCursor c = textCursor();
+  const int at = c.positionInBlock();
+  return at - int(QStringView(c.block().text()).left(at).lastIndexOf(QChar::LineSeparator));
+}
 
 void TFLMCaptionEdit::SetCaretLineColumn(int ALine, int AColumn) {
-  const QTextBlock b = document()->findBlockByNumber(ALine - 1);
+  if (ALine < 1) return;
+  QTextBlock b = document()->begin();
+  for (; b.isValid() && ALine > LinesIn(b.text()); b = b.next()) ALine -= LinesIn(b.text());
   if (!b.isValid()) return;
+  const QString text = b.text();
+  qsizetype start = 0;
+  for (int i = 1; i < ALine; ++i) start = text.indexOf(QChar::LineSeparator, start) + 1;
+  qsizetype end = text.indexOf(QChar::LineSeparator, start);
+  if (end < 0) end = text.size();
   QTextCursor c(b);
-  c.setPosition(b.position() + std::clamp(AColumn - 1, 0, b.length() - 1));
+  c.setPosition(b.position() + int(start + std::clamp<qsizetype>(AColumn - 1, 0, end - start)));
   setTextCursor(c);
 }
 
@@ -73,7 +99,52 @@ void TFLMCaptionEdit::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
+  QTextCursor c = textCursor();
+  // A new block takes the format of the caret's: one typed inside a long
+  // line would continue it.
+  if (e->matches(QKeySequence::InsertParagraphSeparator) && TLMCaptionSource::ContinuesLine(c.block())) {
+    TLMCaptionSource::InsertLineBreak(c);
+    setTextCursor(c);
+    ensureCursorVisible();
+    e->accept();
+    return;
+  }
+  if (StepOverContinuation(e, c)) setTextCursor(c);
   QPlainTextEdit::keyPressEvent(e);
+}
+
+// Deleting or passing the break before a block that continues a line would
+// change nothing of the caption: the key acts on the character beyond it.
+bool TFLMCaptionEdit::StepOverContinuation(const QKeyEvent* e, QTextCursor& ACaret) const {
+  using K = QKeySequence;
+  const bool select = e->matches(K::SelectPreviousChar) || e->matches(K::SelectNextChar);
+  if (ACaret.hasSelection() && !select) return false;
+  const auto mode = select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+  const bool back = select ? e->matches(K::SelectPreviousChar)
+                           : e->key() == Qt::Key_Backspace || e->matches(K::DeleteStartOfWord) ||
+                                 e->matches(K::MoveToPreviousChar);
+  const bool forth = select ? e->matches(K::SelectNextChar)
+                            : e->matches(K::Delete) || e->matches(K::DeleteEndOfWord) || e->matches(K::MoveToNextChar);
+  if (back && ACaret.atBlockStart() && TLMCaptionSource::ContinuesLine(ACaret.block()))
+    return ACaret.movePosition(QTextCursor::PreviousCharacter, mode);
+  if (forth && ACaret.atBlockEnd() && TLMCaptionSource::ContinuesLine(ACaret.block().next()))
+    return ACaret.movePosition(QTextCursor::NextCharacter, mode);
+  return false;
+}
+
+QMimeData* TFLMCaptionEdit::createMimeDataFromSelection() const {
+  const QTextCursor c = textCursor();
+  std::vector<int> breaks;
+  for (QTextBlock b = document()->findBlock(c.selectionStart()).next();
+       b.isValid() && b.position() <= c.selectionEnd(); b = b.next()) {
+    if (TLMCaptionSource::ContinuesLine(b)) breaks.push_back(b.position() - 1 - c.selectionStart());
+  }
+  if (breaks.empty()) return QPlainTextEdit::createMimeDataFromSelection();
+  QString text = QTextDocumentFragment(c).toPlainText();
+  for (auto at = breaks.rbegin(); at != breaks.rend(); ++at) text.remove(*at, 1);
+  auto* data = new QMimeData;
+  data->setText(text);
+  return data;
 }
 
 bool TFLMCaptionEdit::canInsertFromMimeData(const QMimeData* ASource) const {

@@ -32,8 +32,9 @@ class TFLMCaptionEdit : public QPlainTextEdit, public TKRTObject {
   // the caret ends after the inserted text.
   void InsertTextAtCaret(std::string_view AText);
 
-  // The caret as line and column, both counted from 1; the column counts
-  // characters (UTF-16 units) from the start of the line.
+  // The caret as line and column, both counted from 1, as shown: a line
+  // separator starts a line, and so does each block of a long line; the
+  // column counts characters (UTF-16 units) from the start of the line.
   int CaretLine() const;
   int CaretColumn() const;
   void SetCaretLineColumn(int ALine, int AColumn);
@@ -49,8 +50,12 @@ class TFLMCaptionEdit : public QPlainTextEdit, public TKRTObject {
   // The caret's place in the text area's own coordinates, where the input
   // method opens its candidates: the text edit answers in its viewport's.
   QVariant inputMethodQuery(Qt::InputMethodQuery AQuery) const override;
+  // A copy leaves out the breaks inside long lines.
+  QMimeData* createMimeDataFromSelection() const override;
 
  private:
+  bool StepOverContinuation(const QKeyEvent* e, QTextCursor& ACaret) const;
+
   TLMCaptionSource FSource;
   bool FLoading = false;
 };

@@ -1,7 +1,9 @@
 #include "LMCaptionSource.h"
 
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +45,19 @@ bool ReservedByDocument(char32_t c) {
 const QChar Paragraph(u'\n');
 const QChar Replacement(0xFFFD);
 
+// A line is shown in blocks of at most this many characters: a keystroke
+// lays out its block again, and a thousand characters of Japanese mixed
+// with Latin take milliseconds.
+constexpr std::size_t LongestBlockLine = 1024;
+// A caption of more lines than this puts up to LinesPerBlock of them in one
+// block, as long as the block is shorter than LinesBlockLength: the document
+// costs about a microsecond per block to build.
+constexpr std::ptrdiff_t ManyLines = 1024;
+constexpr std::size_t LinesPerBlock = 32;
+constexpr std::size_t LinesBlockLength = 1024;
+// The block format's mark of a block that continues the line before it.
+constexpr int ContinuesLineProperty = QTextFormat::UserProperty;
+
 // Typed text in the caption's form: CR LF for either kind of break.
 void AppendTyped(std::string& AOut, QString& ARun) {
   if (ARun.isEmpty()) return;
@@ -54,36 +69,60 @@ void AppendTyped(std::string& AOut, QString& ARun) {
 
 }  // namespace
 
-QString TLMCaptionSource::Load(std::string_view ACaption) {
+void TLMCaptionSource::Load(std::string_view ACaption, QTextDocument& ADocument) {
   FCaption.assign(ACaption);
   FPieces.clear();
-  FPieces.reserve(ACaption.size());
   FChanged = false;
-  // A byte never makes more than one position: written in place, since
-  // appending a character at a time costs more than the rest of a caption
-  // of megabytes together.
-  QString text(qsizetype(ACaption.size()), Qt::Uninitialized);
+  const bool manyLines = std::count(ACaption.begin(), ACaption.end(), '\n') > ManyLines;
+  // A byte never makes more than one position, and a block continuing a
+  // line takes one more for each LongestBlockLine before it: written in
+  // place, since appending a character at a time costs more than the rest of
+  // a caption of megabytes together.
+  const std::size_t most = ACaption.size() + ACaption.size() / LongestBlockLine;
+  FPieces.reserve(most);
+  QString text(qsizetype(most), Qt::Uninitialized);
   QChar* shown = text.data();
+  std::vector<int> continued;
+  // The block being filled: its positions, its lines, and where its last line starts.
+  std::size_t blockLength = 0, blockLines = 1, lineStart = 0;
   const auto add = [&](QChar AShown, std::size_t AOffset, std::size_t ALength) {
     *shown++ = AShown;
     FPieces.push_back({std::uint32_t(AOffset), std::uint32_t(ALength), false});
+    ++blockLength;
+  };
+  const auto newBlock = [&] { blockLength = 0, blockLines = 1, lineStart = 0; };
+  const auto lineBreak = [&](std::size_t AOffset, std::size_t ALength) {
+    if (manyLines && blockLines < LinesPerBlock && blockLength < LinesBlockLength) {
+      add(QChar::LineSeparator, AOffset, ALength);
+      ++blockLines, lineStart = blockLength;
+    } else {
+      add(Paragraph, AOffset, ALength);
+      newBlock();
+    }
   };
   for (std::size_t at = 0; at < ACaption.size();) {
     const char b = ACaption[at];
     if (b == '\r' || b == '\n') {
       const std::size_t length = b == '\r' && at + 1 < ACaption.size() && ACaption[at + 1] == '\n' ? 2 : 1;
-      add(Paragraph, at, length);
+      lineBreak(at, length);
       at += length;
       continue;
     }
     char32_t code = 0;
     const std::size_t length = Utf8Sequence(ACaption, at, code);
+    if (length != 0 && code == 0x2029) {
+      lineBreak(at, length);
+      at += length;
+      continue;
+    }
+    if (blockLength - lineStart >= LongestBlockLine) {
+      continued.push_back(int(shown - text.constData()));
+      add(Paragraph, at, 0);
+      newBlock();
+    }
     if (length == 0) {
       add(Replacement, at, 1);
       ++at;
-    } else if (code == 0x2029) {
-      add(Paragraph, at, length);
-      at += length;
     } else if (ReservedByDocument(code)) {
       add(Replacement, at, length);
       at += length;
@@ -98,7 +137,32 @@ QString TLMCaptionSource::Load(std::string_view ACaption) {
     }
   }
   text.truncate(shown - text.constData());
-  return text;
+
+  // One edit: the layout forgets the blocks once instead of laying out each
+  // block marked as continuing.
+  const bool undoable = ADocument.isUndoRedoEnabled();
+  ADocument.setUndoRedoEnabled(false);
+  QTextCursor edit(&ADocument);
+  edit.beginEditBlock();
+  // The document's own loading: the text edit's then gives every character
+  // the caret's format once more, a fifth of the time.
+  ADocument.setPlainText(text);
+  QTextBlockFormat continuing;
+  continuing.setProperty(ContinuesLineProperty, true);
+  for (const int position : continued) {
+    edit.setPosition(position + 1);
+    edit.setBlockFormat(continuing);
+  }
+  edit.endEditBlock();
+  ADocument.setUndoRedoEnabled(undoable);
+}
+
+bool TLMCaptionSource::ContinuesLine(const QTextBlock& ABlock) {
+  return ABlock.isValid() && ABlock.blockFormat().boolProperty(ContinuesLineProperty);
+}
+
+void TLMCaptionSource::InsertLineBreak(QTextCursor& ACursor) {
+  ACursor.insertBlock(QTextBlockFormat(), ACursor.charFormat());
 }
 
 void TLMCaptionSource::Change(int APosition, int ARemoved, int AAdded) {
@@ -128,7 +192,11 @@ std::string TLMCaptionSource::Compose(const QTextDocument& ADocument) const {
     ++position;
   };
   for (QTextBlock b = ADocument.begin(); b.isValid(); b = b.next()) {
-    if (b != ADocument.begin()) take(QChar::ParagraphSeparator);
+    if (b != ADocument.begin()) {
+      // A break inside a long line has no bytes, also when an undo brought it back.
+      if (ContinuesLine(b)) ++position;
+      else take(QChar::ParagraphSeparator);
+    }
     for (const QChar c : b.text()) take(c);
   }
   AppendTyped(out, typed);

@@ -7,19 +7,32 @@
 // that are not UTF-8 survive an edit elsewhere in the caption. Only what the
 // user typed is written in the editor's own form (CR LF between lines).
 
-#include <QString>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QTextBlock;
+class QTextCursor;
 class QTextDocument;
 
+// The document lays out a whole block at once, at every change of it. So a
+// line longer than a thousand characters is shown as several blocks, the
+// later ones continuing the line (no bytes of the caption); and a caption of
+// thousands of lines puts several of them in one block, between line
+// separators, so the document is built from a few blocks instead of many.
 class TLMCaptionSource {
  public:
-  // Takes the caption's bytes and answers the text for the document, one
-  // paragraph break ('\n') for each CR LF, lone CR or LF and U+2029.
-  QString Load(std::string_view ACaption);
+  // Fills ADocument with the caption's bytes: a line break (CR LF, lone CR
+  // or LF, U+2029) is a paragraph break, or a line separator inside a block
+  // of many lines. Nothing of it can be undone.
+  void Load(std::string_view ACaption, QTextDocument& ADocument);
+
+  // Whether ABlock goes on with the line of the block before it.
+  static bool ContinuesLine(const QTextBlock& ABlock);
+  // A line break typed at the cursor: never one that continues a line, also
+  // when typed inside a long one.
+  static void InsertLineBreak(QTextCursor& ACursor);
 
   // The document replaced ARemoved positions from APosition by AAdded new ones.
   void Change(int APosition, int ARemoved, int AAdded);
