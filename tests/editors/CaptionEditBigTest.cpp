@@ -103,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  for (int i = 0; i < 3000; ++i) s += "\U0001F600";
                                  return s;
                                }()},
+                      // Separators of the caption's own among lines that share blocks between separators.
+                      OpenCase{"LineSeparatorsOfItsOwnAmongManyLines", Lines(64 << 10, "\u2028") + Lines(64 << 10)},
                       OpenCase{"ALongLineOfBytesThatAreNotUtf8", std::string(5000, '\xFF') + "a\r\r\nb"}),
     [](const auto& info) { return std::string(info.param.name); });
 
