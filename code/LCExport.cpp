@@ -152,10 +152,9 @@ class TEmitter {
 
   // Whether a caption over boxes is a statement. A head parses as an error,
   // which is slow, and heads repeat ("try", "finally"): each is parsed once.
-  // A block under comments ends with its mark, which JavaScript takes for a name.
   bool IsStatement(const std::string& ACaption) {
     const auto [it, added] = FStatements.try_emplace(ACaption, false);
-    if (added) it->second = !EndsWith(ACaption, LCMark::kBareBlock) && LCIsStatement(ACaption, FLanguage);
+    if (added) it->second = LCIsStatement(ACaption, FLanguage);
     return it->second;
   }
 
@@ -252,7 +251,9 @@ class TEmitter {
         if (IsCaseLine(lines[i])) return Selection(ABox, lines, i, ALevel);
     }
     if (StartsWith(caption, "|")) return Loop(lines, ABox.Children, ALevel);
-    if (caption == LCMark::kBareBlock && !FTemplate.BareOpen.empty()) {
+    if (lines.back() == LCMark::kBareBlock && !FTemplate.BareOpen.empty()) {
+      // The comments above a block lead its mark, as they lead a statement.
+      Lines(ALevel, {lines.begin(), lines.end() - 1}, "");
       Line(ALevel, FTemplate.BareOpen);
       Body(ABox.Children, ALevel + 1);
       return Close(ALevel, FTemplate.BareClose);

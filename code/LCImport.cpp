@@ -108,7 +108,8 @@ class TWalker {
       if (keptAsIs) PrependLines(box.Caption, APending);
       APending.clear();
       Append(AInto, std::move(box));
-      leaf = AInto.Children.back().Children.empty() ? &AInto.Children.back() : nullptr;
+      const TLCBox& last = AInto.Children.back();
+      leaf = last.Children.empty() && (keptAsIs || !IsMarkup(last.Caption)) ? &AInto.Children.back() : nullptr;
       leafKeptAsIs = keptAsIs;
       leafEndRow = EndRow(c);
       done = uint32_t(ts_node_start_byte(c) + TrimRight(keptAsIs ? LCNodeText(c, FText) : TextWithSemicolon(c)).size());
@@ -128,6 +129,18 @@ class TWalker {
     TLCBox box;
     for (std::size_t i = 0; i < AComments.size(); ++i) box.Caption += (i ? "\r\n" : "") + AComments[i];
     return box;
+  }
+
+  // Whether a caption is mark-up in place of the code (a loop's bar, a
+  // function's reference, a block's mark): a comment on the line that code
+  // ends on would end up inside the head the export writes, so it goes with
+  // the next statement, as after a body's "}".
+  static bool IsMarkup(std::string_view ACaption) {
+    while (ACaption.substr(0, 2) == "\r\n") ACaption.remove_prefix(2);
+    const std::size_t lastLine = ACaption.rfind("\r\n");
+    return ACaption.substr(0, LCMark::kLoop.size()) == LCMark::kLoop ||
+           ACaption.substr(0, LCMark::kSheetReference.size()) == LCMark::kSheetReference ||
+           ACaption.substr(lastLine == std::string_view::npos ? 0 : lastLine + 2) == LCMark::kBareBlock;
   }
 
   // Whether the lines above a statement hold a comment (and not only blank lines).
