@@ -190,10 +190,17 @@ class TWalker {
   }
 
   // The braces of a block and the ":" of a case are no statements.
+  // JavaScript's empty block holds the comment on the line after its "}".
   bool IsDelimiter(TSNode AParent, TSNode AChild, uint32_t AIndex, uint32_t ACount) const {
     const std::string_view type = LCNodeType(AChild);
     if (Kind(AParent) == TKind::Case) return true;  // "case", "default", ":", "->"
-    return (AIndex == 0 && type == "{") || (AIndex + 1 == ACount && type == "}");
+    if (AIndex == 0 && type == "{") return true;
+    if (type != "}") return false;
+    if (AIndex + 1 == ACount) return true;
+    if (Kind(AParent) != TKind::Block) return false;
+    for (uint32_t i = AIndex + 1; i < ACount; ++i)
+      if (Kind(ts_node_child(AParent, i)) != TKind::Comment) return false;
+    return true;
   }
 
   void Warn(TSNode ANode) {
