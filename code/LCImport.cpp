@@ -465,7 +465,19 @@ class TWalker {
     std::vector<std::string> inner;
     std::string head = Head(ANode, body, inner);
     PrependLines(head, AComments);
-    return HeadOver(std::move(head), body, AScope + FunctionName(definition) + ".", std::move(inner));
+    TLCBox box = HeadOver(std::move(head), body, AScope + FunctionName(definition) + ".", std::move(inner));
+    // JavaScript's class holds the comment on the line after its "}": a box after the class.
+    std::vector<std::string> after;
+    for (uint32_t i = 0; i < ts_node_named_child_count(definition); ++i) {
+      const TSNode c = ts_node_named_child(definition, i);
+      if (Kind(c) == TKind::Comment && ts_node_start_byte(c) >= ts_node_end_byte(body))
+        after.push_back(CaptionOfText(LCNodeText(c, FText)));
+    }
+    if (after.empty()) return box;
+    TLCBox group;
+    group.Children.push_back(std::move(box));
+    group.Children.push_back(CommentBox(after));
+    return group;
   }
 
   // try/catch/finally, with, synchronized: a head box over its body per

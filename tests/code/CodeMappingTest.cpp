@@ -163,10 +163,11 @@ const TCase kCases[] = {
     {TLCLanguage::C, "int f(void) {\n    {\n    } // 空\n    while (x) {} // 回らない\n    lab: {} // 印\n    return 0;\n} // 終わり\nint n;\n",
      "== f.c\nf.c\n  ⇒ f\n  // 終わり⏎int n;\n== f\nint f(void)\n  { … }\n  // 空\n  | while (x)\n  // 回らない⏎lab:\n  { … }\n  // 印⏎return 0;\n",
      "int f(void) {\n    {\n    }\n    // 空\n    while (x) {\n    }\n    // 回らない\n    lab:\n    {\n    }\n    // 印\n    return 0;\n}\n// 終わり\nint n;\n"},
-    // JavaScript: an empty block holds the comment after its "}", which stays in the body.
-    {TLCLanguage::JavaScript, "function f() {\n  {} // 空\n  while (x) {} // 回らない\n  g();\n}\n",
-     "== f.c\nf.c\n  ⇒ f\n== f\nfunction f()\n  { … }\n    // 空\n  | while (x)\n    // 回らない\n  g();\n",
-     "function f() {\n  {\n    // 空\n  }\n  while (x) {\n    // 回らない\n  }\n  g();\n}\n"},
+    // JavaScript: a function's body and an empty block hold the comment after their "}", which stays in the body;
+    // a class holds it too, and it follows the class.
+    {TLCLanguage::JavaScript, "function f() {\n  {} // 空\n  while (x) {} // 回らない\n  g();\n} // 終わり\nclass A {} // 組\n",
+     "== f.c\nf.c\n  ⇒ f\n  class A\n    \n  // 組\n== f\nfunction f()\n  { … }\n    // 空\n  | while (x)\n    // 回らない\n  g();\n  // 終わり\n",
+     "function f() {\n  {\n    // 空\n  }\n  while (x) {\n    // 回らない\n  }\n  g();\n  // 終わり\n}\nclass A {\n}\n// 組\n"},
     // A region that does not parse stays as it is.
     {TLCLanguage::Python, "x = 1\ndef g(:\n    pass\n", nullptr, nullptr},
     // A file the parser gives up on: the pieces of a line stay on their line, and a string is never cut.
