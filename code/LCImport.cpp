@@ -190,7 +190,8 @@ class TWalker {
   }
 
   // The braces of a block and the ":" of a case are no statements.
-  // JavaScript's empty block holds the comment on the line after its "}".
+  // In JavaScript a block can hold the comment on the line after its "}"
+  // (an empty one, a function's body): it stays a comment in the block.
   bool IsDelimiter(TSNode AParent, TSNode AChild, uint32_t AIndex, uint32_t ACount) const {
     const std::string_view type = LCNodeType(AChild);
     if (Kind(AParent) == TKind::Case) return true;  // "case", "default", ":", "->"
