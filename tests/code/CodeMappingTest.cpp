@@ -168,6 +168,13 @@ const TCase kCases[] = {
     {TLCLanguage::JavaScript, "function f() {\n  {} // 空\n  while (x) {} // 回らない\n  g();\n} // 終わり\nclass A {} // 組\n",
      "== f.c\nf.c\n  ⇒ f\n  class A\n    \n  // 組\n== f\nfunction f()\n  { … }\n    // 空\n  | while (x)\n    // 回らない\n  g();\n  // 終わり\n",
      "function f() {\n  {\n    // 空\n  }\n  while (x) {\n    // 回らない\n  }\n  g();\n  // 終わり\n}\nclass A {\n}\n// 組\n"},
+    // A comment over several lines above a statement, a block or a signature keeps its lines as written.
+    {TLCLanguage::C, "int f(void) {\n    /* e\n       f */\n    x = 1;\n    /*\n     * 一\n\n     */\n    {\n        g(); /* a\n        b */\n    }\n    return 0;\n}\n",
+     "== f.c\nf.c\n  ⇒ f\n== f\nint f(void)\n  /* e⏎       f */⏎x = 1;\n  /*⏎     * 一⏎⏎     */⏎{ … }\n    g(); /* a⏎        b */\n  return 0;\n",
+     nullptr},
+    {TLCLanguage::Java, "class A {\n    /**\n     * 数\n     */\n    int n() {\n        // a /* b\n        return 1;\n    }\n}\n",
+     "== f.c\nf.c\n  class A\n    ⇒ A.n\n== A.n\n/**⏎     * 数⏎     */⏎int n()\n  // a /* b⏎return 1;\n",
+     nullptr},
     // A region that does not parse stays as it is.
     {TLCLanguage::Python, "x = 1\ndef g(:\n    pass\n", nullptr, nullptr},
     // A file the parser gives up on: the pieces of a line stay on their line, and a string is never cut.
