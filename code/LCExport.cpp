@@ -152,10 +152,9 @@ class TEmitter {
 
   // Whether a caption over boxes is a statement. A head parses as an error,
   // which is slow, and heads repeat ("try", "finally"): each is parsed once.
-  // A block under comments ends with its mark, which JavaScript takes for a name.
   bool IsStatement(const std::string& ACaption) {
     const auto [it, added] = FStatements.try_emplace(ACaption, false);
-    if (added) it->second = !EndsWith(ACaption, LCMark::kBareBlock) && LCIsStatement(ACaption, FLanguage);
+    if (added) it->second = LCIsStatement(ACaption, FLanguage);
     return it->second;
   }
 
@@ -172,19 +171,29 @@ class TEmitter {
 
   // A caption's lines: the comments and annotations before a statement and
   // its first line are indented to the level; the lines after that continue
-  // the statement and keep the source's own indentation (inside a string
-  // that spans lines it is part of the string).
+  // the statement, as those after a comment's first continue the comment,
+  // and keep the source's own indentation (inside a string that spans lines
+  // it is part of the string).
   void Lines(int ALevel, const std::vector<std::string>& ALines, const std::string& ASuffix) {
-    bool statementBegun = false;
+    bool statementBegun = false, inComment = false;
     for (std::size_t i = 0; i < ALines.size(); ++i) {
       const std::string text = ALines[i] + (i + 1 == ALines.size() ? ASuffix : "");
-      if (statementBegun || text.empty()) {
+      if (statementBegun || inComment || text.empty()) {
         FOut += text + '\n';
+        inComment = inComment && text.find(FTemplate.BlockCommentClose) == std::string::npos;
         continue;
       }
-      statementBegun = !IsLeadingLine(text);
-      Line(ALevel, Trim(text));
+      const std::string line = Trim(text);
+      statementBegun = !IsLeadingLine(line);
+      Line(ALevel, line);
+      inComment = !statementBegun && OpensComment(line);
     }
+  }
+
+  // Whether a line before a statement opens a comment that goes on past it.
+  bool OpensComment(const std::string& ALine) const {
+    const std::string& open = FTemplate.BlockCommentOpen;
+    return !open.empty() && StartsWith(ALine, open) && ALine.find(FTemplate.BlockCommentClose, open.size()) == std::string::npos;
   }
 
   bool IsLeadingLine(const std::string& ALine) const {
@@ -252,7 +261,9 @@ class TEmitter {
         if (IsCaseLine(lines[i])) return Selection(ABox, lines, i, ALevel);
     }
     if (StartsWith(caption, "|")) return Loop(lines, ABox.Children, ALevel);
-    if (caption == LCMark::kBareBlock && !FTemplate.BareOpen.empty()) {
+    if (lines.back() == LCMark::kBareBlock && !FTemplate.BareOpen.empty()) {
+      // The comments above a block lead its mark, as they lead a statement.
+      Lines(ALevel, {lines.begin(), lines.end() - 1}, "");
       Line(ALevel, FTemplate.BareOpen);
       Body(ABox.Children, ALevel + 1);
       return Close(ALevel, FTemplate.BareClose);

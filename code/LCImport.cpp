@@ -108,7 +108,8 @@ class TWalker {
       if (keptAsIs) PrependLines(box.Caption, APending);
       APending.clear();
       Append(AInto, std::move(box));
-      leaf = AInto.Children.back().Children.empty() ? &AInto.Children.back() : nullptr;
+      const TLCBox& last = AInto.Children.back();
+      leaf = last.Children.empty() && (keptAsIs || !IsMarkup(last.Caption)) ? &AInto.Children.back() : nullptr;
       leafKeptAsIs = keptAsIs;
       leafEndRow = EndRow(c);
       done = uint32_t(ts_node_start_byte(c) + TrimRight(keptAsIs ? LCNodeText(c, FText) : TextWithSemicolon(c)).size());
@@ -128,6 +129,18 @@ class TWalker {
     TLCBox box;
     for (std::size_t i = 0; i < AComments.size(); ++i) box.Caption += (i ? "\r\n" : "") + AComments[i];
     return box;
+  }
+
+  // Whether a caption is mark-up in place of the code (a loop's bar, a
+  // function's reference, a block's mark): a comment on the line that code
+  // ends on would end up inside the head the export writes, so it goes with
+  // the next statement, as after a body's "}".
+  static bool IsMarkup(std::string_view ACaption) {
+    while (ACaption.substr(0, 2) == "\r\n") ACaption.remove_prefix(2);
+    const std::size_t lastLine = ACaption.rfind("\r\n");
+    return ACaption.substr(0, LCMark::kLoop.size()) == LCMark::kLoop ||
+           ACaption.substr(0, LCMark::kSheetReference.size()) == LCMark::kSheetReference ||
+           ACaption.substr(lastLine == std::string_view::npos ? 0 : lastLine + 2) == LCMark::kBareBlock;
   }
 
   // Whether the lines above a statement hold a comment (and not only blank lines).
@@ -177,10 +190,18 @@ class TWalker {
   }
 
   // The braces of a block and the ":" of a case are no statements.
+  // In JavaScript a block can hold the comment on the line after its "}"
+  // (an empty one, a function's body): it stays a comment in the block.
   bool IsDelimiter(TSNode AParent, TSNode AChild, uint32_t AIndex, uint32_t ACount) const {
     const std::string_view type = LCNodeType(AChild);
     if (Kind(AParent) == TKind::Case) return true;  // "case", "default", ":", "->"
-    return (AIndex == 0 && type == "{") || (AIndex + 1 == ACount && type == "}");
+    if (AIndex == 0 && type == "{") return true;
+    if (type != "}") return false;
+    if (AIndex + 1 == ACount) return true;
+    if (Kind(AParent) != TKind::Block) return false;
+    for (uint32_t i = AIndex + 1; i < ACount; ++i)
+      if (Kind(ts_node_child(AParent, i)) != TKind::Comment) return false;
+    return true;
   }
 
   void Warn(TSNode ANode) {
@@ -445,7 +466,19 @@ class TWalker {
     std::vector<std::string> inner;
     std::string head = Head(ANode, body, inner);
     PrependLines(head, AComments);
-    return HeadOver(std::move(head), body, AScope + FunctionName(definition) + ".", std::move(inner));
+    TLCBox box = HeadOver(std::move(head), body, AScope + FunctionName(definition) + ".", std::move(inner));
+    // JavaScript's class holds the comment on the line after its "}": a box after the class.
+    std::vector<std::string> after;
+    for (uint32_t i = 0; i < ts_node_named_child_count(definition); ++i) {
+      const TSNode c = ts_node_named_child(definition, i);
+      if (Kind(c) == TKind::Comment && ts_node_start_byte(c) >= ts_node_end_byte(body))
+        after.push_back(CaptionOfText(LCNodeText(c, FText)));
+    }
+    if (after.empty()) return box;
+    TLCBox group;
+    group.Children.push_back(std::move(box));
+    group.Children.push_back(CommentBox(after));
+    return group;
   }
 
   // try/catch/finally, with, synchronized: a head box over its body per

@@ -24,6 +24,8 @@ TLCTemplate Load(TLCLanguage ALanguage) {
   };
   TLCTemplate t;
   t.LeadingLines = strings("leadingLines");
+  t.BlockCommentOpen = get("blockCommentOpen");
+  t.BlockCommentClose = get("blockCommentClose");
   t.Open = get("open");
   t.Close = get("close");
   t.If = get("if");

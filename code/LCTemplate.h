@@ -12,6 +12,7 @@ struct TLCTemplate {
   // How the lines that stand before a statement on lines of their own start
   // (comments, annotations): they are indented like the statement.
   std::vector<std::string> LeadingLines;
+  std::string BlockCommentOpen, BlockCommentClose;  // a comment that may span lines; "" for none
   std::string Open;           // after a head that opens a body
   std::string Close;          // the line after a body ("" for none)
   std::string If, ElseIf, Else;               // the lines of a chain; {cond} is the branch's condition

@@ -145,6 +145,36 @@ const TCase kCases[] = {
     {TLCLanguage::JavaScript, "export function f() {\n  return 1;\n}\n",
      "== f.c\nf.c\n  ⇒ f\n== f\nexport function f()\n  return 1;\n",
      nullptr},
+    // A block of its own: the comments above it lead its mark, blank lines above it come back, blocks nest.
+    {TLCLanguage::C, "int f(void) {\n    // 一\n    {\n        int x = 1;\n    }\n\n    {\n        /* 二 */\n        {\n            g();\n        }\n    }\n\n    // 三\n    {\n    }\n    return 0;\n}\n",
+     "== f.c\nf.c\n  ⇒ f\n== f\nint f(void)\n  // 一⏎{ … }\n    int x = 1;\n  ⏎{ … }\n    /* 二 */⏎{ … }\n      g();\n  ⏎// 三⏎{ … }\n  return 0;\n",
+     nullptr},
+    {TLCLanguage::Cpp, "int f() {\n    // 一\n    {\n        int x = 1;\n    }\n\n    {\n        /* 二 */\n        {\n            g();\n        }\n    }\n    return 0;\n}\n",
+     "== f.c\nf.c\n  ⇒ f\n== f\nint f()\n  // 一⏎{ … }\n    int x = 1;\n  ⏎{ … }\n    /* 二 */⏎{ … }\n      g();\n  return 0;\n",
+     nullptr},
+    // Java: a class's initializer is such a block too.
+    {TLCLanguage::Java, "class A {\n    // 初期化\n    {\n        n = 1;\n    }\n\n    void m() {\n        // 一\n        {\n            int x = 1;\n        }\n\n        {\n            /* 二 */\n            {\n                g();\n            }\n        }\n    }\n}\n",
+     "== f.c\nf.c\n  class A\n    // 初期化⏎{ … }\n      n = 1;\n    ⏎⇒ A.m\n== A.m\nvoid m()\n  // 一⏎{ … }\n    int x = 1;\n  ⏎{ … }\n    /* 二 */⏎{ … }\n      g();\n",
+     nullptr},
+    {TLCLanguage::JavaScript, "function f() {\n  // 一\n  {\n    let x = 1;\n  }\n\n  {\n    /* 二 */\n    {\n      g();\n    }\n  }\n}\n",
+     "== f.c\nf.c\n  ⇒ f\n== f\nfunction f()\n  // 一⏎{ … }\n    let x = 1;\n  ⏎{ … }\n    /* 二 */⏎{ … }\n      g();\n",
+     nullptr},
+    // A comment after the "}" of a block, a loop or a function leads the next statement: the box's caption is no code it could follow.
+    {TLCLanguage::C, "int f(void) {\n    {\n    } // 空\n    while (x) {} // 回らない\n    lab: {} // 印\n    return 0;\n} // 終わり\nint n;\n",
+     "== f.c\nf.c\n  ⇒ f\n  // 終わり⏎int n;\n== f\nint f(void)\n  { … }\n  // 空\n  | while (x)\n  // 回らない⏎lab:\n  { … }\n  // 印⏎return 0;\n",
+     "int f(void) {\n    {\n    }\n    // 空\n    while (x) {\n    }\n    // 回らない\n    lab:\n    {\n    }\n    // 印\n    return 0;\n}\n// 終わり\nint n;\n"},
+    // JavaScript: a function's body and an empty block hold the comment after their "}", which stays in the body;
+    // a class holds it too, and it follows the class.
+    {TLCLanguage::JavaScript, "function f() {\n  {} // 空\n  while (x) {} // 回らない\n  g();\n} // 終わり\nclass A {} // 組\n",
+     "== f.c\nf.c\n  ⇒ f\n  class A\n    \n  // 組\n== f\nfunction f()\n  { … }\n    // 空\n  | while (x)\n    // 回らない\n  g();\n  // 終わり\n",
+     "function f() {\n  {\n    // 空\n  }\n  while (x) {\n    // 回らない\n  }\n  g();\n  // 終わり\n}\nclass A {\n}\n// 組\n"},
+    // A comment over several lines above a statement, a block or a signature keeps its lines as written.
+    {TLCLanguage::C, "int f(void) {\n    /* e\n       f */\n    x = 1;\n    /*\n     * 一\n\n     */\n    {\n        g(); /* a\n        b */\n    }\n    return 0;\n}\n",
+     "== f.c\nf.c\n  ⇒ f\n== f\nint f(void)\n  /* e⏎       f */⏎x = 1;\n  /*⏎     * 一⏎⏎     */⏎{ … }\n    g(); /* a⏎        b */\n  return 0;\n",
+     nullptr},
+    {TLCLanguage::Java, "class A {\n    /**\n     * 数\n     */\n    int n() {\n        // a /* b\n        return 1;\n    }\n}\n",
+     "== f.c\nf.c\n  class A\n    ⇒ A.n\n== A.n\n/**⏎     * 数⏎     */⏎int n()\n  // a /* b⏎return 1;\n",
+     nullptr},
     // A region that does not parse stays as it is.
     {TLCLanguage::Python, "x = 1\ndef g(:\n    pass\n", nullptr, nullptr},
     // A file the parser gives up on: the pieces of a line stay on their line, and a string is never cut.

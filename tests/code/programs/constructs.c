@@ -104,6 +104,11 @@ int main(void)
     if (strlen("日本語") > 3) {
         printf("UTF-8 の文字列: %s\n", "こんにちは");
     }
+    /* 内側の名前はこの中だけ */
+    {
+        int inner = counter * 7;
+        printf("block=%d\n", inner);
+    }
     r = counter + 2;
     /* 終了コードも比べる */
     return r;

@@ -77,6 +77,11 @@ int main()
     } catch (...) {
         // 他の例外は無視する
     }
+    // 内側の名前はこの中だけ
+    {
+        int inner = total * 7;
+        std::cout << "block " << inner << std::endl;
+    }
     Box<int> box(largest(3, 9));
     std::cout << "box " << box.get() << " " << largest<std::string>("あ", "い") << std::endl;
     return c.value() % 5;

@@ -265,6 +265,11 @@ class Constructs {
               文字列
             """;
         System.out.print(text);
+        // 内側の名前はこの中だけ
+        {
+            int inner = c.value() * 7;
+            System.out.println("block " + inner);
+        }
         /* 終了状態は数から決める */
         int status = (c.value() + calls) % 5;
         System.out.println("status " + status);

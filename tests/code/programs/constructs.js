@@ -165,6 +165,11 @@ console.log('outer', outer(4), [...numbers()], new Empty() instanceof Empty);
 const text = `複数行の
   文字列`;
 console.log(text);
+// 内側の名前はこの中だけ
+{
+  const inner = c.value * 7;
+  console.log('block', inner);
+}
 later().then((v) => {
   console.log(v);
   /* 終了状態は数から決める */
