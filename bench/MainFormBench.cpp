@@ -230,6 +230,13 @@ void BM_KeyDeletesBox(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyDeletesBox)->Apply(KeySizes);
 
+// Delete takes away a box that Insert and Escape (not measured) put above
+// the selected box: its subtree moves back the column it was shifted.
+void BM_KeyDeletesInsertedBox(benchmark::State& state) {
+  TimeKey(state, {{Qt::Key_Insert}, {Qt::Key_Escape}}, {Qt::Key_Delete}, {});
+}
+BENCHMARK(BM_KeyDeletesInsertedBox)->Apply(KeySizes);
+
 // Escape ends the caption editor and commits a caption typed (not measured)
 // into a new box: the box grows by a line and the boxes below it move.
 void BM_CaptionCommit(benchmark::State& state) {
