@@ -58,6 +58,17 @@ class Host : public QWidget, public TKRTControlHost {
   }
 };
 
+// The largest right and bottom edges of the blocks (0 when there are none),
+// counted one by one: what the kept extent must always say.
+QPoint CountedExtent(const std::vector<std::unique_ptr<Block>>& ABlocks) {
+  QPoint e;
+  for (const auto& b : ABlocks) {
+    e.setX(std::max(e.x(), b->Left() + b->Width()));
+    e.setY(std::max(e.y(), b->Top() + b->Height()));
+  }
+  return e;
+}
+
 QImage Render(QWidget& w) {
   QImage img(w.size(), QImage::Format_RGB32);
   img.fill(Qt::white);
@@ -264,14 +275,6 @@ TEST(ControlHost, TheExtentFollowsEveryChangeOfTheControls) {
   std::mt19937 random(5);
   const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   const auto place = [&](Block& b) { b.SetBounds(pick(4000) - 200, pick(4000) - 200, 1 + pick(300), 1 + pick(300)); };
-  const auto counted = [&] {
-    QPoint e;
-    for (const auto& b : blocks) {
-      e.setX(std::max(e.x(), b->Left() + b->Width()));
-      e.setY(std::max(e.y(), b->Top() + b->Height()));
-    }
-    return e;
-  };
   const auto furthest = [&] {
     return std::max_element(blocks.begin(), blocks.end(), [](const auto& a, const auto& b) {
       return a->Top() + a->Height() < b->Top() + b->Height();
@@ -300,7 +303,7 @@ TEST(ControlHost, TheExtentFollowsEveryChangeOfTheControls) {
       }
       default: blocks.erase(furthest()); break;  // the box at the bottom edge goes
     }
-    ASSERT_EQ(host.ControlsExtent(), counted()) << "step " << step;
+    ASSERT_EQ(host.ControlsExtent(), CountedExtent(blocks)) << "step " << step;
   }
 }
 
@@ -314,14 +317,6 @@ TEST(ExtentCandidates, TellTheExtentACountWouldGive) {
   std::vector<std::unique_ptr<Block>> blocks;
   std::mt19937 random(11);
   const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-  const auto counted = [&] {
-    QPoint e;
-    for (const auto& b : blocks) {
-      e.setX(std::max(e.x(), b->Left() + b->Width()));
-      e.setY(std::max(e.y(), b->Top() + b->Height()));
-    }
-    return e;
-  };
   const auto add = [&](QRect r) {
     blocks.push_back(std::make_unique<Block>());
     blocks.back()->SetBounds(r.x(), r.y(), r.width(), r.height());
@@ -336,14 +331,14 @@ TEST(ExtentCandidates, TellTheExtentACountWouldGive) {
   candidates.Rebuild(host.FirstControl(), host.ControlCount());
 
   for (int step = 0; step < 500; ++step) {
-    const QPoint edge = counted();
+    const QPoint edge = CountedExtent(blocks);
     add(QRect(pick(edge.x()), edge.y() + pick(3), 1 + pick(300), 1 + pick(300)));
     remove(blocks.size() - 1);
-    ASSERT_EQ(candidates.Extent(), std::optional<QPoint>(counted())) << "step " << step;
+    ASSERT_EQ(candidates.Extent(), std::optional<QPoint>(CountedExtent(blocks))) << "step " << step;
   }
 
   for (int step = 0; step < 20000; ++step) {
-    const QPoint edge = counted();
+    const QPoint edge = CountedExtent(blocks);
     switch (blocks.size() < 50 ? 0 : pick(6)) {
       case 0: add(QRect(pick(edge.x() + 100) - 50, pick(edge.y() + 100) - 50, 1 + pick(300), 1 + pick(300))); break;
       case 1: remove(std::size_t(pick(int(blocks.size())))); break;
@@ -372,7 +367,7 @@ TEST(ExtentCandidates, TellTheExtentACountWouldGive) {
       }
     }
     if (const std::optional<QPoint> known = candidates.Extent()) {
-      ASSERT_EQ(*known, counted()) << "step " << step;
+      ASSERT_EQ(*known, CountedExtent(blocks)) << "step " << step;
     } else {
       candidates.Rebuild(host.FirstControl(), host.ControlCount());
     }
