@@ -131,7 +131,7 @@ void Sizes(benchmark::internal::Benchmark* b, const std::vector<int64_t>& AExtra
 }
 void KeySizes(benchmark::internal::Benchmark* b) { Sizes(b, {}); }
 void UndoSizes(benchmark::internal::Benchmark* b) { Sizes(b, {0, 1}); }
-// For keys at the lowest box only (middle:0).
+// For keys at boxes the benchmark finds itself (middle:0 only).
 void LowestBoxSizes(benchmark::internal::Benchmark* b) { Sizes(b, {}, {0}); }
 
 void Report(benchmark::State& state, TLargeNote& note, int paintsBefore) {
