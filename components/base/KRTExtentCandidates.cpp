@@ -61,7 +61,8 @@ void TKRTExtentCandidates::Came(const TKRTGraphicControl& AControl) {
   if (FRight.Heap.size() > FCap || FBottom.Heap.size() > FCap) Drop();
 }
 
-void TKRTExtentCandidates::EdgeRosePastBounds(TAxis& AAxis, int AEdge, int AKept, const TKRTGraphicControl& AControl) {
+void TKRTExtentCandidates::EdgeRosePastBounds(TAxis& AAxis, int AEdge, int AKept,
+                                              const TKRTGraphicControl& AControl) {
   TEntry entry{AEdge, AControl.Serial(), &AControl};
   if (AEdge >= AKept) {
     File(AAxis, entry);
@@ -70,16 +71,19 @@ void TKRTExtentCandidates::EdgeRosePastBounds(TAxis& AAxis, int AEdge, int AKept
   }
   if (AAxis.WaitingCount < kWaiting) {
     AAxis.Waiting[AAxis.WaitingCount++] = entry;
+    if (AAxis.WaitingCount < kWaiting) return;
   } else {
     // Full: the nearer of it and the nearest waiting only bounds the rest.
     TEntry& nearest = AAxis.Waiting[AAxis.Nearest];
-    if (entry.Edge > nearest.Edge) std::swap(entry, nearest);
-    AAxis.Reached = std::max(AAxis.Reached, entry.Edge);
+    if (entry.Edge <= nearest.Edge) {
+      AAxis.Reached = std::max(AAxis.Reached, entry.Edge);
+      return;
+    }
+    AAxis.Reached = std::max(AAxis.Reached, nearest.Edge);
+    nearest = entry;
   }
-  if (AAxis.WaitingCount == kWaiting) {
-    const auto begin = AAxis.Waiting.begin();
-    AAxis.Nearest = std::size_t(std::min_element(begin, AAxis.Waiting.end(), Lower) - begin);
-  }
+  const auto begin = AAxis.Waiting.begin();
+  AAxis.Nearest = std::size_t(std::min_element(begin, AAxis.Waiting.end(), Lower) - begin);
 }
 
 void TKRTExtentCandidates::FileWaiting(TAxis& AAxis) {

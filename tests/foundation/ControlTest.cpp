@@ -338,7 +338,9 @@ TEST(ExtentCandidates, TellTheExtentACountWouldGive) {
       candidates.Moved(*b, old, b->BoundsRect(), AKept);
     }
   };
-  const auto edgeOf = [](const Block& b, bool ABottom) { return ABottom ? b.Top() + b.Height() : b.Left() + b.Width(); };
+  const auto edgeOf = [](const Block& b, bool ABottom) {
+    return ABottom ? b.Top() + b.Height() : b.Left() + b.Width();
+  };
   // The box at the bottom or the right edge.
   const auto furthest = [&](bool ABottom) {
     return std::size_t(std::max_element(blocks.begin(), blocks.end(), [&](const auto& a, const auto& b) {
@@ -357,9 +359,10 @@ TEST(ExtentCandidates, TellTheExtentACountWouldGive) {
   }
 
   // A run that holds the boxes furthest along an axis (and some others)
-  // shifted down a row, a few pixels or right a column; then the boxes at
-  // that edge taken away one by one, or the run shifted back first (Insert,
-  // then Delete of the inserted box). Each case starts after a count.
+  // shifted down a row, a few pixels or right a column, in one go or box by
+  // box; then the boxes at that edge taken away one by one, or the run
+  // shifted back first (Insert, then Delete of the inserted box). Each case
+  // starts after a count.
   struct TShiftAtEdge {
     QPoint Delta;
     bool Bottom;  // the edge whose boxes are in the run and taken away
@@ -374,12 +377,13 @@ TEST(ExtentCandidates, TellTheExtentACountWouldGive) {
       {{30, 30}, false, true}, {{0, 40}, true, false, 1000, true}, {{0, 40}, true, true, 1000, true},
   };
   for (const TShiftAtEdge& c : shiftsAtEdge) {
-    SCOPED_TRACE(testing::Message() << "shifted by " << c.Delta.x() << "," << c.Delta.y() << (c.Back ? " and back" : "")
-                                    << (c.OneByOne ? " box by box" : ""));
+    SCOPED_TRACE(testing::Message() << "shifted by " << c.Delta.x() << "," << c.Delta.y()
+                                    << (c.Back ? " and back" : "") << (c.OneByOne ? " box by box" : ""));
     candidates.Rebuild(host.FirstControl(), host.ControlCount());
     std::vector<Block*> run;
     for (const auto& b : blocks) run.push_back(b.get());
-    std::sort(run.begin(), run.end(), [&](Block* a, Block* b) { return edgeOf(*a, c.Bottom) > edgeOf(*b, c.Bottom); });
+    std::sort(run.begin(), run.end(),
+              [&](Block* a, Block* b) { return edgeOf(*a, c.Bottom) > edgeOf(*b, c.Bottom); });
     run.resize(std::size_t(c.Furthest));
     for (int i = 0; i < 30; ++i) run.push_back(blocks[std::size_t(pick(int(blocks.size())))].get());
     shift(run, c.Delta, CountedExtent(blocks), c.OneByOne);
@@ -407,9 +411,10 @@ TEST(ExtentCandidates, TellTheExtentACountWouldGive) {
       }
       default: {  // a few boxes shifted together, at times the box at an edge among them
         std::vector<Block*> run;
-        for (int i = pick(pick(2) ? 5 : 40); i >= 0; --i) run.push_back(blocks[std::size_t(pick(int(blocks.size())))].get());
+        for (int i = pick(pick(2) ? 5 : 40); i >= 0; --i)
+          run.push_back(blocks[std::size_t(pick(int(blocks.size())))].get());
         if (pick(2)) run.push_back(blocks[furthest(pick(2))].get());
-        // The kept edges are the host's; they may be stale, or anything: filing must not depend on them.
+        // The kept edges are the host's and may be stale: the answers must not depend on them.
         const QPoint kept = pick(4) ? edge : QPoint(pick(5000), pick(5000));
         shift(run, QPoint(pick(200) - 100, pick(200) - 100), kept);
       }
