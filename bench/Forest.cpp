@@ -92,3 +92,14 @@ TKRTScreenTransition* LastLeaf(const TKRTBoxFlowDiagram& d) {
   while (n->ChildCount() > 0) n = n->GetChild(n->ChildCount() - 1);
   return n;
 }
+
+TKRTScreenTransition* LowestRow(const TKRTBoxFlowDiagram& d) {
+  const auto bottomOf = [](const TKRTScreenTransition* n) { return n->Shape()->Top() + n->Shape()->Height(); };
+  TKRTScreenTransition* lowest = nullptr;
+  for (const TKRTGraphicControl* c = d.FirstControl(); c; c = c->NextControl()) {
+    TKRTScreenTransition* n = d.NodeOfShape(static_cast<const TKRTShape*>(c));
+    if (n && n->ChildCount() == 0 && (!lowest || bottomOf(n) >= bottomOf(lowest))) lowest = n;
+  }
+  while (lowest && lowest->Parent() && bottomOf(lowest->Parent()) == bottomOf(lowest)) lowest = lowest->Parent();
+  return lowest;
+}

@@ -14,3 +14,7 @@ void PrepareDiagram(TKRTBoxFlowDiagram& d);
 
 // The last box in document order: the rules re-place few boxes around it.
 TKRTScreenTransition* LastLeaf(const TKRTBoxFlowDiagram& d);
+
+// The box whose subtree holds the diagram's lowest boxes (the bottom edge of
+// its extent): the highest ancestor of the lowest leaf that ends as low.
+TKRTScreenTransition* LowestRow(const TKRTBoxFlowDiagram& d);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -112,11 +113,12 @@ TLargeNote& LargeNote(const benchmark::State& state) {
 // Every key benchmark on both sizes and both kinds, with and without the
 // outline (a filter such as "boxes:1000000/pad:1/outline:0" picks one note,
 // which is then built once a benchmark).
-void Sizes(benchmark::internal::Benchmark* b, const std::vector<int64_t>& AExtra) {
+void Sizes(benchmark::internal::Benchmark* b, const std::vector<int64_t>& AExtra,
+           std::initializer_list<int64_t> AMiddle = {0, 1}) {
   for (int64_t pad : {bfdtTransitionDiagram, bfdtPAD}) {
     for (int64_t boxes : {100000, 1000000}) {
       for (int64_t outline : {0, 1}) {
-        for (int64_t middle : {0, 1}) {
+        for (int64_t middle : AMiddle) {
           if (AExtra.empty()) b->Args({middle, boxes, pad, outline});
           for (int64_t extra : AExtra) b->Args({middle, boxes, pad, outline, extra});
         }
@@ -129,6 +131,8 @@ void Sizes(benchmark::internal::Benchmark* b, const std::vector<int64_t>& AExtra
 }
 void KeySizes(benchmark::internal::Benchmark* b) { Sizes(b, {}); }
 void UndoSizes(benchmark::internal::Benchmark* b) { Sizes(b, {0, 1}); }
+// For keys at boxes the benchmark finds itself (middle:0 only).
+void LowestBoxSizes(benchmark::internal::Benchmark* b) { Sizes(b, {}, {0}); }
 
 void Report(benchmark::State& state, TLargeNote& note, int paintsBefore) {
   state.counters["boxes"] = note.Diagram()->ShapeCount();
@@ -229,6 +233,52 @@ void BM_KeyDeletesBox(benchmark::State& state) {
   TimeKey(state, {{Qt::Key_Tab}, {Qt::Key_Escape}}, {Qt::Key_Delete}, {});
 }
 BENCHMARK(BM_KeyDeletesBox)->Apply(KeySizes);
+
+// Delete takes away a box that Insert and Escape (not measured) put above
+// the selected box: its subtree moves back the column it was shifted.
+void BM_KeyDeletesInsertedBox(benchmark::State& state) {
+  TimeKey(state, {{Qt::Key_Insert}, {Qt::Key_Escape}}, {Qt::Key_Delete}, {});
+}
+BENCHMARK(BM_KeyDeletesInsertedBox)->Apply(KeySizes);
+
+// Ctrl+Delete takes away the lowest boxes (the subtree that holds the
+// diagram's lowest row) after Insert and Escape (not measured) put a box
+// above the root of their tree: the whole tree moved a column to the right
+// in one go, and the bottom edge is found again among the boxes left.
+// Ctrl+Z twice (not measured) brings the note back.
+void BM_KeyDeletesLowestRowAfterShift(benchmark::State& state) {
+  TLargeNote& note = LargeNote(state);
+  const int paints = note.Counter.Paints;
+  int untimedPaints = 0;
+  const auto untimed = [&](const std::function<void()>& AKeys) {
+    state.PauseTiming();
+    const int start = note.Counter.Paints;
+    AKeys();
+    untimedPaints += note.Counter.Paints - start;
+    state.ResumeTiming();
+  };
+  const auto select = [&](TKRTScreenTransition* ANode) {
+    note.View()->SelectNode(ANode);
+    TLargeNote::Settle();
+  };
+  for (auto _ : state) {
+    untimed([&] {
+      TKRTScreenTransition* root = LowestRow(*note.Diagram());
+      while (root->Parent()) root = root->Parent();
+      select(root);
+      note.Press(Qt::Key_Insert);
+      note.Press(Qt::Key_Escape);
+      select(LowestRow(*note.Diagram()));
+    });
+    note.Press(Qt::Key_Delete, Qt::ControlModifier);
+    untimed([&] {
+      for (int i = 0; i < 2; ++i) note.Press(Qt::Key_Z, Qt::ControlModifier);
+    });
+  }
+  note.Counter.Paints -= untimedPaints;
+  Report(state, note, paints);
+}
+BENCHMARK(BM_KeyDeletesLowestRowAfterShift)->Apply(LowestBoxSizes);
 
 // Escape ends the caption editor and commits a caption typed (not measured)
 // into a new box: the box grows by a line and the boxes below it move.

@@ -64,7 +64,7 @@ void TKRTGraphicControl::ApplyBounds(const QRect& r) {
       FParent->InvalidateRect(old);
       FParent->InvalidateRect(r);
     }
-    FParent->FExtentCandidates.Came(*this);
+    FParent->FExtentCandidates.Moved(*this, old, r, FParent->FExtent);
     FParent->ControlBoundsChanged(old, r);
     FParent->GeometryChanged();
     FParent->ControlChanged(this);
@@ -168,7 +168,6 @@ void TKRTControlHost::ControlBoundsChanged(const QRect& oldBounds, const QRect& 
 void TKRTControlHost::ControlsShifted(const QRect& AOld, const QRect& ANew) {
   InvalidateRect(AOld);
   InvalidateRect(ANew);
-  FExtentCandidates.Reached(ANew);
   ControlBoundsChanged(AOld, ANew);
   GeometryChanged();
 }

@@ -69,9 +69,10 @@ class TKRTGraphicControl : public TKRTObject {
   // position or size beyond the coordinate limit (KRTGeometry) to that limit.
   void SetBounds(int left, int top, int width, int height);
   QRect BoundsRect() const { return FBounds; }
-  // Moves the control without a word to its host: for whoever moves many
-  // controls as one and then tells the host once (ControlsShifted).
-  void ShiftBounds(QPoint ADelta) { FBounds.translate(ADelta); }
+  // Moves the control, telling its host no more than its extent candidates
+  // need: for whoever moves many controls as one and then tells the host
+  // once (ControlsShifted).
+  void ShiftBounds(QPoint ADelta);
   QRect ClientRect() const { return QRect(0, 0, Width(), Height()); }
 
   const TKRTSizeConstraints& Constraints() const { return FConstraints; }
@@ -246,3 +247,9 @@ class TKRTControlHost {
   TKRTGraphicControl* FDragTarget = nullptr;
   bool FDragAccept = false;
 };
+
+inline void TKRTGraphicControl::ShiftBounds(QPoint ADelta) {
+  const QRect old = FBounds;
+  FBounds.translate(ADelta);
+  if (FParent) FParent->FExtentCandidates.Moved(*this, old, FBounds, FParent->FExtent);
+}

@@ -47,25 +47,50 @@ void TKRTExtentCandidates::Rebuild(const TKRTGraphicControl* AFirst, int ACount)
   FBuilt = true;
 }
 
-void TKRTExtentCandidates::File(TAxis& AAxis, int AEdge, const TKRTGraphicControl& AControl) {
+void TKRTExtentCandidates::File(TAxis& AAxis, const TEntry& AEntry) {
   // At or below the floor it is covered already, as every control without an entry.
-  if (AEdge <= AAxis.Floor) return;
-  AAxis.Heap.push_back({AEdge, AControl.Serial(), &AControl});
+  if (AEntry.Edge <= AAxis.Floor) return;
+  AAxis.Heap.push_back(AEntry);
   std::push_heap(AAxis.Heap.begin(), AAxis.Heap.end(), Lower);
 }
 
 void TKRTExtentCandidates::Came(const TKRTGraphicControl& AControl) {
   if (!FBuilt) return;
-  // An entry it had already stays, stale: filed again where it is when it surfaces.
-  File(FRight, RightOf(AControl.BoundsRect()), AControl);
-  File(FBottom, BottomOf(AControl.BoundsRect()), AControl);
+  File(FRight, {RightOf(AControl.BoundsRect()), AControl.Serial(), &AControl});
+  File(FBottom, {BottomOf(AControl.BoundsRect()), AControl.Serial(), &AControl});
   if (FRight.Heap.size() > FCap || FBottom.Heap.size() > FCap) Drop();
 }
 
-void TKRTExtentCandidates::Reached(const QRect& ABounds) {
-  if (!FBuilt) return;
-  FRight.Reached = std::max(FRight.Reached, RightOf(ABounds));
-  FBottom.Reached = std::max(FBottom.Reached, BottomOf(ABounds));
+void TKRTExtentCandidates::EdgeRosePastBounds(TAxis& AAxis, int AEdge, int AKept,
+                                              const TKRTGraphicControl& AControl) {
+  TEntry entry{AEdge, AControl.Serial(), &AControl};
+  if (AEdge >= AKept) {
+    File(AAxis, entry);
+    if (AAxis.Heap.size() > FCap) Drop();
+    return;
+  }
+  if (AAxis.WaitingCount < kWaiting) {
+    AAxis.Waiting[AAxis.WaitingCount++] = entry;
+    if (AAxis.WaitingCount < kWaiting) return;
+  } else {
+    // Full: the nearer of it and the nearest waiting only bounds the rest.
+    TEntry& nearest = AAxis.Waiting[AAxis.Nearest];
+    if (entry.Edge <= nearest.Edge) {
+      AAxis.Reached = std::max(AAxis.Reached, entry.Edge);
+      return;
+    }
+    AAxis.Reached = std::max(AAxis.Reached, nearest.Edge);
+    nearest = entry;
+  }
+  const auto begin = AAxis.Waiting.begin();
+  AAxis.Nearest = std::size_t(std::min_element(begin, AAxis.Waiting.end(), Lower) - begin);
+}
+
+void TKRTExtentCandidates::FileWaiting(TAxis& AAxis) {
+  for (std::size_t i = 0; i < AAxis.WaitingCount; ++i) {
+    if (!FGone.count(AAxis.Waiting[i].Serial)) File(AAxis, AAxis.Waiting[i]);
+  }
+  AAxis.WaitingCount = 0;
 }
 
 void TKRTExtentCandidates::Gone(const TKRTGraphicControl& AControl) {
@@ -103,6 +128,12 @@ std::optional<int> TKRTExtentCandidates::Largest(TAxis& AAxis, TEdgeOf AEdgeOf) 
 
 std::optional<QPoint> TKRTExtentCandidates::Extent() {
   if (!FBuilt) return std::nullopt;
+  FileWaiting(FRight);
+  FileWaiting(FBottom);
+  if (FRight.Heap.size() > FCap || FBottom.Heap.size() > FCap) {
+    Drop();
+    return std::nullopt;
+  }
   const std::optional<int> right = Largest(FRight, RightOf);
   if (!right) return std::nullopt;
   const std::optional<int> bottom = Largest(FBottom, BottomOf);

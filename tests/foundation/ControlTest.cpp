@@ -58,6 +58,17 @@ class Host : public QWidget, public TKRTControlHost {
   }
 };
 
+// The largest right and bottom edges of the blocks (0 when there are none),
+// counted one by one: what the kept extent must always say.
+QPoint CountedExtent(const std::vector<std::unique_ptr<Block>>& ABlocks) {
+  QPoint e;
+  for (const auto& b : ABlocks) {
+    e.setX(std::max(e.x(), b->Left() + b->Width()));
+    e.setY(std::max(e.y(), b->Top() + b->Height()));
+  }
+  return e;
+}
+
 QImage Render(QWidget& w) {
   QImage img(w.size(), QImage::Format_RGB32);
   img.fill(Qt::white);
@@ -264,14 +275,6 @@ TEST(ControlHost, TheExtentFollowsEveryChangeOfTheControls) {
   std::mt19937 random(5);
   const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   const auto place = [&](Block& b) { b.SetBounds(pick(4000) - 200, pick(4000) - 200, 1 + pick(300), 1 + pick(300)); };
-  const auto counted = [&] {
-    QPoint e;
-    for (const auto& b : blocks) {
-      e.setX(std::max(e.x(), b->Left() + b->Width()));
-      e.setY(std::max(e.y(), b->Top() + b->Height()));
-    }
-    return e;
-  };
   const auto furthest = [&] {
     return std::max_element(blocks.begin(), blocks.end(), [](const auto& a, const auto& b) {
       return a->Top() + a->Height() < b->Top() + b->Height();
@@ -300,28 +303,21 @@ TEST(ControlHost, TheExtentFollowsEveryChangeOfTheControls) {
       }
       default: blocks.erase(furthest()); break;  // the box at the bottom edge goes
     }
-    ASSERT_EQ(host.ControlsExtent(), counted()) << "step " << step;
+    ASSERT_EQ(host.ControlsExtent(), CountedExtent(blocks)) << "step " << step;
   }
 }
 
 // The candidates as the host feeds them: a box added past the edge and taken
-// away again (Tab then Delete at the end of a long chart), and random comes,
-// goes, moves and shifts. Whenever the candidates tell the extent it is the
-// one a count gives; the box added and taken away never needs a count.
+// away again (Tab then Delete at the end of a long chart), a run of boxes
+// shifted at an edge and then boxes at that edge taken away, and random
+// comes, goes, moves and shifts. Whenever the candidates tell the extent it
+// is the one a count gives; the first two never need a count.
 TEST(ExtentCandidates, TellTheExtentACountWouldGive) {
   Host host;
   TKRTExtentCandidates candidates;
   std::vector<std::unique_ptr<Block>> blocks;
   std::mt19937 random(11);
   const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-  const auto counted = [&] {
-    QPoint e;
-    for (const auto& b : blocks) {
-      e.setX(std::max(e.x(), b->Left() + b->Width()));
-      e.setY(std::max(e.y(), b->Top() + b->Height()));
-    }
-    return e;
-  };
   const auto add = [&](QRect r) {
     blocks.push_back(std::make_unique<Block>());
     blocks.back()->SetBounds(r.x(), r.y(), r.width(), r.height());
@@ -332,47 +328,99 @@ TEST(ExtentCandidates, TellTheExtentACountWouldGive) {
     candidates.Gone(*blocks[i]);
     blocks.erase(blocks.begin() + std::ptrdiff_t(i));
   };
+  // As layout moves a subtree, in one go or (in a PAD chart) box by box:
+  // each box told of as it moves, AKept the largest edges the host keeps.
+  const auto shift = [&](const std::vector<Block*>& ARun, QPoint ADelta, QPoint AKept, bool AOneByOne = false) {
+    for (Block* b : ARun) {
+      const QRect old = b->BoundsRect();
+      if (AOneByOne) b->SetBounds(b->Left() + ADelta.x(), b->Top() + ADelta.y(), b->Width(), b->Height());
+      else b->ShiftBounds(ADelta);
+      candidates.Moved(*b, old, b->BoundsRect(), AKept);
+    }
+  };
+  const auto edgeOf = [](const Block& b, bool ABottom) {
+    return ABottom ? b.Top() + b.Height() : b.Left() + b.Width();
+  };
+  // The box at the bottom or the right edge.
+  const auto furthest = [&](bool ABottom) {
+    return std::size_t(std::max_element(blocks.begin(), blocks.end(), [&](const auto& a, const auto& b) {
+                         return edgeOf(*a, ABottom) < edgeOf(*b, ABottom);
+                       }) -
+                       blocks.begin());
+  };
   for (int i = 0; i < 3000; ++i) add(QRect(pick(4000), pick(4000), 1 + pick(300), 1 + pick(300)));
   candidates.Rebuild(host.FirstControl(), host.ControlCount());
 
   for (int step = 0; step < 500; ++step) {
-    const QPoint edge = counted();
+    const QPoint edge = CountedExtent(blocks);
     add(QRect(pick(edge.x()), edge.y() + pick(3), 1 + pick(300), 1 + pick(300)));
     remove(blocks.size() - 1);
-    ASSERT_EQ(candidates.Extent(), std::optional<QPoint>(counted())) << "step " << step;
+    ASSERT_EQ(candidates.Extent(), std::optional<QPoint>(CountedExtent(blocks))) << "step " << step;
+  }
+
+  // A run that holds the boxes furthest along an axis (and some others)
+  // shifted down a row, a few pixels or right a column, in one go or box by
+  // box; then the boxes at that edge taken away one by one, or the run
+  // shifted back first (Insert, then Delete of the inserted box). Each case
+  // starts after a count.
+  struct TShiftAtEdge {
+    QPoint Delta;
+    bool Bottom;  // the edge whose boxes are in the run and taken away
+    bool Back;
+    int Furthest = 30;  // boxes of the run nearest that edge
+    bool OneByOne = false;
+  };
+  const TShiftAtEdge shiftsAtEdge[] = {
+      {{0, 40}, true, false},  {{0, 2}, true, false},   {{0, 900}, true, false},
+      {{60, 0}, false, false}, {{3, 0}, false, false},  {{30, 30}, true, false},
+      {{30, 30}, false, false}, {{0, 40}, true, true},  {{60, 0}, false, true},
+      {{30, 30}, false, true}, {{0, 40}, true, false, 1000, true}, {{0, 40}, true, true, 1000, true},
+  };
+  for (const TShiftAtEdge& c : shiftsAtEdge) {
+    SCOPED_TRACE(testing::Message() << "shifted by " << c.Delta.x() << "," << c.Delta.y()
+                                    << (c.Back ? " and back" : "") << (c.OneByOne ? " box by box" : ""));
+    candidates.Rebuild(host.FirstControl(), host.ControlCount());
+    std::vector<Block*> run;
+    for (const auto& b : blocks) run.push_back(b.get());
+    std::sort(run.begin(), run.end(),
+              [&](Block* a, Block* b) { return edgeOf(*a, c.Bottom) > edgeOf(*b, c.Bottom); });
+    run.resize(std::size_t(c.Furthest));
+    for (int i = 0; i < 30; ++i) run.push_back(blocks[std::size_t(pick(int(blocks.size())))].get());
+    shift(run, c.Delta, CountedExtent(blocks), c.OneByOne);
+    if (c.Back) shift(run, -c.Delta, CountedExtent(blocks), c.OneByOne);
+    ASSERT_EQ(candidates.Extent(), std::optional<QPoint>(CountedExtent(blocks)));
+    for (int taken = 1; !c.Back && taken <= 4; ++taken) {
+      remove(furthest(c.Bottom));
+      ASSERT_EQ(candidates.Extent(), std::optional<QPoint>(CountedExtent(blocks))) << taken << " taken away";
+    }
   }
 
   for (int step = 0; step < 20000; ++step) {
-    const QPoint edge = counted();
+    const QPoint edge = CountedExtent(blocks);
     switch (blocks.size() < 50 ? 0 : pick(6)) {
       case 0: add(QRect(pick(edge.x() + 100) - 50, pick(edge.y() + 100) - 50, 1 + pick(300), 1 + pick(300))); break;
       case 1: remove(std::size_t(pick(int(blocks.size())))); break;
-      case 2: {  // the box at the right edge goes
-        const auto it = std::max_element(blocks.begin(), blocks.end(), [](const auto& a, const auto& b) {
-          return a->Left() + a->Width() < b->Left() + b->Width();
-        });
-        remove(std::size_t(it - blocks.begin()));
-        break;
-      }
+      case 2: remove(furthest(pick(2))); break;  // the box at an edge goes
       case 3:
       case 4: {
         Block& b = *blocks[std::size_t(pick(int(blocks.size())))];
+        const QRect old = b.BoundsRect();
         b.SetBounds(pick(edge.x() + 60) - 30, pick(edge.y() + 60) - 30, 1 + pick(300), 1 + pick(300));
-        candidates.Came(b);
+        candidates.Moved(b, old, b.BoundsRect(), edge);
         break;
       }
-      default: {  // a few boxes shifted together, told once
-        QRect now;
-        for (int i = pick(5); i >= 0; --i) {
-          Block& b = *blocks[std::size_t(pick(int(blocks.size())))];
-          b.ShiftBounds(QPoint(pick(200) - 100, pick(200) - 100));
-          now |= b.BoundsRect();
-        }
-        candidates.Reached(now);
+      default: {  // a few boxes shifted together, at times the box at an edge among them
+        std::vector<Block*> run;
+        for (int i = pick(pick(2) ? 5 : 40); i >= 0; --i)
+          run.push_back(blocks[std::size_t(pick(int(blocks.size())))].get());
+        if (pick(2)) run.push_back(blocks[furthest(pick(2))].get());
+        // The kept edges are the host's and may be stale: the answers must not depend on them.
+        const QPoint kept = pick(4) ? edge : QPoint(pick(5000), pick(5000));
+        shift(run, QPoint(pick(200) - 100, pick(200) - 100), kept);
       }
     }
     if (const std::optional<QPoint> known = candidates.Extent()) {
-      ASSERT_EQ(*known, counted()) << "step " << step;
+      ASSERT_EQ(*known, CountedExtent(blocks)) << "step " << step;
     } else {
       candidates.Rebuild(host.FirstControl(), host.ControlCount());
     }
