@@ -96,6 +96,18 @@ void TLMSvgPaintEngine::Points(const QPointF* APoints, int ACount) {
   }
 }
 
+void TLMSvgPaintEngine::Place(const QRectF& ARect) {
+  FWriter.Raw(" x=\"");
+  FWriter.Number(ARect.x());
+  FWriter.Raw("\" y=\"");
+  FWriter.Number(ARect.y());
+  FWriter.Raw("\" width=\"");
+  FWriter.Number(ARect.width());
+  FWriter.Raw("\" height=\"");
+  FWriter.Number(ARect.height());
+  FWriter.Raw("\"");
+}
+
 void TLMSvgPaintEngine::PathData(const QPainterPath& APath) {
   for (int i = 0; i < APath.elementCount(); ++i) {
     const QPainterPath::Element& e = APath.elementAt(i);
@@ -224,15 +236,8 @@ void TLMSvgPaintEngine::drawRects(const QRectF* ARects, int ACount) {
   if (!Ready()) return;
   for (int i = 0; i < ACount; ++i) {
     const QRectF r = ARects[i].normalized();
-    FWriter.Raw("<rect x=\"");
-    FWriter.Number(r.x());
-    FWriter.Raw("\" y=\"");
-    FWriter.Number(r.y());
-    FWriter.Raw("\" width=\"");
-    FWriter.Number(r.width());
-    FWriter.Raw("\" height=\"");
-    FWriter.Number(r.height());
-    FWriter.Raw("\"");
+    FWriter.Raw("<rect");
+    Place(r);
     Paint(true);
   }
 }
@@ -301,15 +306,9 @@ void TLMSvgPaintEngine::drawImage(const QRectF& ARect, const QImage& AImage, con
   QBuffer png;
   png.open(QIODevice::WriteOnly);
   AImage.copy(ASource.toAlignedRect()).save(&png, "PNG");
-  FWriter.Raw("<image x=\"");
-  FWriter.Number(ARect.x());
-  FWriter.Raw("\" y=\"");
-  FWriter.Number(ARect.y());
-  FWriter.Raw("\" width=\"");
-  FWriter.Number(ARect.width());
-  FWriter.Raw("\" height=\"");
-  FWriter.Number(ARect.height());
-  FWriter.Raw("\" preserveAspectRatio=\"none\"");
+  FWriter.Raw("<image");
+  Place(ARect);
+  FWriter.Raw(" preserveAspectRatio=\"none\"");
   Transform();
   FWriter.Raw(" xlink:href=\"data:image/png;base64,");
   FWriter.Raw(png.data().toBase64());

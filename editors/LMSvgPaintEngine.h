@@ -38,6 +38,8 @@ class TLMSvgPaintEngine : public QPaintEngine {
   bool Ready();
   void Point(const QPointF& APoint);
   void Points(const QPointF* APoints, int ACount);
+  // The x, y, width and height attributes of a rectangle or picture.
+  void Place(const QRectF& ARect);
   void PathData(const QPainterPath& APath);
   // The pen's stroke attributes, the brush's fill when AFilled (else none),
   // and the transform.
