@@ -1,8 +1,8 @@
 #pragma once
 // What of a painted area stays visible under opaque rectangles painted over
-// it later. Where many boxes of a huge diagram lie on each other, most of a
-// boxes' captions, and most of the long connector lines below them, end up
-// covered; drawing them anyway cost more than all the rest of a repaint.
+// it later. Where many boxes of a huge diagram lie on each other, most of the
+// lower boxes and of the long connector lines below them end up covered;
+// drawing them anyway cost more than all the rest of a repaint.
 //
 // Covers are given bottom first. A rectangle's visible part is what no
 // cover above it hides; lines lie below every cover. Each answer is a
