@@ -244,7 +244,10 @@ void TKRTCanvas::DrawLine(QRect line, std::string_view text, bool centred, const
   if (centred && drawn.size() == text.size()) {
     x += (qint64(line.width()) - (shaped ? shaped->Width() : TextExtentIn(FMetrics, text).width())) / 2;
   }
-  if (x > visible.right() || x + kTextSpanBudget < visible.left()) return;
+  // A line that ends left of the visible area (with room for a glyph
+  // reaching past its advance) draws nothing there.
+  const qint64 reach = shaped ? qint64(shaped->Width()) + FMetrics.maxWidth() : kTextSpanBudget;
+  if (x > visible.right() || x + reach < visible.left()) return;
   if (shaped) return DrawShaped(int(x), line.top(), *shaped);
   FPainter.drawText(QPoint(int(x), line.top() + FMetrics.ascent()), ToQString(drawn));
 }

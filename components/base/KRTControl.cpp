@@ -282,9 +282,13 @@ QPoint TKRTControlHost::EventPos(const QSinglePointEvent* e) const {
 
 void TKRTControlHost::PaintControl(TKRTCanvas& canvas, TKRTGraphicControl* c, const QRect& exposed) {
   if (!c->FVisible || !c->FBounds.intersects(exposed)) return;
+  PaintControlIn(canvas, c, c->FBounds & exposed);
+}
+
+void TKRTControlHost::PaintControlIn(TKRTCanvas& canvas, TKRTGraphicControl* c, const QRect& area) {
   QPainter& painter = canvas.Painter();
   painter.save();
-  painter.setClipRect(c->FBounds & exposed);
+  painter.setClipRect(area);
   // Every control starts from a fresh canvas: black pen, solid white brush, its own font.
   canvas.Pen = TKRTPen();
   canvas.Brush = TKRTBrush();

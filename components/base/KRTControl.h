@@ -208,6 +208,9 @@ class TKRTControlHost {
   virtual void ControlChanged(TKRTGraphicControl*) {}
   // The wheel over the host outside every control (or over a control without a handler).
   virtual void HostMouseWheel(QWheelEvent* e);
+  // Paints the control within AArea, a part of its bounds: what is drawn
+  // there is what painting all of it would draw there.
+  void PaintControlIn(TKRTCanvas& canvas, TKRTGraphicControl* c, const QRect& area);
   // Controls moved together by ShiftBounds: AOld bounds them all before the
   // move, ANew after it.
   void ControlsShifted(const QRect& AOld, const QRect& ANew);

@@ -23,6 +23,7 @@
 #include "KRTFont.h"
 #include "KRTForestListener.h"
 #include "KRTJson.h"
+#include "KRTOcclusion.h"
 #include "KRTObject.h"
 #include "KRTScreenTransition.h"
 #include "KRTShape.h"
@@ -201,9 +202,6 @@ class TKRTBoxFlowDiagram : public QWidget,
   void LoadNode(TKRTShape* AShape, const TKRTJsonValue& AObject);
 
   // --- painting
-  // Leaves out the subtrees below the boxes in AFolded, when given.
-  void PaintNodes(TKRTCanvas& ACanvas, const QRect& AExposed,
-                  const std::unordered_set<const TNode*>* AFolded = nullptr);
   // Paints the whole diagram, without focus frames or background, into an image.
   void PaintToBitmap(QImage* AImage);
   // Paints what lies in AArea as PaintToBitmap does, on a painter in the
@@ -327,8 +325,15 @@ class TKRTBoxFlowDiagram : public QWidget,
 
   // Connectors, branch texts and jump lines, then the boxes: the whole picture
   // of the exposed rectangle, without background.
-  // On screen (AOnScreen) folded-away subtrees are left out.
+  // On screen (AOnScreen) folded-away subtrees are left out, and what boxes
+  // painted later cover whole is not drawn.
   void PaintDiagram(QPainter& APainter, const QRect& AExposed, bool AOnScreen);
+  // The connectors, branch texts and jump lines of the queried paint items;
+  // with AOcclusion, only the parts of connectors its covers leave visible.
+  void PaintConnectors(TKRTCanvas& ACanvas, const TKRTOcclusion* AOcclusion,
+                       const std::unordered_set<const TNode*>* AFolded);
+  // A connector line, without the stretches AOcclusion hides (when given).
+  static void DrawConnector(TKRTCanvas& ACanvas, QPoint AFrom, QPoint ATo, const TKRTOcclusion* AOcclusion);
   // The mark on each folded box on show; on screen only.
   void PaintFoldMarks(QPainter& APainter);
   void UnfoldAbove(const TNode* ANode);

@@ -2,6 +2,9 @@
 // meets the exposed rectangle is drawn; the stored captions never change.
 #include <QPaintEvent>
 #include <algorithm>
+#include <QTransform>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "KRTBoxFlowDiagram.h"
@@ -60,33 +63,74 @@ void TKRTBoxFlowDiagram::ControlChanged(TKRTGraphicControl* AControl) {
 }
 
 void TKRTBoxFlowDiagram::PaintDiagram(QPainter& APainter, const QRect& AExposed, bool AOnScreen) {
+  // Only the boxes, connectors and branch texts that meet the exposed
+  // rectangle are drawn; the index knows where they are.
+  const std::unordered_set<const TNode*>* folded = AOnScreen && !FFolded.empty() ? &FFolded : nullptr;
+  PaintIndex().Query(AExposed, FPaintItems, FPaintTrunks, folded);
+  // The boxes cover the ends of their connectors, in creation order.
+  std::vector<TKRTShape*> boxes;
+  boxes.reserve(FPaintItems.size());
+  for (const auto& item : FPaintItems) {
+    TKRTShape* box = item.Node->Shape();
+    if (box->Visible() && box->BoundsRect().intersects(AExposed)) boxes.push_back(box);
+  }
+  std::sort(boxes.begin(), boxes.end(),
+            [](const TKRTGraphicControl* a, const TKRTGraphicControl* b) { return a->Serial() < b->Serial(); });
+  // On screen at 100 %, where boxes lie on each other, what a box painted
+  // later covers whole is left out: there every edge falls on a pixel's
+  // edge, so a cover hides exactly its own pixels. At other scales, and in
+  // pictures and prints (whose vector kinds keep every caption as text),
+  // everything is drawn.
+  std::optional<TKRTOcclusion> occlusion;
+  // The highest cover of each box.
+  std::vector<int> levels;
+  const QTransform t = APainter.deviceTransform();
+  if (AOnScreen && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+      t.dy() == std::floor(t.dy())) {
+    occlusion.emplace(AExposed, 1);
+    levels.reserve(boxes.size());
+    for (TKRTShape* box : boxes) {
+      for (const QRect& part : box->OpaqueParts()) occlusion->AddCover(part);
+      levels.push_back(occlusion->CoverCount() - 1);
+    }
+  }
   {
     // The panel's canvas draws in the diagram's font.
     TKRTCanvas canvas(APainter);
     canvas.SetFont(FFont);
-    PaintNodes(canvas, AExposed, AOnScreen && !FFolded.empty() ? &FFolded : nullptr);
+    PaintConnectors(canvas, occlusion ? &*occlusion : nullptr, folded);
   }
-  // The boxes cover the ends of their connectors, in creation order.
-  std::vector<TKRTGraphicControl*> boxes;
-  boxes.reserve(FPaintItems.size());
-  for (const auto& item : FPaintItems) boxes.push_back(item.Node->Shape());
-  std::sort(boxes.begin(), boxes.end(),
-            [](const TKRTGraphicControl* a, const TKRTGraphicControl* b) { return a->Serial() < b->Serial(); });
-  PaintControls(APainter, AExposed, boxes);
+  TKRTCanvas canvas(APainter);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const QRect area = boxes[i]->BoundsRect() & AExposed;
+    const QRect shown = occlusion ? occlusion->VisiblePart(area, levels[i]) : area;
+    if (!shown.isEmpty()) PaintControlIn(canvas, boxes[i], shown);
+  }
 }
 
-void TKRTBoxFlowDiagram::PaintNodes(TKRTCanvas& ACanvas, const QRect& AExposed,
-                                    const std::unordered_set<const TNode*>* AFolded) {
-  // Only the boxes, connectors and branch texts that meet the exposed
-  // rectangle are drawn; the index knows where they are.
-  TKRTBoxFlowPaintIndex& index = PaintIndex();
-  index.Query(AExposed, FPaintItems, FPaintTrunks, AFolded);
+void TKRTBoxFlowDiagram::DrawConnector(TKRTCanvas& ACanvas, QPoint AFrom, QPoint ATo,
+                                       const TKRTOcclusion* AOcclusion) {
+  const bool vertical = AFrom.x() == ATo.x();
+  if (!AOcclusion || (!vertical && AFrom.y() != ATo.y())) {
+    ACanvas.Line(AFrom, ATo);
+    return;
+  }
+  const auto runs = vertical ? AOcclusion->VisibleRuns(AFrom.y(), ATo.y(), AFrom.x(), true)
+                             : AOcclusion->VisibleRuns(AFrom.x(), ATo.x(), AFrom.y(), false);
+  for (const auto& [from, to] : runs) {
+    if (vertical) ACanvas.Line(QPoint(AFrom.x(), from), QPoint(AFrom.x(), to));
+    else ACanvas.Line(QPoint(from, AFrom.y()), QPoint(to, AFrom.y()));
+  }
+}
+
+void TKRTBoxFlowDiagram::PaintConnectors(TKRTCanvas& ACanvas, const TKRTOcclusion* AOcclusion,
+                                         const std::unordered_set<const TNode*>* AFolded) {
   ACanvas.Pen.Style = TKRTPenStyle::Solid;
   ACanvas.Pen.Color = clBlack;
   // Every child's line runs along its anchor's column first: one trunk per
   // anchor draws them all, then each child's own run across.
   for (const auto& trunk : FPaintTrunks) {
-    ACanvas.Line(QPoint(trunk.X, trunk.Top), QPoint(trunk.X, trunk.Bottom));
+    DrawConnector(ACanvas, QPoint(trunk.X, trunk.Top), QPoint(trunk.X, trunk.Bottom), AOcclusion);
   }
   const TNode* branchesOf = nullptr;
   std::vector<std::string> branches;
@@ -101,9 +145,9 @@ void TKRTBoxFlowDiagram::PaintNodes(TKRTCanvas& ACanvas, const QRect& AExposed,
       DrawBranchLabel(ACanvas, item.From, branches[size_t(item.Branch)]);
     }
     const QPoint t = item.Node->Shape()->GetCenterPoint();
-    ACanvas.Line(QPoint(item.From.x(), t.y()), t);
+    DrawConnector(ACanvas, QPoint(item.From.x(), t.y()), t, AOcclusion);
   }
-  for (const auto& jump : index.Jumps()) {
+  for (const auto& jump : FPaintIndex.Jumps()) {
     if (AFolded && (IsHiddenByFold(NodeOfShape(jump.From)) || IsHiddenByFold(NodeOfShape(jump.To)))) continue;
     DrawJumpLine(ACanvas, jump.From->GetCenterPoint(), jump.To->GetCenterPoint());
   }

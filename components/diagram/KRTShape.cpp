@@ -225,6 +225,14 @@ std::vector<QPoint> TKRTShape::OutlinePoints() const {
   return points;
 }
 
+std::vector<QRect> TKRTShape::OpaqueParts() const {
+  if (!FHasOutline || FBoxType != sbtBox) return {};
+  const int edge = FLinePen.Width <= 1 && FLinePen.Style == TKRTPenStyle::Solid ? 1 : 0;
+  const QRect bounds = BoundsRect();
+  return {QRect(Left(), Top(), FOutlineWidth + edge, FOutlineHeight) & bounds,
+          QRect(Left(), Top(), FOutlineWidth, FOutlineHeight + edge) & bounds};
+}
+
 QPoint TKRTShape::GetCenterPoint() const { return QPoint(Left() + Width() / 2, Top() + Height() / 2); }
 
 QPoint TKRTShape::GetCasePoint(int AIndex) const {

@@ -99,6 +99,13 @@ class TKRTShape : public TKRTGraphicControl {
   void SetBoxType(int ABoxType);
   void SetBoxType(int ABoxType, int ACasePointCount);
 
+  // The parts of its bounds the box paints over whole at 100 %: its
+  // outline's rectangle, filled with the solid brush every box starts from,
+  // and with a solid pen of a pixel its right and bottom edges too, less
+  // the corner between them, which the outline leaves. None for a selection
+  // outline, which leaves corners bare, and before the first SetBoxType.
+  std::vector<QRect> OpaqueParts() const;
+
   QPoint GetCenterPoint() const;
   // Case point AIndex of a selection outline, in the parent's coordinates.
   QPoint GetCasePoint(int AIndex) const;

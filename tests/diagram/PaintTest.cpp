@@ -2,9 +2,12 @@
 // lines and the marks inside boxes, checked on the pixels of a painted image.
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QSize>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -522,3 +525,55 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"--> <a>\r\nmore", "", ""}));  // only the last line jumps
 
 }  // namespace
+
+// Where boxes lie on each other, the screen leaves out what later boxes
+// cover whole; the pixels must still be those of the picture, which draws
+// everything, whatever part of a crowded forest is exposed.
+class Crowded : public Painting, public ::testing::WithParamInterface<TKRTBoxFlowDiagramType> {};
+
+TEST_P(Crowded, ScreenShowsThePixelsOfThePicture) {
+  D.SetShapeFocused(false);
+  D.SetAutoSize(true);
+  // Wide, deep trees loaded whole: there later siblings come to lie over
+  // the subtrees before them.
+  std::mt19937 random(7);
+  const char* captions[] = {"x", "a\\r\\nb\\r\\nc", "sel\\r\\ncase 1\\r\\ncase 2", "<L1>labelled",
+                            "to\\r\\n--> <L1>", "| loop", "long caption here"};
+  std::function<std::string(int)> tree = [&](int depth) {
+    std::string t = std::string("{\"caption\":\"") + captions[random() % std::size(captions)] + "\",\"shapes\":[";
+    const int children = depth < 2 ? 3 + int(random() % 3) : depth < 6 ? int(random() % 3) : 0;
+    for (int i = 0; i < children; ++i) t += (i ? "," : "") + tree(depth + 1);
+    return t + "]}";
+  };
+  std::string text = std::string("{\"diagramType\":\"") + (GetParam() == bfdtPAD ? "pad" : "transitionDiagram") +
+                     "\",\"rootShapes\":[";
+  for (int i = 0; i < 3; ++i) text += (i ? "," : "") + tree(0);
+  D.LoadFromJSONText(text + "]}");
+  std::vector<Node*> nodes;
+  for (auto* c = D.FirstControl(); c; c = c->NextControl()) nodes.push_back(D.NodeOfShape(static_cast<TKRTShape*>(c)));
+  int covered = 0;
+  for (size_t i = 0; i < nodes.size(); ++i)
+    for (size_t j = i + 1; j < nodes.size(); ++j)
+      covered += nodes[j]->Shape()->BoundsRect().contains(nodes[i]->Shape()->BoundsRect().center());
+  ASSERT_GT(covered, 20) << "the forest is not crowded";
+  const QRect whole(QPoint(0, 0), D.Extent());
+  for (int k = 0; k < 12; ++k) {
+    const QRect exposed = QRect(int(random() % whole.width()), int(random() % whole.height()),
+                                300 + int(random() % 900), 200 + int(random() % 600)) & whole;
+    SCOPED_TRACE(::testing::Message() << "exposed " << exposed.x() << "," << exposed.y());
+    QImage picture(exposed.size(), QImage::Format_ARGB32);
+    // The widget fills its own background first.
+    picture.fill(D.palette().color(D.backgroundRole()));
+    {
+      QPainter painter(&picture);
+      painter.translate(-exposed.topLeft());
+      D.PaintArea(painter, exposed);
+    }
+    QImage screen(exposed.size(), QImage::Format_ARGB32);
+    D.render(&screen, QPoint(0, 0), QRegion(exposed));
+    ASSERT_EQ(screen, picture);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Painting, Crowded, ::testing::Values(bfdtTransitionDiagram, bfdtPAD),
+                         [](const auto& info) { return info.param == bfdtPAD ? "PAD" : "Transition"; });
